@@ -1,0 +1,251 @@
+// The XML file layer: names, load-or-create, the save operations that need no records, and the
+// protection of the player's progress (atomic saves, previous generation, damaged files).
+
+#include "game/data/GameFiles.h"
+
+#include "DataFixture.h"
+#include "engine/resources/AtomicFile.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+namespace {
+
+const char* kLevelTemplate = R"(<?xml version="1.0"?>
+<atlv>
+	<a id="1" type="1" name="Core" lvr="1" isopen="1" star1="0" star2="0" star3="0" star4="0" __x="100" __y="200" />
+	<a id="2" type="2" name="Ridge" lvr="2" isopen="0" star1="0" star2="0" star3="0" star4="0" __x="300" __y="220" />
+	<b note="not a row" />
+</atlv>
+)";
+
+const char* kVipTemplate = R"(<at>
+	<a id="1" name="Jade" price="10" upc1="5" upc2="0" upc3="1" upc4="2" gold="3" isget="1" />
+	<a id="2" name="Gold" price="20" upc1="6" upc2="0" upc3="2" upc4="4" gold="6" isget="0" />
+	<a id="3" name="Dragon" price="30" upc1="7" upc2="0" upc3="3" upc4="8" gold="9" isget="0" />
+</at>
+)";
+
+const char* kWinTemplate = R"(<at>
+	<a id="1" name="First blood" text="Win once" upc1="1" upc2="100" upc3="0" upc4="0" gold="2" isget="0" />
+	<a id="2" name="Veteran" text="Win ten" upc1="5" upc2="500" upc3="0" upc4="0" gold="3" isget="0" />
+	<a id="2" name="Twin" text="Same id again" upc1="0" upc2="0" upc3="0" upc4="0" gold="0" isget="0" />
+</at>
+)";
+
+class GameFilesTest : public DataFixture {};
+
+TEST_F(GameFilesTest, SaveNamesKeepTheirLeadingBackslash) {
+    EXPECT_EQ(GameFiles::slotFileName(GameFiles::kHeroSave, 2), "\\xmltumarshero_2.xml");
+    EXPECT_EQ(GameFiles::slotFileName(GameFiles::kLevelSave, 13), "\\xmltumarslv_13.xml");
+    EXPECT_EQ(GameFiles::savePath(GameFiles::kSectSave), saves_ + "\\xmltumarssb.xml");
+}
+
+TEST_F(GameFilesTest, LoadOrCreateWritesTheTemplateOnceThenReadsTheSave) {
+    putContent(GameFiles::kVipFile, kVipTemplate);
+    const std::string name = GameFiles::slotFileName(GameFiles::kVipSave, 1);
+
+    pugi::xml_document first = GameFiles::loadOrCreate(name, GameFiles::kVipFile);
+    std::vector<int> ids;
+    for (pugi::xml_node row : GameFiles::rows(first, GameFiles::kRoot)) ids.push_back(row.attribute("id").as_int());
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+    ASSERT_TRUE(hasSave(name));
+    // Written with a tab per level, one row per line.
+    EXPECT_NE(save(name).find("\n\t<a id=\"2\" name=\"Gold\""), std::string::npos);
+
+    // From now on the save is read, not the template.
+    putContent(GameFiles::kVipFile, "<at><a id=\"9\" /></at>");
+    pugi::xml_document second = GameFiles::loadOrCreate(name, GameFiles::kVipFile);
+    EXPECT_EQ(second.child("at").child("a").attribute("id").as_int(), 1);
+}
+
+TEST_F(GameFilesTest, MissingTemplateGivesNoRowsAndCreatesNothing) {
+    pugi::xml_document doc = GameFiles::loadOrCreate("\\xmltumarswin_1.xml", GameFiles::kWinFile);
+    EXPECT_TRUE(GameFiles::rows(doc, GameFiles::kRoot).begin() == GameFiles::rows(doc, GameFiles::kRoot).end());
+    EXPECT_FALSE(hasSave("\\xmltumarswin_1.xml"));
+}
+
+TEST_F(GameFilesTest, SaveLevelsMapsStagesToRowsAndStarSlots) {
+    struct Case {
+        int stage, row;
+        const char* star;
+    };
+    for (const Case c : {Case{1, 1, "star1"}, Case{4, 1, "star4"}, Case{5, 2, "star1"}, Case{8, 2, "star4"}}) {
+        SCOPED_TRACE(c.stage);
+        putSave("\\xmltumarslv_2.xml", kLevelTemplate);
+        ASSERT_TRUE(GameFiles::saveLevelsOf(2, c.stage, 3));
+        pugi::xml_document doc = GameFiles::loadSave("\\xmltumarslv_2.xml");
+        int threes = 0;
+        for (pugi::xml_node row : GameFiles::rows(doc, GameFiles::kLevelRoot))
+            for (const char* s : {"star1", "star2", "star3", "star4"})
+                if (row.attribute(s).as_int() == 3) {
+                    ++threes;
+                    EXPECT_EQ(row.attribute("id").as_int(), c.row);
+                    EXPECT_STREQ(s, c.star);
+                }
+        EXPECT_EQ(threes, 1);
+        // Unknown attributes and elements survive the rewrite.
+        EXPECT_EQ(doc.child("atlv").child("a").attribute("__y").as_int(), 200);
+        EXPECT_STREQ(doc.child("atlv").child("b").attribute("note").as_string(), "not a row");
+    }
+    // A stage below 1 names no row: the file is not touched.
+    putSave("\\xmltumarslv_2.xml", kLevelTemplate);
+    EXPECT_FALSE(GameFiles::saveLevelsOf(2, 0, 3));
+    EXPECT_EQ(save("\\xmltumarslv_2.xml"), kLevelTemplate);
+}
+
+TEST_F(GameFilesTest, SaveVipLeavesExactlyOnePackTaken) {
+    putSave("\\xmltumarsvip_1.xml", kVipTemplate);
+    ASSERT_TRUE(GameFiles::saveVipOf(1, 2));
+    const std::string text = save("\\xmltumarsvip_1.xml");
+    // Booleans the game writes read back; so did the template's "1" / "0".
+    EXPECT_NE(text.find("isget=\"true\""), std::string::npos);
+    pugi::xml_document doc = GameFiles::loadSave("\\xmltumarsvip_1.xml");
+    std::vector<int> taken;
+    for (pugi::xml_node row : GameFiles::rows(doc, GameFiles::kRoot))
+        if (row.attribute("isget").as_bool()) taken.push_back(row.attribute("id").as_int());
+    EXPECT_EQ(taken, std::vector<int>{2});
+}
+
+TEST_F(GameFilesTest, TemplateBooleansReadAsTheGameMeansThem) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(kVipTemplate));
+    auto row = doc.child("at").child("a");
+    EXPECT_TRUE(row.attribute("isget").as_bool());
+    EXPECT_FALSE(row.next_sibling("a").attribute("isget").as_bool());
+}
+
+TEST_F(GameFilesTest, SaveWinClaimsTheFirstMatchingRowOnly) {
+    putSave("\\xmltumarswin_3.xml", kWinTemplate);
+    ASSERT_TRUE(GameFiles::saveWinOf(3, 2));
+    pugi::xml_document doc = GameFiles::loadSave("\\xmltumarswin_3.xml");
+    std::vector<bool> claimed;
+    for (pugi::xml_node row : GameFiles::rows(doc, GameFiles::kRoot)) claimed.push_back(row.attribute("isget").as_bool());
+    EXPECT_EQ(claimed, (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(GameFilesTest, SaveWinOnAnUnknownIdChangesNoValue) {
+    putSave("\\xmltumarswin_3.xml", kWinTemplate);
+    pugi::xml_document before;
+    ASSERT_TRUE(before.load_string(kWinTemplate));
+    EXPECT_TRUE(GameFiles::saveWinOf(3, 77));
+    pugi::xml_document after = GameFiles::loadSave("\\xmltumarswin_3.xml");
+    auto a = after.child("at").children("a").begin();
+    for (pugi::xml_node row : before.child("at").children("a")) {
+        for (pugi::xml_attribute attribute : row.attributes())
+            EXPECT_STREQ(a->attribute(attribute.name()).as_string(), attribute.as_string()) << attribute.name();
+        ++a;
+    }
+}
+
+TEST_F(GameFilesTest, SavingIntoAMissingFileCreatesNothing) {
+    EXPECT_FALSE(GameFiles::saveVipOf(1, 1));
+    EXPECT_FALSE(GameFiles::saveLevelsOf(1, 1, 1));
+    EXPECT_TRUE(savesStartingWith("").empty());
+}
+
+// --- Keeping the progress safe ---------------------------------------------------------------------
+
+TEST_F(GameFilesTest, EachSaveKeepsThePreviousGeneration) {
+    putSave("\\xmltumarsvip_1.xml", kVipTemplate);
+    ASSERT_TRUE(GameFiles::saveVipOf(1, 3));
+    EXPECT_EQ(save("\\xmltumarsvip_1.xml.bak"), kVipTemplate);
+    const std::string second = save("\\xmltumarsvip_1.xml");
+    ASSERT_TRUE(GameFiles::saveVipOf(1, 1));
+    EXPECT_EQ(save("\\xmltumarsvip_1.xml.bak"), second);
+}
+
+TEST_F(GameFilesTest, AFailedWriteLeavesTheOldFileByteForByte) {
+    for (auto stage : {engine::AtomicWriteStage::Write, engine::AtomicWriteStage::Fsync,
+                       engine::AtomicWriteStage::Rename}) {
+        SCOPED_TRACE(static_cast<int>(stage));
+        putSave("\\xmltumarsvip_1.xml", kVipTemplate);
+        engine::ScopedAtomicWriteFailure failure(stage);
+        EXPECT_FALSE(GameFiles::saveVipOf(1, 2));
+        EXPECT_EQ(save("\\xmltumarsvip_1.xml"), kVipTemplate);
+    }
+    // No temporary file is left behind either.
+    for (const auto& name : savesStartingWith(""))
+        EXPECT_TRUE(name == "\\xmltumarsvip_1.xml" || name == "\\xmltumarsvip_1.xml.bak") << name;
+}
+
+TEST_F(GameFilesTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
+    // A child saves two different documents in turn until it is killed at a random moment; the
+    // file on disk must then be one of them, whole.
+    pugi::xml_document a, b;
+    ASSERT_TRUE(a.load_string(kVipTemplate));
+    ASSERT_TRUE(b.load_string(kWinTemplate));
+    ASSERT_TRUE(GameFiles::saveDocument(a, "\\xmltumarsvip_1.xml"));
+    const std::string textA = save("\\xmltumarsvip_1.xml");
+    ASSERT_TRUE(GameFiles::saveDocument(b, "\\xmltumarsvip_1.xml"));
+    const std::string textB = save("\\xmltumarsvip_1.xml");
+
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> delayUs(0, 4000);
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0; i < 100000; ++i) GameFiles::saveDocument(i % 2 ? a : b, "\\xmltumarsvip_1.xml");
+            ::_exit(0);
+        }
+        ::usleep(static_cast<useconds_t>(delayUs(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string now = save("\\xmltumarsvip_1.xml");
+        EXPECT_TRUE(now == textA || now == textB) << "round " << round << ": " << now.size() << " bytes";
+        pugi::xml_document check;
+        EXPECT_EQ(check.load_string(now.c_str()).status, pugi::status_ok);
+    }
+}
+
+TEST_F(GameFilesTest, ADamagedSaveIsKeptAsideAndThePreviousGenerationLoads) {
+    putContent(GameFiles::kVipFile, kVipTemplate);
+    putSave("\\xmltumarsvip_1.xml", kVipTemplate);
+    ASSERT_TRUE(GameFiles::saveVipOf(1, 3)); // the .bak now holds the template's bytes
+    const std::string good = save("\\xmltumarsvip_1.xml.bak");
+    // Cut off mid-row, as a dying battery would leave it: the parser still returns part of the root.
+    const std::string damaged = save("\\xmltumarsvip_1.xml").substr(0, 120);
+    putSave("\\xmltumarsvip_1.xml", damaged);
+
+    pugi::xml_document doc = GameFiles::loadOrCreate("\\xmltumarsvip_1.xml", GameFiles::kVipFile);
+    int rows = 0;
+    for (pugi::xml_node row : GameFiles::rows(doc, GameFiles::kRoot)) {
+        ++rows;
+        EXPECT_EQ(row.attribute("isget").as_bool(), row.attribute("id").as_int() == 1);
+    }
+    EXPECT_EQ(rows, 3);
+    const auto aside = savesStartingWith("\\xmltumarsvip_1.xml.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(save(aside[0]), damaged);
+    EXPECT_EQ(save("\\xmltumarsvip_1.xml"), good); // the main name holds the recovered file again
+    EXPECT_TRUE(logged("damaged"));
+}
+
+TEST_F(GameFilesTest, WithBothGenerationsDamagedTheTemplateLoadsAndNothingIsDeleted) {
+    putContent(GameFiles::kWinFile, kWinTemplate);
+    putSave("\\xmltumarswin_1.xml", "<at><a id=\"1\" isget=\"tr");
+    putSave("\\xmltumarswin_1.xml.bak", "");
+
+    pugi::xml_document doc = GameFiles::loadOrCreate("\\xmltumarswin_1.xml", GameFiles::kWinFile);
+    EXPECT_STREQ(doc.child("at").child("a").attribute("name").as_string(), "First blood");
+    ASSERT_EQ(savesStartingWith("\\xmltumarswin_1.xml.corrupt-").size(), 1u);
+    ASSERT_EQ(savesStartingWith("\\xmltumarswin_1.xml.bak.corrupt-").size(), 1u);
+    EXPECT_EQ(save(savesStartingWith("\\xmltumarswin_1.xml.corrupt-")[0]), "<at><a id=\"1\" isget=\"tr");
+    // The template became the save file.
+    EXPECT_NE(save("\\xmltumarswin_1.xml").find("First blood"), std::string::npos);
+}
+
+TEST_F(GameFilesTest, SavingIntoADamagedFileChangesNothing) {
+    const std::string damaged = std::string(kVipTemplate).substr(0, 90);
+    putSave("\\xmltumarsvip_1.xml", damaged);
+    EXPECT_FALSE(GameFiles::saveVipOf(1, 2));
+    EXPECT_EQ(save("\\xmltumarsvip_1.xml"), damaged);
+    EXPECT_EQ(savesStartingWith("").size(), 1u);
+}
+
+} // namespace
