@@ -1,0 +1,62 @@
+#pragma once
+// The headless audio backend: plays nothing and records every call with the volume in force, so
+// tests can assert "the click was played at full volume" or "the music was paused".
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+
+namespace engine {
+
+class NullAudio : public Audio {
+public:
+    struct Call {
+        std::string name;  // the method: "playEffect", "playBackgroundMusic", "setEffectsVolume", ...
+        std::string path;  // empty for calls without one
+        float volume = 0;  // the volume argument, or the channel's volume when the call was made
+        bool loop = false;
+    };
+
+    void preloadBackgroundMusic(const std::string& path) override;
+    void playBackgroundMusic(const std::string& path, bool loop = true) override;
+    void stopBackgroundMusic() override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() const override;
+    void setBackgroundMusicVolume(float volume) override;
+    float getBackgroundMusicVolume() const override;
+
+    void preloadEffect(const std::string& path) override;
+    unsigned playEffect(const std::string& path, bool loop = false) override;
+    void stopAllEffects() override;
+    void setEffectsVolume(float volume) override;
+    float getEffectsVolume() const override;
+
+    void end() override;
+
+    const std::vector<Call>& calls() const { return calls_; }
+    void clearCalls() { calls_.clear(); }
+    // How many recorded calls have this name (and this path, when given).
+    std::size_t count(std::string_view name, std::string_view path = {}) const;
+    // The last recorded call with this name, or null.
+    const Call* last(std::string_view name) const;
+    const std::string& currentMusic() const { return music_; }
+
+    // The installed backend when it is a NullAudio (tests), else null.
+    static NullAudio* current();
+
+private:
+    void record(std::string name, std::string path, float volume, bool loop = false);
+
+    std::vector<Call> calls_;
+    std::string music_;
+    bool musicPlaying_ = false;
+    float musicVolume_ = 1.f;
+    float effectsVolume_ = 1.f;
+    unsigned nextEffectId_ = 1;
+};
+
+} // namespace engine
