@@ -1,0 +1,128 @@
+#include "engine/resources/FileUtils.h"
+
+#include "engine/base/Log.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+    return dir;
+}
+
+std::string defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // A relative XDG_DATA_HOME is invalid by the base-directory rules and is ignored.
+    if (xdg && xdg[0] == '/') return withSlash(xdg) + "sect/";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return withSlash(home) + ".local/share/sect/";
+    return "./sect-data/";
+}
+
+} // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+void FileUtils::addSearchPath(const std::string& path) {
+    if (path.empty()) return;
+    searchPaths_.push_back(withSlash(path));
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_.clear();
+    for (const auto& p : paths) addSearchPath(p);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return {};
+    if (name[0] == '/') return isRegularFile(name) ? name : std::string{};
+    for (const auto& dir : searchPaths_) {
+        std::string candidate = dir + name;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return isRegularFile(name) ? name : std::string{};
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+std::optional<std::string> FileUtils::getFileData(const std::string& name) const {
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        logWarning("file not found: %s", name.c_str());
+        return std::nullopt;
+    }
+    return readWholeFile(path);
+}
+
+std::string FileUtils::getWritablePath() {
+    if (writablePath_.empty()) writablePath_ = defaultWritablePath();
+    if (!writableCreated_) {
+        std::error_code ec;
+        std::filesystem::create_directories(writablePath_, ec);
+        if (ec)
+            logError("cannot create the data folder %s: %s", writablePath_.c_str(), ec.message().c_str());
+        else
+            writableCreated_ = true;
+    }
+    return writablePath_;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    writablePath_ = withSlash(dir.empty() ? std::string("./") : dir);
+    writableCreated_ = false;
+}
+
+std::string FileUtils::directoryOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string{} : path.substr(0, slash + 1);
+}
+
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        logWarning("cannot open %s: %s", path.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    std::string data;
+    char buffer[65536];
+    bool failed = false;
+    while (true) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+        if (n > 0) {
+            if (data.size() + n > maxBytes) {
+                logWarning("%s is larger than %zu bytes; not read", path.c_str(), maxBytes);
+                failed = true;
+                break;
+            }
+            data.append(buffer, n);
+        }
+        if (n < sizeof buffer) {
+            if (std::ferror(f)) {
+                logWarning("cannot read %s: %s", path.c_str(), std::strerror(errno));
+                failed = true;
+            }
+            break;
+        }
+    }
+    std::fclose(f);
+    if (failed) return std::nullopt;
+    return data;
+}
+
+} // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// Texture file formats, chosen by their magic bytes: PNG (8-bit grey, grey+alpha, RGB, RGBA and
+// palette; not interlaced) and .pvr.ccz (the "CCZ!" header around a zlib stream of a PVR v2
+// RGBA8888 picture). Headless runs only ever ask for the size, which never decodes pixels.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class ImageFormat { Png, PvrCcz };
+
+struct ImageInfo {
+    ImageFormat format = ImageFormat::Png;
+    int width = 0, height = 0;
+};
+
+struct DecodedImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba; // width * height * 4 bytes, rows top-down, not premultiplied
+};
+
+// Pictures larger than this on a side are refused as damage.
+constexpr int kMaxImageSide = 8192;
+// And so are pictures with more pixels than this (64 MiB of RGBA).
+constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 24;
+
+// Reads only the header (for a ccz, inflates only the PVR header). `what` names the file in the log.
+std::optional<ImageInfo> readImageInfo(std::string_view bytes, const char* what);
+// Decodes the whole picture. Anything malformed gives nullopt and one log line.
+std::optional<DecodedImage> decodeImage(std::string_view bytes, const char* what);
+
+} // namespace engine
