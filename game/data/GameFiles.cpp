@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -248,6 +250,47 @@ bool GameFiles::saveWinOf(int slotId, int id) {
             }
         }
     });
+}
+
+// --- Founding a sect -----------------------------------------------------------------------------
+
+bool GameFiles::foundSlotFiles(int slotId, int type, const std::function<float()>& random) {
+    bool ok = true;
+
+    pugi::xml_document heroes = loadContent(kHeroFile);
+    for (pugi::xml_node row : rows(heroes, kRoot)) {
+        const int id = row.attribute("id").as_int();
+        if (id == type || id == type + 3) {
+            attr(row, "count").set_value(3);
+            attr(row, "lv").set_value(1);
+            attr(row, "exp").set_value(0);
+            attr(row, "status").set_value(0);
+        } else {
+            attr(row, "count").set_value(-1);
+        }
+    }
+    // A template that did not load makes no file, so loading the slot falls back on it later.
+    ok = heroes.first_child() && saveDocument(heroes, slotFileName(kHeroSave, slotId)) && ok;
+
+    pugi::xml_document items = loadContent(kItemFile);
+    for (pugi::xml_node row : rows(items, kRoot)) {
+        const int id = row.attribute("id").as_int();
+        attr(row, "count").set_value(id == 1 ? 1 : id == 9 ? 2 : 0);
+    }
+    ok = items.first_child() && saveDocument(items, slotFileName(kItemSave, slotId)) && ok;
+
+    pugi::xml_document map = loadContent(kMapFile);
+    for (pugi::xml_node row : rows(map, kRoot)) {
+        // The kind is stored as a real number and read back by its integer part, 1..5. A draw that
+        // rounded up to 1 in single precision would give the missing kind 6, so it stays below 1.
+        const float r = std::clamp(random(), 0.0f, std::nextafter(1.0f, 0.0f));
+        attr(row, "hero").set_value(1.0f + 5.0f * r);
+        attr(row, "count").set_value(1);
+        attr(row, "time").set_value(0u);
+        attr(row, "step").set_value(row.attribute("id").as_int() <= 6 ? 4 : 1);
+    }
+    ok = map.first_child() && saveDocument(map, slotFileName(kMapSave, slotId)) && ok;
+    return ok;
 }
 
 // --- Readers ---------------------------------------------------------------------------------------

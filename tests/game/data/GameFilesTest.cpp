@@ -249,3 +249,73 @@ TEST_F(GameFilesTest, SavingIntoADamagedFileChangesNothing) {
 }
 
 } // namespace
+
+// --- Founding a sect -------------------------------------------------------------------------------
+
+namespace {
+
+std::string rowsOf(const char* root, int n, const char* extra) {
+    std::string text = std::string("<") + root + ">\n";
+    for (int id = 1; id <= n; ++id) text += "\t<a id=\"" + std::to_string(id) + "\" " + extra + " />\n";
+    return text + "</" + root + ">\n";
+}
+
+class FoundSlotTest : public DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        putContent(GameFiles::kHeroFile, rowsOf("at", 8, "lv=\"7\" exp=\"40\" count=\"9\" status=\"2\" aname=\"zz\""));
+        putContent(GameFiles::kItemFile, rowsOf("at", 10, "count=\"5\" lv=\"3\""));
+        putContent(GameFiles::kMapFile, rowsOf("at", 8, "type=\"2\" hero=\"0\" step=\"0\" count=\"0\" time=\"99\""));
+    }
+};
+
+TEST_F(FoundSlotTest, ANewSectGetsTheStartingKit) {
+    std::vector<float> draws{0.0f, 0.5f, 0.99f, 1.0f, 0.2f, 0.4f, 0.6f, 0.8f};
+    std::size_t next = 0;
+    ASSERT_TRUE(GameFiles::foundSlotFiles(2, 2, [&] { return draws[next++ % draws.size()]; }));
+
+    pugi::xml_document heroes = GameFiles::loadSave("\\xmltumarshero_2.xml");
+    for (pugi::xml_node row : GameFiles::rows(heroes, GameFiles::kRoot)) {
+        const int id = row.attribute("id").as_int();
+        SCOPED_TRACE(id);
+        if (id == 2 || id == 5) {
+            EXPECT_EQ(row.attribute("count").as_int(), 3);
+            EXPECT_EQ(row.attribute("lv").as_int(), 1);
+            EXPECT_EQ(row.attribute("exp").as_int(), 0);
+            EXPECT_EQ(row.attribute("status").as_int(), 0);
+        } else {
+            EXPECT_EQ(row.attribute("count").as_int(), -1);
+            EXPECT_EQ(row.attribute("lv").as_int(), 7); // only the count changes
+        }
+        EXPECT_STREQ(row.attribute("aname").as_string(), "zz");
+    }
+
+    pugi::xml_document items = GameFiles::loadSave("\\xmltumarsitem_2.xml");
+    std::vector<int> counts;
+    for (pugi::xml_node row : GameFiles::rows(items, GameFiles::kRoot)) counts.push_back(row.attribute("count").as_int());
+    EXPECT_EQ(counts, (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 2, 0}));
+
+    pugi::xml_document map = GameFiles::loadSave("\\xmltumarsmap_2.xml");
+    std::vector<int> kinds, steps;
+    for (pugi::xml_node row : GameFiles::rows(map, GameFiles::kRoot)) {
+        kinds.push_back(row.attribute("hero").as_int());
+        steps.push_back(row.attribute("step").as_int());
+        EXPECT_EQ(row.attribute("count").as_int(), 1);
+        EXPECT_EQ(row.attribute("time").as_uint(), 0u);
+    }
+    // 1 + 5r read back by its integer part; a draw of exactly 1 still gives kind 5.
+    EXPECT_EQ(kinds, (std::vector<int>{1, 3, 5, 5, 2, 3, 4, 5}));
+    EXPECT_EQ(steps, (std::vector<int>{4, 4, 4, 4, 4, 4, 1, 1}));
+    EXPECT_NE(save("\\xmltumarsmap_2.xml").find("hero=\"3.5\""), std::string::npos);
+}
+
+TEST_F(FoundSlotTest, AMissingTemplateMakesNoFileForIt) {
+    std::filesystem::remove(content_ + GameFiles::kItemFile);
+    EXPECT_FALSE(GameFiles::foundSlotFiles(1, 1, [] { return 0.5f; }));
+    EXPECT_TRUE(hasSave("\\xmltumarshero_1.xml"));
+    EXPECT_FALSE(hasSave("\\xmltumarsitem_1.xml"));
+    EXPECT_TRUE(hasSave("\\xmltumarsmap_1.xml"));
+}
+
+} // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// The handles of the rival sects: 36 fixed short names for the keys 0–30 and 100–104. Loading names
+// the ranking opponents with them, the ranking names its neighbours, and the naming screen refuses a
+// sect name that equals one. A plain table without state; any number of copies may exist.
+
+#include <string_view>
+
+class NameClass {
+public:
+    // Never null. Any key outside 0–30 and 100–104 answers the text for "not named yet".
+    const char* getNameForKey(int key) const;
+    // True when `text` is byte for byte one of the 36 handles.
+    bool isHandle(std::string_view text) const;
+
+    static constexpr const char* kUnnamed = "Chưa đặt tên";
+};
