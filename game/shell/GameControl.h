@@ -1,0 +1,138 @@
+#pragma once
+// The screen controller: the one layer of the one scene. It owns the player for the whole run,
+// scales itself from the 800 x 480 design size to the window, and is the only place where screens
+// are created (by id, through the begin operations), removed, re-enabled and overlaid. Screens
+// reach it as their GameplayLayerDelegate.
+//
+// Screen ids (= the screen's tag among the controller's children): 0 loading, 1 menu, 2 selectok,
+// 3 city, 4-15 the pop-ups over the city (4 menubt, 5 hero, 6 openhero, 7 openshop, 8 openvip,
+// 9 openwin, 10 maplv, 11 team, 12 buysilver, 13 toprank, 14 putname, 15 buytree), 30 play,
+// 40 over. Overlays have tags and no id: 100 dialog, 104 exitgo, 200 door.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "game/shell/GameLayer.h"
+#include "game/shell/GameplayLayerDelegate.h"
+
+class PlayerClass;
+
+class GameControl : public GameLayer, public GameplayLayerDelegate {
+public:
+    static constexpr float kDesignWidth = 800.f;
+    static constexpr float kDesignHeight = 480.f;
+
+    static constexpr int kLoading = 0;
+    static constexpr int kMenu = 1;
+    static constexpr int kSelect = 2;
+    static constexpr int kCity = 3;
+    static constexpr int kMenuBt = 4;
+    static constexpr int kHero = 5;
+    static constexpr int kOpenHero = 6;
+    static constexpr int kOpenShop = 7;
+    static constexpr int kOpenVip = 8;
+    static constexpr int kOpenWin = 9;
+    static constexpr int kMaplv = 10;
+    static constexpr int kTeam = 11;
+    static constexpr int kSilver = 12;
+    static constexpr int kRank = 13;
+    static constexpr int kPutname = 14;
+    static constexpr int kTree = 15;
+    static constexpr int kPlay = 30;
+    static constexpr int kOver = 40;
+
+    static constexpr int kDialogTag = 100;
+    static constexpr int kExitTag = 104;
+    static constexpr int kDoorTag = 200;
+    static constexpr int kOverlayZ = 100;
+    static constexpr int kDoorZ = 101;
+    static constexpr int kLoadingZ = 50;
+
+    // The exit overlay's step once every part of the slot is saved.
+    static constexpr int kExitSaved = 10;
+
+    static engine::RefPtr<GameControl> create();
+    ~GameControl() override;
+    bool init() override;
+    const char* typeName() const override { return "GameControl"; }
+
+    // --- GameplayLayerDelegate ---------------------------------------------------------------
+    int getExp(int lv) override;
+    engine::Vec2 getPointScale(engine::Vec2 p) override;
+    void openSound(const std::string& path) override;
+    void saveMonphai(const std::vector<engine::RefPtr<MPObject>>& sects) override;
+    void saveHero(const std::vector<engine::RefPtr<HeroObject>>& heroes) override;
+    void saveItem(const std::vector<engine::RefPtr<ItemObject>>& items) override;
+    void saveLevels(int stage, int stars) override;
+    void saveVip(int id) override;
+    void saveWin(int id) override;
+    void saveMap(const std::vector<engine::RefPtr<MapPObject>>& plots) override;
+    void changeModel(int id, int arg) override;
+    void removeModel(int id, bool keepCityDisabled, bool backToCity) override;
+    void sendModel(int code) override;
+    std::string getText(int id) override;
+    void openDialog(int kind, const std::string& line1, const std::string& line2) override;
+    void closeDialog() override;
+    void openExit() override;
+    void closeExit() override;
+    void openDoor() override;
+    void okDoor() override;
+    void loadDoor(int step, int total) override;
+    void loadOkDoor(int step) override;
+    void closeDoor() override;
+
+    // Re-enables the current screen (on = true) when it is the city or one of the pop-ups that
+    // wait for a dialog (5-9, 12, 14); anything else, and on = false, does nothing.
+    void setEnable(bool on) override;
+
+    // --- begin operations: one per screen id, each through beginScreen ----------------------
+    void beginLoading();
+
+    // The steps every begin operation takes, in order: currentModel = id, T::create(), tag id,
+    // setDelegate(this), setPlayer(player), `beforeAdd` (the hero screen's setHero), added at
+    // `zOrder` and placed. Returns the screen (null, with one log line, if creation failed).
+    template <class T>
+    engine::RefPtr<T> beginScreen(int id, int zOrder = 0, const std::function<void(T&)>& beforeAdd = {}) {
+        currentModel_ = id;
+        engine::RefPtr<T> screen = T::create();
+        if (!screen) {
+            engine::logError("GameControl: screen %d could not be created", id);
+            return nullptr;
+        }
+        screen->setTag(id);
+        screen->setDelegate(this);
+        screen->setPlayer(ownedPlayer_.get());
+        if (beforeAdd)
+            beforeAdd(*screen);
+        addChild(screen, zOrder, id);
+        place(screen.get());
+        return screen;
+    }
+
+    // --- state ------------------------------------------------------------------------------
+    int getCurrentModel() const { return currentModel_; }
+    PlayerClass* getPlayer() const { return ownedPlayer_.get(); }
+    float getScreenScaleX() const { return screenScaleX_; }
+    float getScreenScaleY() const { return screenScaleY_; }
+    // The screen or overlay with this tag, when it is a T.
+    template <class T>
+    T* getScreen(int tag) const { return getChildByTag<T>(tag); }
+
+    // Reads the window size again and re-scales and re-places everything (the desktop window
+    // was resized). Initialisation does the same once.
+    void applyWindowSize(const engine::Size& windowSize);
+    // Puts a screen or overlay where its design point (x, y) lands on window point (sx x, sy y).
+    void place(engine::Node* screen) const;
+
+private:
+    // The screen that is current: set by the begin operations, back to 3 when a pop-up closes.
+    int currentModel_ = kLoading;
+    // The whole player state; created at initialisation, destroyed in the destructor.
+    std::unique_ptr<PlayerClass> ownedPlayer_;
+    // Window size / design size, set at initialisation.
+    float screenScaleX_ = 1.f;
+    float screenScaleY_ = 1.f;
+};
