@@ -120,6 +120,23 @@ bool operator<(const RefPtr<T>& a, const RefPtr<U>& b) {
     return std::less<const void*>()(a.get(), b.get());
 }
 
+// Keeps an object alive for a scope (a callback that may drop the last other reference). An
+// object nobody owns yet (count zero, e.g. still being built) is left alone rather than freed.
+class ScopedRetain {
+public:
+    explicit ScopedRetain(Ref* r) : r_(r && r->referenceCount() > 0 ? r : nullptr) {
+        if (r_) r_->retain();
+    }
+    ~ScopedRetain() {
+        if (r_) r_->release();
+    }
+    ScopedRetain(const ScopedRetain&) = delete;
+    ScopedRetain& operator=(const ScopedRetain&) = delete;
+
+private:
+    Ref* r_;
+};
+
 // Allocates a T and hands it over in a RefPtr (count 1).
 template <class T, class... Args>
 RefPtr<T> makeRef(Args&&... args) {

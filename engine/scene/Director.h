@@ -81,6 +81,7 @@ private:
     Director();
     ~Director() = delete; // lives for the whole process
     void setScene(RefPtr<Scene> scene);
+    void runFrame(float dt); // the clock has already moved
 
     RefPtr<Scheduler> scheduler_;
     RefPtr<ActionManager> actionManager_;

@@ -1,0 +1,51 @@
+#include "engine/scene/Action.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Action::~Action() = default;
+
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+    originalTarget_ = target;
+    ++runId_;
+}
+
+void Action::stop() {
+    target_ = nullptr;
+    ++runId_;
+}
+
+bool Action::isDone() const { return true; }
+
+void Action::update(float) {}
+
+void ActionInterval::initWithDuration(float d) { duration_ = (std::isfinite(d) && d > 0.f) ? d : 0.f; }
+
+void ActionInterval::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    elapsed_ = 0.0;
+}
+
+bool ActionInterval::isDone() const { return elapsed_ + kTimeEpsilon >= duration_; }
+
+void ActionInterval::step(float dt) {
+    if (dt > 0.f) elapsed_ += dt;
+    float t = 1.f;
+    if (!isDone()) t = static_cast<float>(std::clamp(elapsed_ / duration_, 0.0, 1.0));
+    update(t);
+}
+
+void ActionInstant::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    done_ = false;
+}
+
+void ActionInstant::step(float) {
+    done_ = true;
+    update(1.f);
+}
+
+} // namespace engine
