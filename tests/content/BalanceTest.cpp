@@ -76,19 +76,17 @@ protected:
                                      static_cast<double>(hp)});
   }
 
-  // True when the heroes are left standing.
+  // True when the heroes are left standing. Both sides fall front first.
   static bool heroesWin(std::vector<Unit> team, std::vector<Unit> foes) {
     const double dt = 1.0 / kFps;
-    for (int frame = 0; frame < 180 * 60 && !team.empty(); ++frame) {
+    size_t hero = 0, foe = 0;
+    for (int frame = 0; frame < 180 * 60; ++frame) {
       double out = 0;
-      for (const Unit& u : team) out += u.dps * dt;
-      foes.front().hp -= out;
-      if (foes.front().hp <= 0) foes.erase(foes.begin());
-      if (foes.empty()) return true;
+      for (size_t i = hero; i < team.size(); ++i) out += team[i].dps * dt;
+      if ((foes[foe].hp -= out) <= 0 && ++foe == foes.size()) return true;
       double in = 0;
-      for (const Unit& u : foes) in += u.dps * dt;
-      team.front().hp -= in;
-      if (team.front().hp <= 0) team.erase(team.begin());
+      for (size_t i = foe; i < foes.size(); ++i) in += foes[i].dps * dt;
+      if ((team[hero].hp -= in) <= 0 && ++hero == team.size()) return false;
     }
     return false;
   }
