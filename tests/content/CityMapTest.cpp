@@ -104,6 +104,7 @@ std::string where(const Tile& t) {
 }
 
 TEST_F(CityMap, IsAnOrthogonalMapOfSixtyPointTilesWithOneTileset) {
+  EXPECT_TRUE(content::isValidUtf8(content::readBytes("map/city.tmx")));
   EXPECT_STREQ(map_.attribute("orientation").as_string(), "orthogonal");
   EXPECT_EQ(map_.attribute("width").as_int(), kColumns);
   EXPECT_EQ(map_.attribute("height").as_int(), kRows);
