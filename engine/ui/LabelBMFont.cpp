@@ -1,0 +1,119 @@
+#include "engine/ui/LabelBMFont.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+namespace engine {
+
+RefPtr<LabelBMFont> LabelBMFont::create(const std::string& text, const std::string& fntFile) {
+    auto label = makeRef<LabelBMFont>();
+    return label->initWithString(text, fntFile) ? label : nullptr;
+}
+
+bool LabelBMFont::initWithString(const std::string& text, const std::string& fntFile) {
+    if (!init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    text_ = text;
+    setFntFile(fntFile);
+    return true;
+}
+
+void LabelBMFont::setFntFile(const std::string& fntFile) {
+    fntFile_ = fntFile;
+    font_ = fntFile.empty() ? nullptr : FontCache::font(fntFile);
+    layout();
+}
+
+void LabelBMFont::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    layout();
+}
+
+void LabelBMFont::setAlignment(Alignment alignment) {
+    alignment_ = alignment;
+    layout();
+}
+
+void LabelBMFont::layout() {
+    glyphs_.clear();
+    if (!font_) {
+        setContentSize(Size::ZERO);
+        return;
+    }
+    const FntFont& m = font_->metrics;
+    const std::u32string text = utf8::decode(text_);
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), U'\n'));
+    const float height = static_cast<float>(m.lineHeight * lines);
+
+    // First pass: the pen positions and each line's width.
+    std::vector<float> lineWidths(static_cast<std::size_t>(lines), 0.f);
+    std::vector<std::size_t> lineStart; // index into glyphs_ where each line begins
+    int line = 0;
+    float pen = 0;
+    char32_t previous = 0;
+    lineStart.push_back(0);
+    for (char32_t cp : text) {
+        if (cp == U'\n') {
+            lineWidths[static_cast<std::size_t>(line)] = pen;
+            ++line, pen = 0, previous = 0;
+            lineStart.push_back(glyphs_.size());
+            continue;
+        }
+        const FntGlyph* g = m.glyph(static_cast<std::uint32_t>(cp));
+        if (!g) {
+            if (logOnce("missing glyph: " + font_->file + ":" + std::to_string(static_cast<unsigned>(cp))))
+                logWarning("%s has no glyph for U+%04X; skipped", font_->file.c_str(), static_cast<unsigned>(cp));
+            continue;
+        }
+        if (previous) pen += static_cast<float>(m.kerningAmount(static_cast<std::uint32_t>(previous), static_cast<std::uint32_t>(cp)));
+        const float top = height - static_cast<float>(line * m.lineHeight);
+        Glyph glyph;
+        glyph.local = Rect(pen + static_cast<float>(g->xOffset), top - static_cast<float>(g->yOffset + g->height),
+                           static_cast<float>(g->width), static_cast<float>(g->height));
+        glyph.page = g->page;
+        const Texture* tex = static_cast<std::size_t>(g->page) < font_->pages.size() ? font_->pages[static_cast<std::size_t>(g->page)].get() : nullptr;
+        // The font's own page size is the truth for its coordinates; the texture's if it names none.
+        const float tw = m.scaleW > 0 ? static_cast<float>(m.scaleW) : (tex ? static_cast<float>(tex->getPixelsWide()) : 1.f);
+        const float th = m.scaleH > 0 ? static_cast<float>(m.scaleH) : (tex ? static_cast<float>(tex->getPixelsHigh()) : 1.f);
+        glyph.uv = Rect(static_cast<float>(g->x) / tw, static_cast<float>(g->y) / th, static_cast<float>(g->width) / tw,
+                        static_cast<float>(g->height) / th);
+        if (g->width > 0 && g->height > 0) glyphs_.push_back(glyph);
+        pen += static_cast<float>(g->xAdvance);
+        previous = cp;
+    }
+    lineWidths[static_cast<std::size_t>(line)] = pen;
+    const float width = *std::max_element(lineWidths.begin(), lineWidths.end());
+    if (alignment_ != Alignment::Left) {
+        lineStart.push_back(glyphs_.size());
+        for (std::size_t l = 0; l + 1 < lineStart.size(); ++l) {
+            const float slack = width - lineWidths[l];
+            const float shift = alignment_ == Alignment::Center ? slack * 0.5f : slack;
+            for (std::size_t i = lineStart[l]; i < lineStart[l + 1]; ++i) glyphs_[i].local.origin.x += shift;
+        }
+    }
+    setContentSize(Size(std::max(width, 0.f), height));
+}
+
+void LabelBMFont::draw(Renderer& renderer, const AffineTransform& world, uint8_t displayedOpacity,
+                       Color3B displayedColor) {
+    if (!font_ || glyphs_.empty()) return;
+    const Color4B color(displayedColor, displayedOpacity);
+    std::vector<Vertex> vertices;
+    // One batch per page, in page order (fonts here have one page).
+    for (std::size_t page = 0; page < font_->pages.size(); ++page) {
+        vertices.clear();
+        for (const auto& g : glyphs_) {
+            if (static_cast<std::size_t>(g.page) != page) continue;
+            vertices.resize(vertices.size() + 4);
+            makeQuad(&vertices[vertices.size() - 4], g.local, world, g.uv, color);
+        }
+        if (!vertices.empty())
+            renderer.drawQuads(font_->pages[page].get(), vertices.data(), static_cast<int>(vertices.size() / 4));
+    }
+}
+
+} // namespace engine

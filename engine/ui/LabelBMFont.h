@@ -1,0 +1,56 @@
+#pragma once
+// A line (or lines, split at '\n') of UTF-8 text in a bitmap font. The content size comes from the
+// font's metrics alone: width = the widest line's advances plus kerning, height = line height ×
+// lines, so layout is the same with or without a renderer. Left-aligned inside that box; anchor
+// (0.5, 0.5). Letters the font lacks are skipped and logged once per font and letter.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Node.h"
+#include "engine/ui/FontCache.h"
+
+namespace engine {
+
+class LabelBMFont : public Node {
+public:
+    enum class Alignment { Left, Center, Right };
+
+    // A label whose font is missing still exists (empty, logged once), so screens keep working.
+    static RefPtr<LabelBMFont> create(const std::string& text, const std::string& fntFile);
+    static RefPtr<LabelBMFont> create() { return create("", ""); }
+    const char* typeName() const override { return "LabelBMFont"; }
+
+    virtual bool initWithString(const std::string& text, const std::string& fntFile);
+
+    void setString(const std::string& text);
+    void setText(const std::string& text) { setString(text); }
+    const std::string& getString() const { return text_; }
+    void setFntFile(const std::string& fntFile);
+    const std::string& getFntFile() const { return fntFile_; }
+    // Each line placed inside the box (the box is as wide as the widest line).
+    void setAlignment(Alignment alignment);
+    bool hasFont() const { return font_ != nullptr; }
+    // How many letters are drawn (those the font has, spaces included).
+    std::size_t glyphCount() const { return glyphs_.size(); }
+
+    void draw(Renderer& renderer, const AffineTransform& world, uint8_t displayedOpacity,
+              Color3B displayedColor) override;
+
+private:
+    struct Glyph {
+        Rect local; // in the label's points
+        Rect uv;
+        int page = 0;
+    };
+    void layout();
+
+    std::string text_;
+    std::string fntFile_;
+    std::shared_ptr<const BMFont> font_;
+    std::vector<Glyph> glyphs_;
+    Alignment alignment_ = Alignment::Left;
+};
+
+} // namespace engine

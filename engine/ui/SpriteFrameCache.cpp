@@ -1,0 +1,79 @@
+#include "engine/ui/SpriteFrameCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/PlistReader.h"
+#include "engine/resources/TextureCache.h"
+
+namespace engine {
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    static SpriteFrameCache instance;
+    return &instance;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return addSpriteFramesWithFile(plist, {}); }
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+    if (isSpriteFramesWithFileLoaded(plist)) return true;
+    const auto data = FileUtils::getInstance()->getFileData(plist);
+    if (!data) return false; // getFileData logged it
+    return addSpriteFramesWithData(plist, *data, textureFile);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithData(const std::string& plist, std::string_view data,
+                                               const std::string& textureFile) {
+    if (isSpriteFramesWithFileLoaded(plist)) return true;
+    const auto sheet = parseSpriteSheetPlist(data, plist.c_str());
+    if (!sheet) return false;
+    std::string texturePath = textureFile;
+    if (texturePath.empty()) {
+        if (!sheet->textureFileName.empty()) {
+            texturePath = FileUtils::directoryOf(plist) + sheet->textureFileName;
+        } else {
+            const auto dot = plist.rfind('.');
+            texturePath = (dot == std::string::npos ? plist : plist.substr(0, dot)) + ".png";
+        }
+    }
+    auto texture = TextureCache::getInstance()->addImage(texturePath);
+    auto& names = files_[plist];
+    for (const auto& f : sheet->frames) {
+        auto frame = SpriteFrame::create(texture, Rect(f.x, f.y, f.width, f.height), f.rotated,
+                                         Vec2(f.offsetX, f.offsetY), Size(f.sourceWidth, f.sourceHeight));
+        frame->setName(f.name);
+        frames_[f.name] = frame;
+        names.emplace_back(f.name, frame.get());
+    }
+    return true;
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    const auto it = files_.find(plist);
+    if (it == files_.end()) return;
+    for (const auto& [name, frame] : it->second) {
+        // A later sheet that redefined the name keeps its own frame.
+        auto f = frames_.find(name);
+        if (f != frames_.end() && f->second.get() == frame) frames_.erase(f);
+    }
+    files_.erase(it);
+}
+
+void SpriteFrameCache::addSpriteFrame(RefPtr<SpriteFrame> frame, const std::string& name) {
+    if (!frame) return;
+    frame->setName(name);
+    frames_[name] = std::move(frame);
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+
+void SpriteFrameCache::removeSpriteFrames() {
+    frames_.clear();
+    files_.clear();
+}
+
+RefPtr<SpriteFrame> SpriteFrameCache::spriteFrameByName(const std::string& name) const {
+    const auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second;
+}
+
+} // namespace engine
