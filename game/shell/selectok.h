@@ -1,0 +1,80 @@
+#pragma once
+// The save-slot screen (id 2): the three sects on the city picture. Choosing an empty slot founds
+// a sect there (type drawn, files made from the templates with the starting kit); choosing any slot
+// then loads its heroes, items and plots behind a short "loading..." message and opens the city.
+// Once a slot is chosen there is no way back.
+
+#include "engine/base/Ref.h"
+#include "game/shell/GameLayer.h"
+
+namespace engine {
+class MenuItemSprite;
+class Sprite;
+} // namespace engine
+
+class MPObject;
+
+class selectok : public GameLayer {
+public:
+    static constexpr int kDoorTag = 30;
+    static constexpr int kPanelTag = 5;
+    static constexpr int kMenuTag = 76;     // sound switch and close, on the screen
+    static constexpr int kSlotMenuTag = 77; // the three slots, on the panel
+    static constexpr int kMaskTag = 40;
+    static constexpr int kMessageTag = 41;
+    static constexpr int kSlotCount = 3;
+    static constexpr float kDotTime = 0.5f;
+
+    // Starting values of a newly founded sect.
+    static constexpr int kStartMoney = 200;
+    static constexpr int kStartGold = 1000;
+
+    static engine::RefPtr<selectok> create();
+    ~selectok() override;
+    bool init() override;
+    const char* typeName() const override { return "selectok"; }
+
+    // Builds the three slots from the player's sects.
+    void setPlayer(PlayerClass* player) override;
+    // Flag, back key, and both menus.
+    void setEnable(bool on) override;
+
+    void menuHero1Callback();
+    void menuHero2Callback();
+    void menuHero3Callback();
+    void menuSoundCallback();
+    void menuCloseCallback();
+    void keyBackClicked() override;
+
+    // Founds a new sect in the slot of `sect`.
+    void openhero(MPObject* sect);
+
+    // The loading chain after a choice.
+    void beginMP();
+    void loadingMP();
+    void beginLoad();
+    void stepLoad1();
+    void stepLoad2();
+    void endLoad();
+
+    engine::MenuItemSprite* getSlotButton(int slot) const;
+    engine::MenuItemSprite* getSoundItem() const { return soundItem_; }
+
+    // Founding without the screen: draws the type, writes the slot's files, sets the starting values.
+    static void foundSect(MPObject& sect);
+    // Empties the player's slot lists and fills them from the slot's files (or the templates),
+    // writing each file back.
+    static void loadSlot(PlayerClass& player, const MPObject& sect);
+
+private:
+    selectok() = default;
+    void chooseSlot(int slot);
+    void showMessage(const char* dots);
+    engine::Sprite* mask() const;
+
+    // The city picture carrying the slot menu; a child of the screen.
+    engine::Sprite* panel_ = nullptr;
+    // The slot buttons (children of the slot menu) and the sound switch, kept to change them.
+    engine::MenuItemSprite* slots_[kSlotCount] = {};
+    engine::MenuItemSprite* soundItem_ = nullptr;
+};
