@@ -45,8 +45,8 @@ public:
     virtual void setEnable(bool on);
     bool isEnable() const { return enabled_; }
 
-    // A sprite of the named frame at (x, y) with the tag, not yet added anywhere; null (one log
-    // line) when the frame is unknown.
+    // A sprite of the named frame at (x, y) with the tag, not yet added anywhere. An unknown
+    // frame shows the engine's placeholder (and is logged once).
     engine::RefPtr<engine::Sprite> getSprite(int tag, const std::string& frameName, float x, float y);
 
     // Plays the frames prefix1.png .. prefix<count>.png at 0.12 s each on `target`, after stopping

@@ -1,0 +1,238 @@
+#include "game/shell/GameControl.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/FontCache.h"
+#include "engine/ui/SpriteFrameCache.h"
+#include "game/data/GameFiles.h"
+#include "game/data/PlayerClass.h"
+#include "game/shell/GameOverlays.h"
+
+namespace {
+// Pop-ups lie over the city and hand it back when they close.
+bool isPopup(int id) { return id >= 4 && id <= 28; }
+} // namespace
+
+engine::RefPtr<GameControl> GameControl::create() {
+    engine::RefPtr<GameControl> control(new GameControl());
+    if (!control->init())
+        return nullptr;
+    return control;
+}
+
+bool GameControl::init() {
+    if (!GameLayer::init())
+        return false;
+    applyWindowSize(engine::Director::getInstance()->getWinSize());
+    ownedPlayer_ = std::make_unique<PlayerClass>();
+    player_ = ownedPlayer_.get();
+    beginLoading();
+    return true;
+}
+
+GameControl::~GameControl() {
+    // Leaving with a slot in play keeps what was won since the last save.
+    if (ownedPlayer_ && ownedPlayer_->slotLoaded) {
+        saveMonphai(ownedPlayer_->monphaiList);
+        saveHero(ownedPlayer_->heroList);
+        saveItem(ownedPlayer_->itemList);
+        saveMap(ownedPlayer_->mapList);
+    }
+    // The screens hold the player without owning it: they go first.
+    removeAllChildrenWithCleanup(true);
+    player_ = nullptr;
+    ownedPlayer_.reset();
+    engine::FontCache::purge();
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    engine::Audio::get().end();
+}
+
+void GameControl::applyWindowSize(const engine::Size& windowSize) {
+    if (!(windowSize.width > 0.f) || !(windowSize.height > 0.f)) {
+        engine::logWarning("GameControl: ignoring window size %gx%g", windowSize.width, windowSize.height);
+        return;
+    }
+    setScreenSize(windowSize);
+    setContentSize(windowSize);
+    screenScaleX_ = windowSize.width / kDesignWidth;
+    screenScaleY_ = windowSize.height / kDesignHeight;
+    setScale(screenScaleX_, screenScaleY_);
+    for (const engine::RefPtr<engine::Node>& child : getChildren())
+        place(child.get());
+}
+
+void GameControl::place(engine::Node* screen) const {
+    // The controller scales about the window centre, so a screen's design point (x, y) lands on
+    // window point (sx x, sy y) when the screen sits this far from the controller's corner.
+    if (screen != nullptr)
+        screen->setPosition(400.f * screenScaleX_ - 400.f, 240.f * screenScaleY_ - 240.f);
+}
+
+// --- look-ups -----------------------------------------------------------------------------------
+
+int GameControl::getExp(int lv) { return 100 * lv + 50 * (lv / 3); }
+
+engine::Vec2 GameControl::getPointScale(engine::Vec2 p) { return {p.x / screenScaleX_, p.y / screenScaleY_}; }
+
+void GameControl::openSound(const std::string& path) {
+    if (ownedPlayer_ && ownedPlayer_->soundOn)
+        engine::Audio::get().playEffect(path, false);
+}
+
+std::string GameControl::getText(int id) {
+    // An id outside the text table reads as the empty text (the player logs it once).
+    return ownedPlayer_ ? ownedPlayer_->getText(id) : std::string();
+}
+
+// --- saving -------------------------------------------------------------------------------------
+
+void GameControl::saveMonphai(const std::vector<engine::RefPtr<MPObject>>& sects) {
+    // The sect file is written from the player's sect in play; the list is not needed.
+    GameFiles::saveMonphai(*ownedPlayer_);
+}
+
+void GameControl::saveHero(const std::vector<engine::RefPtr<HeroObject>>& heroes) {
+    GameFiles::saveHero(*ownedPlayer_, heroes);
+}
+
+void GameControl::saveItem(const std::vector<engine::RefPtr<ItemObject>>& items) {
+    GameFiles::saveItem(*ownedPlayer_, items);
+}
+
+void GameControl::saveLevels(int stage, int stars) { GameFiles::saveLevels(*ownedPlayer_, stage, stars); }
+
+void GameControl::saveVip(int id) { GameFiles::saveVip(*ownedPlayer_, id); }
+
+void GameControl::saveWin(int id) { GameFiles::saveWin(*ownedPlayer_, id); }
+
+void GameControl::saveMap(const std::vector<engine::RefPtr<MapPObject>>& plots) {
+    GameFiles::saveMap(*ownedPlayer_, plots);
+}
+
+// --- screens ------------------------------------------------------------------------------------
+
+void GameControl::changeModel(int id, int arg) {
+    // Each screen's begin operation joins this table when its class arrives; until then its id,
+    // like any unknown id, opens nothing.
+    switch (id) {
+    case kLoading:
+        beginLoading();
+        break;
+    default:
+        engine::logDebug("GameControl: no screen %d to open", id);
+        break;
+    }
+}
+
+void GameControl::beginLoading() {
+    // The loading screen arrives with its class: beginScreen<loading>(kLoading, kLoadingZ).
+    currentModel_ = kLoading;
+}
+
+void GameControl::removeModel(int id, bool keepCityDisabled, bool backToCity) {
+    removeChildByTag(id, true);
+    if (!isPopup(id))
+        return;
+    if (backToCity)
+        currentModel_ = kCity;
+    if (!keepCityDisabled)
+        if (GameLayer* city = getScreen<GameLayer>(kCity))
+            city->setEnable(true);
+}
+
+void GameControl::setEnable(bool on) {
+    if (!on)
+        return;
+    switch (currentModel_) {
+    case kCity:
+    case kHero:
+    case kOpenHero:
+    case kOpenShop:
+    case kOpenVip:
+    case kOpenWin:
+    case kSilver:
+    case kPutname:
+        if (GameLayer* screen = getScreen<GameLayer>(currentModel_))
+            screen->setEnable(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void GameControl::sendModel(int code) {
+    // Forwarded to the city's setModel(code) once the city screen exists.
+    engine::logDebug("GameControl: refresh code %d for the city", code);
+}
+
+// --- overlays -----------------------------------------------------------------------------------
+
+void GameControl::openDialog(int kind, const std::string& line1, const std::string& line2) {
+    removeChildByTag(kDialogTag, true);
+    engine::RefPtr<GameLayer> dialog = GameOverlays::createDialog(this, ownedPlayer_.get(), kind, line1, line2);
+    if (!dialog)
+        return;
+    addChild(dialog, kOverlayZ, kDialogTag);
+    place(dialog.get());
+}
+
+void GameControl::closeDialog() {
+    removeChildByTag(kDialogTag, true);
+    setEnable(true);
+}
+
+void GameControl::openExit() {
+    removeChildByTag(kExitTag, true);
+    engine::RefPtr<GameLayer> exit = GameOverlays::createExit(this, ownedPlayer_.get());
+    if (!exit)
+        return;
+    addChild(exit, kOverlayZ, kExitTag);
+    place(exit.get());
+}
+
+void GameControl::closeExit() {
+    const int step = GameOverlays::exitStep(getScreen<GameLayer>(kExitTag));
+    removeChildByTag(kExitTag, true);
+    // Only the city opens the exit overlay.
+    GameLayer* city = getScreen<GameLayer>(kCity);
+    if (city == nullptr)
+        return;
+    if (step == kExitSaved) {
+        // Saving finished: the city's closeComplete() opens the main menu and removes the city;
+        // it is called here once the city screen exists.
+        return;
+    }
+    city->setEnable(true);
+}
+
+void GameControl::openDoor() {
+    removeChildByTag(kDoorTag, true);
+    engine::RefPtr<GameLayer> door = GameOverlays::createDoor(this);
+    if (!door)
+        return;
+    addChild(door, kDoorZ, kDoorTag);
+    GameOverlays::doorOpen(door.get());
+    place(door.get());
+}
+
+void GameControl::okDoor() {
+    // The door is shut: the current screen starts its loading steps. team (11) menuPlayBegin(),
+    // play (30) menuPlayExit(), over (40) menuOverBegin() join here with their screens.
+    switch (currentModel_) {
+    default:
+        break;
+    }
+}
+
+void GameControl::loadDoor(int step, int total) { GameOverlays::doorLoad(getScreen<GameLayer>(kDoorTag), step, total); }
+
+void GameControl::loadOkDoor(int step) {
+    // The bar has moved: the next loading step of team (11), play (30) or over (40), each
+    // menuPlayLoad(step), joins here with its screen.
+    switch (currentModel_) {
+    default:
+        break;
+    }
+}
+
+void GameControl::closeDoor() { GameOverlays::doorClose(getScreen<GameLayer>(kDoorTag)); }

@@ -1,0 +1,135 @@
+#include "game/shell/GameLayer.h"
+
+#include "engine/scene/Actions.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Animate.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/LabelBMFont.h"
+#include "engine/ui/Sprite.h"
+#include "game/shell/GameplayLayerDelegate.h"
+
+namespace {
+constexpr const char* kFont = "font_20_stroke.fnt";
+constexpr const char* kClickSound = "sound/click.ogg";
+constexpr float kFrameDelay = 0.12f;
+} // namespace
+
+bool GameLayer::init() {
+    if (!engine::Layer::init())
+        return false;
+    screenSize_ = engine::Director::getInstance()->getWinSize();
+    return true;
+}
+
+void GameLayer::setEnable(bool on) {
+    enabled_ = on;
+    setKeypadEnabled(on);
+}
+
+engine::RefPtr<engine::Sprite> GameLayer::getSprite(int tag, const std::string& frameName, float x, float y) {
+    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frameName);
+    if (!sprite)
+        return nullptr;
+    sprite->setTag(tag);
+    sprite->setPosition(x, y);
+    return sprite;
+}
+
+void GameLayer::playerRun(const std::string& prefix, int count, engine::Sprite* target, bool loop,
+                          std::function<void(engine::Node*)> onEnd) {
+    if (target == nullptr)
+        return;
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i)
+        names.push_back(prefix + std::to_string(i) + ".png");
+    engine::RefPtr<engine::Animation> animation = engine::Animation::createWithSpriteFrameNames(names, kFrameDelay);
+    target->stopAllActions();
+    if (loop) {
+        target->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
+        return;
+    }
+    target->runAction(engine::Sequence::create({engine::Animate::create(animation),
+                                                engine::CallFuncN::create([onEnd](engine::Node* node) {
+                                                    if (onEnd)
+                                                        onEnd(node);
+                                                })}));
+}
+
+// --- the pop-up frame ---------------------------------------------------------------------------
+
+engine::Sprite* GameLayer::buildPopupFrame(const std::string& panelFrame, const std::string& title,
+                                           engine::Vec2 platePosition) {
+    engine::RefPtr<engine::Sprite> mask = getSprite(kMaskTag, "bgmask.png", 400.f, 240.f);
+    mask->setOpacity(0);
+    addChild(mask);
+
+    engine::RefPtr<engine::Sprite> panel = getSprite(kPanelTag, panelFrame, 400.f, 240.f);
+    panel->setScale(0.f);
+    addChild(panel);
+
+    engine::RefPtr<engine::Sprite> plate = getSprite(kTitlePlateTag, "mvtitle.png", platePosition.x, platePosition.y);
+    engine::RefPtr<engine::LabelBMFont> label = engine::LabelBMFont::create(title, kFont);
+    if (label) {
+        label->setPosition(124.f, 45.f);
+        plate->addChild(label, 100, kTitleLabelTag);
+    }
+    panel->addChild(plate);
+    return panel.get();
+}
+
+void GameLayer::addPopupGlow(engine::Vec2 position) {
+    engine::Sprite* panel = popupPanel();
+    if (panel == nullptr)
+        return;
+    panel->addChild(getSprite(engine::Node::kInvalidTag, "bghero.png", position.x, position.y));
+    engine::RefPtr<engine::Sprite> glow = getSprite(kGlowTag, "bghero_eff.png", position.x, position.y);
+    glow->runAction(engine::RepeatForever::create(engine::RotateBy::create(2.f, 90.f)));
+    panel->addChild(glow);
+}
+
+engine::Sprite* GameLayer::popupPanel() const { return getChildByTag<engine::Sprite>(kPanelTag); }
+
+void GameLayer::openPopup() {
+    setKeypadEnabled(true);
+    if (engine::Node* mask = popupMask())
+        mask->runAction(engine::Sequence::create(
+            {engine::FadeTo::create(0.5f, 255),
+             engine::CallFuncN::create([this](engine::Node* node) { movefinish(node); })}));
+    if (engine::Sprite* panel = popupPanel())
+        panel->runAction(engine::Sequence::create(
+            {engine::ScaleTo::create(0.5f, 1.2f), engine::ScaleTo::create(0.2f, 1.f),
+             engine::CallFuncN::create([this](engine::Node* node) { movefinish(node); })}));
+}
+
+void GameLayer::closePopup() {
+    // A second tap during the closing animation finds the screen already disabled.
+    if (!enabled_)
+        return;
+    enabled_ = false;
+    if (delegate_ != nullptr)
+        delegate_->openSound(kClickSound);
+    if (engine::Node* mask = popupMask())
+        mask->runAction(engine::FadeTo::create(0.5f, 0));
+    engine::Sprite* panel = popupPanel();
+    if (panel == nullptr) {
+        closefinish(nullptr);
+        return;
+    }
+    panel->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.2f, 1.2f), engine::ScaleTo::create(0.5f, 0.f),
+         engine::CallFuncN::create([this](engine::Node* node) { closefinish(node); })}));
+}
+
+void GameLayer::movefinish(engine::Node* node) {
+    if (node != nullptr)
+        node->stopAllActions();
+}
+
+void GameLayer::closefinish(engine::Node* node) {
+    if (node != nullptr)
+        node->stopAllActions();
+    // The controller removes this screen: keep it alive until this call returns.
+    engine::RefPtr<GameLayer> self(this);
+    if (delegate_ != nullptr)
+        delegate_->removeModel(getTag(), false, true);
+}
