@@ -22,7 +22,7 @@ bool Action::isDone() const { return true; }
 
 void Action::update(float) {}
 
-void ActionInterval::initWithDuration(float d) { duration_ = (std::isfinite(d) && d > 0.f) ? d : 0.f; }
+void ActionInterval::initWithDuration(float d) { setDuration((std::isfinite(d) && d > 0.f) ? d : 0.f); }
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -34,7 +34,7 @@ bool ActionInterval::isDone() const { return elapsed_ + kTimeEpsilon >= duration
 void ActionInterval::step(float dt) {
     if (dt > 0.f) elapsed_ += dt;
     float t = 1.f;
-    if (!isDone()) t = static_cast<float>(std::clamp(elapsed_ / duration_, 0.0, 1.0));
+    if (!ActionInterval::isDone()) t = static_cast<float>(std::min(elapsed_ * invDuration_, 1.0));
     update(t);
 }
 

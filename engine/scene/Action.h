@@ -52,10 +52,14 @@ protected:
 class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
-    void setDuration(float d) { duration_ = d; }
+    void setDuration(float d) {
+        duration_ = d;
+        invDuration_ = d > 0.f ? 1.0 / static_cast<double>(d) : 0.0;
+    }
 
 protected:
     float duration_ = 0.f;
+    double invDuration_ = 0.0; // steps multiply rather than divide
 };
 
 // Base of every timed action (and of the widgets' frame animation). Subclasses implement

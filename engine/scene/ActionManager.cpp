@@ -158,11 +158,12 @@ void ActionManager::update(float dt) {
             if (e->removed || e->paused) break;
             Slot& s = e->slots[j];
             if (!s.action || s.addedInPass == pass_) continue;
-            // Held for the step: a callback may stop this very action.
-            RefPtr<Action> current = s.action;
+            // A callback may stop this very action: removal parks it in deadActions_ until the
+            // pass is over, so the raw pointer stays valid.
+            Action* current = s.action.get();
             current->step(dt);
             // The slot vector may have grown meanwhile; look the slot up again.
-            if (j < e->slots.size() && e->slots[j].action == current && current->isDone()) removeSlot(*e, j);
+            if (j < e->slots.size() && e->slots[j].action.get() == current && current->isDone()) removeSlot(*e, j);
         }
     }
     inPass_ = false;

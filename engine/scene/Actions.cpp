@@ -175,10 +175,12 @@ RefPtr<Sequence> Sequence::create(std::vector<Child> actions) {
     for (auto& a : actions) {
         if (!a) continue;
         total += a->getDuration();
+        const float d = a->getDuration();
+        s->invDurations_.push_back(d > 0.f ? 1.0 / d : 0.0);
         s->actions_.push_back(std::move(a));
         s->ends_.push_back(total);
     }
-    s->duration_ = static_cast<float>(total);
+    s->setDuration(static_cast<float>(total));
     return s;
 }
 
@@ -218,8 +220,7 @@ void Sequence::update(float t) {
             currentStarted_ = false;
             continue;
         }
-        const double d = a->getDuration();
-        a->update(d > 0.0 ? static_cast<float>(std::clamp((now - start) / d, 0.0, 1.0)) : 1.f);
+        a->update(static_cast<float>(std::clamp((now - start) * invDurations_[current_], 0.0, 1.0)));
         return;
     }
 }
@@ -237,7 +238,7 @@ RefPtr<Spawn> Spawn::create(std::vector<Child> actions) {
         s->actions_.push_back(std::move(a));
     }
     s->finished_.assign(s->actions_.size(), 0);
-    s->duration_ = longest;
+    s->setDuration(longest);
     return s;
 }
 
@@ -291,7 +292,7 @@ RefPtr<Repeat> Repeat::create(RefPtr<FiniteTimeAction> action, unsigned times) {
     }
     r->inner_ = std::move(action);
     r->times_ = times;
-    r->duration_ = r->inner_ ? r->inner_->getDuration() * static_cast<float>(times) : 0.f;
+    r->setDuration(r->inner_ ? r->inner_->getDuration() * static_cast<float>(times) : 0.f);
     return r;
 }
 

@@ -122,6 +122,7 @@ public:
 private:
     std::vector<Child> actions_;
     std::vector<double> ends_; // cumulative end time of each child
+    std::vector<double> invDurations_;
     std::size_t current_ = 0;  // the child running now
     bool currentStarted_ = false;
 };
