@@ -1,0 +1,155 @@
+#include "Armatures.h"
+
+#include "EffectArt.h"
+#include "FighterArt.h"
+#include "PvrCcz.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace assetgen {
+
+const char* const Armatures::kHeroNames[12] = {"zhouyu1",   "tieuphong1", "luuly1",     "vanlong1",
+                                               "hanbang1",  "thanhtruc1", "hoangthach1", "hoalien1",
+                                               "bachvan1",  "thienkiem1", "longnu1",    "maton1"};
+const char* const Armatures::kMonsterNames[5] = {"zb01", "zb02", "zb03", "zb04", "zb08"};
+const char* const Armatures::kEffectNames[6] = {"Skill_26_Before", "Skill_22_Over", "Skill_24_Over",
+                                                "Skill_30_Over",   "Skill_36_Over", "Skill_37_Over"};
+
+namespace {
+struct MovementSpec {
+    const char* name;
+    int frames;
+    int fps;
+    bool loop;
+};
+// Index order is the game's movement index: 0 stand, 1 walk, 2 hit, 3 fall, 4 attack.
+const MovementSpec kCharacterMovements[] = {
+    {"stand", 4, 8, true}, {"walk", 6, 10, true}, {"hit", 3, 12, true}, {"fall", 4, 10, true}, {"attack", 6, 14, false}};
+
+std::string frameName(const std::string& armature, int movement, int n) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s_%d_%d.png", armature.c_str(), movement, n);
+    return buf;
+}
+} // namespace
+
+void Armatures::addCharacter(const std::string& name, const std::string& dir, bool hero, int number) {
+    Armature a;
+    a.name = name;
+    a.dir = dir;
+    a.texture = name + ".pvr.ccz";
+    a.plist = name + ".plist";
+    a.data = name + ".xml";
+    const bool boss = !hero && number == 5;
+    // The boss is drawn larger; the battle scales it 1.5 on top of that.
+    a.width = boss ? 140 : 120;
+    a.height = boss ? 140 : 120;
+    a.anchorX = 0.5;
+    a.anchorY = 0;
+    const FighterArt::Look look = hero ? FighterArt::hero(number) : FighterArt::monster(number);
+    const double size = boss ? 112 : 96;
+    for (int m = 0; m < 5; ++m) {
+        const MovementSpec& spec = kCharacterMovements[m];
+        Movement mv{spec.name, spec.loop, spec.fps, {}};
+        for (int f = 0; f < spec.frames; ++f) {
+            auto canvas = std::make_shared<Canvas>(a.width, a.height);
+            FighterArt::figure(canvas->cr(), look, FighterArt::pose(m, f, spec.frames), a.width / 2.0 - 6,
+                               a.height - 3, size);
+            const std::string n = frameName(name, m, f + 1);
+            mv.frames.push_back(n);
+            a.frames.push_back({n, canvas});
+        }
+        a.movements.push_back(mv);
+    }
+    all_.push_back(std::move(a));
+}
+
+void Armatures::addEffect(int index) {
+    Armature a;
+    a.name = kEffectNames[index];
+    a.dir = "player/skill/" + a.name + "/";
+    a.texture = a.name + "0.png";
+    a.plist = a.name + "0.plist";
+    a.data = a.name + ".ExportJson";
+    a.width = 120;
+    a.height = 120;
+    a.anchorX = 0.5;
+    a.anchorY = 0.5;
+    Movement mv{"play", true, 12, {}};
+    for (int f = 0; f < EffectArt::kFrames; ++f) {
+        auto canvas = std::make_shared<Canvas>(a.width, a.height);
+        EffectArt::frame(canvas->cr(), a.width, a.height, index, f);
+        const std::string n = frameName(a.name, 0, f + 1);
+        mv.frames.push_back(n);
+        a.frames.push_back({n, canvas});
+    }
+    a.movements.push_back(mv);
+    all_.push_back(std::move(a));
+}
+
+void Armatures::build() {
+    all_.clear();
+    for (int i = 0; i < 12; ++i) addCharacter(kHeroNames[i], "player/spine/", true, i + 1);
+    for (int i = 0; i < 5; ++i) addCharacter(kMonsterNames[i], "player/monster/", false, i + 1);
+    for (int i = 0; i < 6; ++i) addEffect(i);
+}
+
+std::string Armatures::xml(const Armature& a) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<armature name=\"%s\" width=\"%d\" height=\"%d\" anchorX=\"%g\" anchorY=\"%g\">\n",
+                  a.name.c_str(), a.width, a.height, a.anchorX, a.anchorY);
+    std::string s = buf;
+    for (const auto& m : a.movements) {
+        std::snprintf(buf, sizeof buf, "  <movement name=\"%s\" loop=\"%d\" fps=\"%d\">", m.name.c_str(), m.loop ? 1 : 0,
+                      m.fps);
+        s += buf;
+        for (const auto& f : m.frames) s += "<frame name=\"" + f + "\"/>";
+        s += "</movement>\n";
+    }
+    s += "</armature>\n";
+    return s;
+}
+
+std::string Armatures::json(const Armature& a) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "{\"armature\": \"%s\", \"width\": %d, \"height\": %d, \"anchorX\": %g, \"anchorY\": %g,\n"
+                  " \"movements\": [",
+                  a.name.c_str(), a.width, a.height, a.anchorX, a.anchorY);
+    std::string s = buf;
+    for (size_t i = 0; i < a.movements.size(); ++i) {
+        const auto& m = a.movements[i];
+        std::snprintf(buf, sizeof buf, "%s\n  {\"name\": \"%s\", \"loop\": %s, \"fps\": %d,\n   \"frames\": [",
+                      i ? "," : "", m.name.c_str(), m.loop ? "true" : "false", m.fps);
+        s += buf;
+        for (size_t k = 0; k < m.frames.size(); ++k) s += (k ? ", \"" : "\"") + m.frames[k] + "\"";
+        s += "]}";
+    }
+    s += "\n ]}\n";
+    return s;
+}
+
+bool Armatures::write(const std::string& outDir) const {
+    for (const auto& a : all_) {
+        PackedSheet sheet;
+        if (!AtlasPacker::pack(a.frames, sheet)) {
+            std::fprintf(stderr, "assetgen: armature %s does not fit one texture\n", a.name.c_str());
+            return false;
+        }
+        const Canvas texture = AtlasPacker::compose(sheet);
+        const std::string base = outDir + "/" + a.dir;
+        const bool pvr = a.texture.size() > 8 && a.texture.compare(a.texture.size() - 8, 8, ".pvr.ccz") == 0;
+        const std::vector<uint8_t> bytes =
+            pvr ? PvrCcz::encode(texture.width(), texture.height(), texture.rgba()) : texture.png();
+        if (!writeFile(base + a.texture, bytes)) return false;
+        if (!writeText(base + a.plist, AtlasPacker::plist(sheet, a.texture))) return false;
+        const bool isJson = a.data.size() > 11 && a.data.compare(a.data.size() - 11, 11, ".ExportJson") == 0;
+        if (!writeText(base + a.data, isJson ? json(a) : xml(a))) return false;
+    }
+    return true;
+}
+
+} // namespace assetgen

@@ -1,0 +1,125 @@
+#include "BitmapFont.h"
+
+#include "AtlasPacker.h"
+#include "Canvas.h"
+
+#include <cairo-ft.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace assetgen {
+
+std::vector<uint32_t> BitmapFont::charset() {
+    std::vector<uint32_t> cps;
+    for (uint32_t c = 32; c <= 126; ++c) cps.push_back(c);
+    for (uint32_t c = 160; c <= 255; ++c) cps.push_back(c);
+    // Vietnamese letters outside Latin-1: Ă ă Đ đ Ĩ ĩ Ũ ũ Ơ ơ Ư ư, then the block of letters with
+    // tone marks U+1EA0..U+1EF9.
+    for (uint32_t c : {0x102u, 0x103u, 0x110u, 0x111u, 0x128u, 0x129u, 0x168u, 0x169u, 0x1A0u, 0x1A1u, 0x1AFu, 0x1B0u})
+        cps.push_back(c);
+    for (uint32_t c = 0x1EA0; c <= 0x1EF9; ++c) cps.push_back(c);
+    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2026u}) cps.push_back(c);
+    return cps;
+}
+
+bool BitmapFont::render(const Spec& spec, std::string& fnt, std::vector<uint8_t>& page) {
+    FT_Face ft = Typeface::ftFace(spec.face);
+    Canvas probe(8, 8);
+    cairo_t* pcr = probe.cr();
+    Typeface::applyOptions(pcr);
+    cairo_set_font_face(pcr, Typeface::face(spec.face));
+    cairo_set_font_size(pcr, spec.pixelSize);
+    cairo_font_extents_t fe;
+    cairo_font_extents(pcr, &fe);
+    const int base = static_cast<int>(std::lround(fe.ascent));
+    const int lineHeight = static_cast<int>(std::lround(fe.ascent + fe.descent));
+    const double pad = spec.stroke + 1;
+
+    struct Glyph {
+        uint32_t cp;
+        unsigned long index;
+        int xoffset, yoffset, xadvance, w, h;
+    };
+    std::vector<Glyph> glyphs;
+    std::vector<Frame> frames;
+    for (uint32_t cp : charset()) {
+        const unsigned long index = FT_Get_Char_Index(ft, cp);
+        if (index == 0) {
+            std::fprintf(stderr, "assetgen: %s has no glyph for U+%04X\n", Typeface::fileName(spec.face), cp);
+            return false;
+        }
+        cairo_glyph_t g{index, 0, 0};
+        cairo_text_extents_t e;
+        cairo_glyph_extents(pcr, &g, 1, &e);
+        Glyph out{cp, index, 0, 0, static_cast<int>(std::lround(e.x_advance + (spec.stroke > 0 ? 1 : 0))), 0, 0};
+        if (e.width > 0 && e.height > 0) {
+            const int x0 = static_cast<int>(std::floor(e.x_bearing - pad));
+            const int y0 = static_cast<int>(std::floor(e.y_bearing - pad));
+            const int x1 = static_cast<int>(std::ceil(e.x_bearing + e.width + pad));
+            const int y1 = static_cast<int>(std::ceil(e.y_bearing + e.height + pad));
+            out.xoffset = x0;
+            out.yoffset = base + y0;
+            out.w = x1 - x0;
+            out.h = y1 - y0;
+            auto canvas = std::make_shared<Canvas>(out.w, out.h);
+            cairo_t* cr = canvas->cr();
+            Typeface::applyOptions(cr);
+            cairo_set_font_face(cr, Typeface::face(spec.face));
+            cairo_set_font_size(cr, spec.pixelSize);
+            cairo_glyph_t placed{index, static_cast<double>(-x0), static_cast<double>(-y0)};
+            cairo_glyph_path(cr, &placed, 1);
+            if (spec.stroke > 0) {
+                cairo_set_source_rgb(cr, 0.08, 0.06, 0.05);
+                cairo_set_line_width(cr, spec.stroke * 2);
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                cairo_stroke_preserve(cr);
+            }
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_fill(cr);
+            char name[16];
+            std::snprintf(name, sizeof name, "%u", cp);
+            frames.push_back({name, canvas});
+        }
+        glyphs.push_back(out);
+    }
+
+    PackedSheet sheet;
+    if (!AtlasPacker::pack(frames, sheet)) return false;
+    std::map<std::string, const PackedFrame*> placed;
+    for (const auto& f : sheet.frames) placed[f.name] = &f;
+    page = AtlasPacker::compose(sheet).png();
+
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "info face=\"%s\" size=%d bold=%d italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
+                  "padding=0,0,0,0 spacing=2,2 outline=%d\n",
+                  ft->family_name, static_cast<int>(spec.pixelSize), spec.face == Typeface::Sans ? 0 : 1,
+                  static_cast<int>(spec.stroke));
+    fnt = buf;
+    std::snprintf(buf, sizeof buf, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n", lineHeight,
+                  base, sheet.width, sheet.height);
+    fnt += buf;
+    fnt += "page id=0 file=\"" + spec.name + ".png\"\n";
+    std::snprintf(buf, sizeof buf, "chars count=%zu\n", glyphs.size());
+    fnt += buf;
+    for (const auto& g : glyphs) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%u", g.cp);
+        int x = 0, y = 0;
+        if (auto it = placed.find(name); it != placed.end()) {
+            x = it->second->x;
+            y = it->second->y;
+        }
+        std::snprintf(buf, sizeof buf,
+                      "char id=%u x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=0 chnl=15\n", g.cp,
+                      x, y, g.w, g.h, g.xoffset, g.yoffset, g.xadvance);
+        fnt += buf;
+    }
+    fnt += "kernings count=0\n";
+    return true;
+}
+
+} // namespace assetgen

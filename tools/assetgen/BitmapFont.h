@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Typeface.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+// A BMFont text font (".fnt" plus one PNG page) rendered from a DejaVu face. Glyphs are white so
+// that label colours tint them; the stroke variant adds a dark outline around every glyph.
+class BitmapFont {
+public:
+    struct Spec {
+        std::string name;        // file stem, e.g. "font_20_stroke"
+        Typeface::Style face = Typeface::SansBold;
+        double pixelSize = 20;
+        double stroke = 0;       // outline width in pixels on each side
+    };
+
+    // Every code point the game's texts may use: ASCII, Latin-1, the Vietnamese letters and a
+    // little typographic punctuation.
+    static std::vector<uint32_t> charset();
+    // Renders the font; fnt text and page PNG bytes. False when a code point has no glyph.
+    static bool render(const Spec& spec, std::string& fnt, std::vector<uint8_t>& page);
+};
+
+} // namespace assetgen

@@ -1,0 +1,137 @@
+// assetgen: draws every picture, atlas, armature, bitmap font and sound of the game and writes
+// them into the assets folder. The same sources always give the same bytes.
+//
+//   assetgen --fonts DIR --manifest FILE [--out DIR] [--contact-sheet FILE.png [--filter TEXT]]
+
+#include "Armatures.h"
+#include "BitmapFont.h"
+#include "Catalog.h"
+#include "ContactSheet.h"
+#include "Manifest.h"
+#include "SoundBank.h"
+#include "Typeface.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using namespace assetgen;
+
+namespace {
+
+struct Options {
+    std::string out, fonts, manifest, sheet, filter;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        auto value = [&](std::string& dst) {
+            if (i + 1 >= argc) return false;
+            dst = argv[++i];
+            return true;
+        };
+        const char* a = argv[i];
+        bool ok = true;
+        if (!std::strcmp(a, "--out")) ok = value(o.out);
+        else if (!std::strcmp(a, "--fonts")) ok = value(o.fonts);
+        else if (!std::strcmp(a, "--manifest")) ok = value(o.manifest);
+        else if (!std::strcmp(a, "--contact-sheet")) ok = value(o.sheet);
+        else if (!std::strcmp(a, "--filter")) ok = value(o.filter);
+        else ok = false;
+        if (!ok) return false;
+    }
+    return !o.fonts.empty() && !o.manifest.empty();
+}
+
+class Stopwatch {
+public:
+    void lap(const char* what) {
+        const auto now = std::chrono::steady_clock::now();
+        std::printf("assetgen: %-10s %6.2f s\n", what, std::chrono::duration<double>(now - last_).count());
+        last_ = now;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+bool writeAtlases(const std::string& out, const std::vector<Sheet>& sheets) {
+    for (const auto& s : sheets) {
+        PackedSheet packed;
+        if (!AtlasPacker::pack(s.frames, packed)) {
+            std::fprintf(stderr, "assetgen: %s does not fit one %dx%d texture\n", s.plist.c_str(),
+                         AtlasPacker::kMaxSide, AtlasPacker::kMaxSide);
+            return false;
+        }
+        const std::string stem = s.plist.substr(0, s.plist.size() - 6);
+        const std::string textureFile = stem.substr(stem.find_last_of('/') + 1) + ".png";
+        if (!writeFile(out + "/" + stem + ".png", AtlasPacker::compose(packed).png())) return false;
+        if (!writeText(out + "/" + s.plist, AtlasPacker::plist(packed, textureFile))) return false;
+    }
+    return true;
+}
+
+bool writeFonts(const std::string& out) {
+    const BitmapFont::Spec specs[] = {{"font_20_stroke", Typeface::SansBold, 20, 2}, {"arial", Typeface::Sans, 18, 0}};
+    for (const auto& spec : specs) {
+        std::string fnt;
+        std::vector<uint8_t> page;
+        if (!BitmapFont::render(spec, fnt, page)) return false;
+        if (!writeText(out + "/" + spec.name + ".fnt", fnt) || !writeFile(out + "/" + spec.name + ".png", page))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        std::fprintf(stderr,
+                     "usage: assetgen --fonts DIR --manifest FILE [--out DIR] [--contact-sheet FILE.png [--filter TEXT]]\n");
+        return 2;
+    }
+    if (!Typeface::load(o.fonts)) return 1;
+    Stopwatch clock;
+    int status = 0;
+    {
+        Catalog catalog;
+        catalog.build();
+        clock.lap("pictures");
+        std::vector<std::string> names;
+        if (!Manifest::read(o.manifest, names) || !Manifest::check(names, catalog.sheets())) {
+            std::fprintf(stderr, "assetgen: the manifest and the drawn frames disagree\n");
+            Typeface::unload();
+            return 1;
+        }
+        Armatures armatures;
+        armatures.build();
+        clock.lap("armatures");
+
+        if (!o.out.empty()) {
+            if (!writeAtlases(o.out, catalog.sheets())) status = 1;
+            clock.lap("atlases");
+            if (status == 0 && !armatures.write(o.out)) status = 1;
+            clock.lap("anim files");
+            if (status == 0 && !writeFonts(o.out)) status = 1;
+            clock.lap("fonts");
+            if (status == 0 && !SoundBank::writeAll(o.out)) status = 1;
+            clock.lap("sounds");
+        }
+        if (status == 0 && !o.sheet.empty()) {
+            std::vector<Frame> frames;
+            for (const auto& s : catalog.sheets())
+                for (const auto& f : s.frames)
+                    if (o.filter.empty() || f.name.find(o.filter) != std::string::npos) frames.push_back(f);
+            for (const auto& a : armatures.all())
+                for (const auto& f : a.frames)
+                    if (o.filter.empty() || f.name.find(o.filter) != std::string::npos) frames.push_back(f);
+            if (!ContactSheet::write(o.sheet, frames)) status = 1;
+            clock.lap("sheet");
+        }
+    }
+    Typeface::unload();
+    return status;
+}
