@@ -60,11 +60,16 @@ protected:
         std::filesystem::remove_all(saves_, ec);
     }
 
-    // The game's scene for a window of this size; the controller is its child with tag 0.
+    // The game's scene for a window of this size; the controller is its child with tag 0. The
+    // screens its start opened (loading) are taken away, so that each test sees the controller's
+    // own rules with stand-in screens only.
     GameControl* startGame(engine::Size window = {800.f, 480.f}) {
         engine::Director::getInstance()->setWinSize(window);
         scene_ = GameScene::scene();
-        return scene_ ? scene_->getChildByTag<GameControl>(0) : nullptr;
+        GameControl* control = scene_ ? scene_->getChildByTag<GameControl>(0) : nullptr;
+        if (control != nullptr)
+            control->removeAllChildrenWithCleanup(true);
+        return control;
     }
 
     // Drops the scene, and with it the controller (its shutdown runs now).
