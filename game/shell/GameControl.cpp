@@ -7,6 +7,9 @@
 #include "game/data/GameFiles.h"
 #include "game/data/PlayerClass.h"
 #include "game/shell/GameOverlays.h"
+#include "game/shell/loading.h"
+#include "game/shell/menu.h"
+#include "game/shell/selectok.h"
 
 namespace {
 // Pop-ups lie over the city and hand it back when they close.
@@ -118,16 +121,23 @@ void GameControl::changeModel(int id, int arg) {
     case kLoading:
         beginLoading();
         break;
+    case kMenu:
+        beginMenu();
+        break;
+    case kSelect:
+        beginSelect();
+        break;
     default:
         engine::logDebug("GameControl: no screen %d to open", id);
         break;
     }
 }
 
-void GameControl::beginLoading() {
-    // The loading screen arrives with its class: beginScreen<loading>(kLoading, kLoadingZ).
-    currentModel_ = kLoading;
-}
+void GameControl::beginLoading() { beginScreen<loading>(kLoading, kLoadingZ); }
+
+void GameControl::beginMenu() { beginScreen<menu>(kMenu); }
+
+void GameControl::beginSelect() { beginScreen<selectok>(kSelect); }
 
 void GameControl::removeModel(int id, bool keepCityDisabled, bool backToCity) {
     removeChildByTag(id, true);

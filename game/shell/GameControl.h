@@ -90,6 +90,8 @@ public:
 
     // --- begin operations: one per screen id, each through beginScreen ----------------------
     void beginLoading();
+    void beginMenu();
+    void beginSelect();
 
     // The steps every begin operation takes, in order: currentModel = id, T::create(), tag id,
     // setDelegate(this), setPlayer(player), `beforeAdd` (the hero screen's setHero), added at

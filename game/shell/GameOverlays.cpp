@@ -1,25 +1,56 @@
 #include "game/shell/GameOverlays.h"
 
 #include "game/shell/GameLayer.h"
+#include "game/shell/dialog.h"
+#include "game/shell/door.h"
+#include "game/shell/exitgo.h"
 
-// The overlay classes (dialog, exitgo, door) arrive with their own screens; each function below
-// then makes or drives its class, and nothing else changes in the controller.
+// The controller makes and drives its overlays only through these functions.
 
 engine::RefPtr<GameLayer> GameOverlays::createDialog(GameplayLayerDelegate* delegate, PlayerClass* player, int kind,
                                                      const std::string& line1, const std::string& line2) {
-    return nullptr;
+    engine::RefPtr<dialog> overlay = dialog::create();
+    if (!overlay)
+        return nullptr;
+    overlay->setDelegate(delegate);
+    overlay->setPlayer(player);
+    overlay->setDialog(kind, line1, line2);
+    return overlay;
 }
 
 engine::RefPtr<GameLayer> GameOverlays::createExit(GameplayLayerDelegate* delegate, PlayerClass* player) {
-    return nullptr;
+    engine::RefPtr<exitgo> overlay = exitgo::create();
+    if (!overlay)
+        return nullptr;
+    overlay->setDelegate(delegate);
+    overlay->setPlayer(player);
+    return overlay;
 }
 
-int GameOverlays::exitStep(GameLayer* exit) { return 0; }
+int GameOverlays::exitStep(GameLayer* exit) {
+    auto* overlay = dynamic_cast<exitgo*>(exit);
+    return overlay != nullptr ? overlay->getStep() : 0;
+}
 
-engine::RefPtr<GameLayer> GameOverlays::createDoor(GameplayLayerDelegate* delegate) { return nullptr; }
+engine::RefPtr<GameLayer> GameOverlays::createDoor(GameplayLayerDelegate* delegate) {
+    engine::RefPtr<door> overlay = door::create();
+    if (!overlay)
+        return nullptr;
+    overlay->setDelegate(delegate);
+    return overlay;
+}
 
-void GameOverlays::doorOpen(GameLayer* door) {}
+void GameOverlays::doorOpen(GameLayer* overlay) {
+    if (auto* d = dynamic_cast<door*>(overlay))
+        d->setOpen();
+}
 
-void GameOverlays::doorLoad(GameLayer* door, int step, int total) {}
+void GameOverlays::doorLoad(GameLayer* overlay, int step, int total) {
+    if (auto* d = dynamic_cast<door*>(overlay))
+        d->setLoad(step, total);
+}
 
-void GameOverlays::doorClose(GameLayer* door) {}
+void GameOverlays::doorClose(GameLayer* overlay) {
+    if (auto* d = dynamic_cast<door*>(overlay))
+        d->setClose();
+}
