@@ -225,10 +225,14 @@ void TableView::updateCellAtIndex(unsigned idx) {
 Rect TableView::getViewRect() const { return nodeToWorldTransform().apply(Rect(Vec2::ZERO, viewSize_)); }
 
 TableViewCell* TableView::cellAtLocalPoint(const Vec2& local) const {
-    const Vec2 p = container_->convertToNodeSpace(convertToWorldSpace(local));
-    for (const auto& c : used_)
-        if (c->boundingBox().containsPoint(p)) return c.get();
-    return nullptr;
+    if (positions_.size() < 2) return nullptr;
+    const Vec2 p = local - getContentOffset(); // container points
+    float along;
+    if (direction_ == Direction::Horizontal) along = p.x;
+    else if (fillOrder_ == VerticalFillOrder::BottomUp) along = p.y;
+    else along = contentSize_.height - p.y;
+    if (along < 0 || along >= positions_.back()) return nullptr;
+    return cellAtIndex(indexAt(along));
 }
 
 bool TableView::ccTouchBegan(Touch* touch) {
