@@ -120,6 +120,12 @@ public:
     // files were written.
     static bool foundSlotFiles(int slotId, int type, const std::function<float()>& random);
 
+    // --- Loading a slot --------------------------------------------------------------------------
+
+    // Empties the player's hero, item and map lists and fills them from the files of the sect in
+    // play, each made from its template when the slot has none yet. False without a sect in play.
+    static bool loadSlot(PlayerClass& player);
+
     // --- Readers: one record per row, in file order ----------------------------------------------
 
     static std::vector<std::string> readTexts(const pugi::xml_document& doc);
