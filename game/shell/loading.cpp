@@ -8,10 +8,8 @@
 #include "engine/base/Log.h"
 #include "engine/resources/UserDefault.h"
 #include "engine/scene/Actions.h"
-#if __has_include("engine/ui/Armature.h")
 #include "engine/ui/Armature.h"
-#define SECT_HAVE_ARMATURE 1
-#endif
+#include "engine/ui/ArmatureDataManager.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "game/data/GameFiles.h"
@@ -41,11 +39,7 @@ constexpr const char* kMonsters[] = {"zb01", "zb02", "zb03", "zb04", "zb08"};
 void addAtlas(const char* plist) { engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist); }
 
 void addArmature(const std::string& picture, const std::string& frames, const std::string& data) {
-#ifdef SECT_HAVE_ARMATURE
     engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(picture, frames, data);
-#else
-    (void)picture, (void)frames, (void)data;
-#endif
 }
 
 int clampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }

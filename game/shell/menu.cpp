@@ -3,10 +3,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/resources/UserDefault.h"
 #include "engine/scene/Actions.h"
-#if __has_include("engine/ui/Armature.h")
 #include "engine/ui/Armature.h"
-#define SECT_HAVE_ARMATURE 1
-#endif
+#include "engine/ui/ArmatureDataManager.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
@@ -114,16 +112,14 @@ void menu::setPlayer(PlayerClass* player) {
         addChild(glow, 0, kGlowTag);
     }
 
-#ifdef SECT_HAVE_ARMATURE
     if (auto hero = engine::Armature::create(kHeroArmature)) {
         hero->setPosition(570.f, 130.f);
         hero->setScale(-1.3f, 1.3f);
         hero->getAnimation()->setMovementEventCallFunc(
             [this](engine::Armature*, int eventType, const std::string&) { onMovementEvent(eventType); });
-        hero->getAnimation()->playWithIndex(kHeroFirstMovement);
+        hero->getAnimation()->playByIndex(kHeroFirstMovement);
         addChild(hero, 0, kHeroTag);
     }
-#endif
 
     if (auto caption = engine::LabelBMFont::create(kMakerCaption, kFont)) {
         caption->setPosition(400.f, 27.f);
@@ -138,10 +134,8 @@ void menu::setPlayer(PlayerClass* player) {
 void menu::onMovementEvent(int eventType) {
     if (eventType != 1)
         return;
-#ifdef SECT_HAVE_ARMATURE
     if (auto* hero = getChildByTag<engine::Armature>(kHeroTag))
-        hero->getAnimation()->playWithIndex(0, -1, 1);
-#endif
+        hero->getAnimation()->playByIndex(0, -1, -1, 1);
 }
 
 void menu::menuStartCallback() {
