@@ -195,7 +195,7 @@ void Catalog::addNpc() {
     const std::string a = "player/npcass.plist";
     for (int k = 1; k <= SceneryArt::kBuildings; ++k)
         for (int f = 1; f <= 4; ++f)
-            add(a, numbered("npc%d_%d.png", k, f), 160, 160,
+            add(a, numbered("npc%d_%d.png", k, f), 160, 180,
                 [k, f](cairo_t* cr, int w, int h) { SceneryArt::building(cr, w, h, k, f); });
     for (int k = 1; k <= SceneryArt::kTrees; ++k)
         for (int s = 1; s <= 4; ++s)

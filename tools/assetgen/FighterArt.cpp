@@ -615,7 +615,7 @@ void FighterArt::figure(cairo_t* cr, const Look& l, const Pose& p, double x, dou
         q.flash = 0;
         figure(cr, l, q, x, y, size);
         cairo_pattern_t* shape = cairo_pop_group(cr);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.55 * p.flash);
+        cairo_set_source_rgba(cr, 1, 0.95, 0.9, 0.4 * p.flash);
         cairo_mask(cr, shape);
         cairo_pattern_destroy(shape);
         cairo_restore(cr);

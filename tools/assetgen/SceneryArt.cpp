@@ -435,9 +435,10 @@ void SceneryArt::place(cairo_t* cr, int w, int h, int kind, bool closed) {
     // The navigation bar's places: the city's buildings in small, 5 and 6 are places not open yet.
     const int b = kind <= 4 ? kind : kind + 1;
     cairo_save(cr);
-    cairo_translate(cr, (w - 130) / 2.0, -6);
-    cairo_scale(cr, 130.0 / 160.0, 130.0 / 160.0);
-    building(cr, 160, 160, b, 1);
+    const double k = std::min(w / 160.0, (h + 10) / 180.0);
+    cairo_translate(cr, (w - 160 * k) / 2.0, -4);
+    cairo_scale(cr, k, k);
+    building(cr, 160, 180, b, 1);
     cairo_restore(cr);
     if (closed) {
         Ink::desaturate(cr, w, h);
@@ -642,7 +643,7 @@ void SceneryArt::stageIcon(cairo_t* cr, int w, int h, int type) {
 
 void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
     // The footprint centre sits 30% up from the bottom (the buildings' anchor).
-    const double cx = w / 2.0, base = h * 0.72;
+    const double cx = w / 2.0, base = h * 0.70;
     const double wave = std::sin((frame - 1) * kPi / 2);
     ellipse(cr, cx, base + 4, w * 0.44, 14);
     Ink::set(cr, Ink::kInk, 0.25);
@@ -703,26 +704,32 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
     }
 
     // Walls with red pillars, then the roof tiers from the bottom up.
-    const double wallTop = base - 58;
-    cairo_rectangle(cr, cx - 48, wallTop, 96, 48);
+    const double wallTop = base - 56;
+    cairo_rectangle(cr, cx - 48, wallTop, 96, 46);
     inkFill(cr, st.wall, 1.5);
     for (int i = 0; i < 4; ++i) {
         cairo_rectangle(cr, cx - 48 + i * 30, wallTop, 6, 48);
         Ink::set(cr, Ink::kSeal);
         cairo_fill(cr);
     }
-    cairo_rectangle(cr, cx - 12, wallTop + 16, 24, 32);
+    cairo_rectangle(cr, cx - 12, wallTop + 14, 24, 32);
     inkFill(cr, {0.35, 0.20, 0.12}, 1.2);
     double y = wallTop + 4;
     double hw = 58;
     for (int t = 0; t < st.tiers; ++t) {
-        roof(cr, cx, y, hw, 22, st.roof);
         if (t + 1 < st.tiers) {
-            cairo_rectangle(cr, cx - hw * 0.55, y - 42, hw * 1.1, 22);
+            // The storey above, partly hidden by this roof.
+            cairo_rectangle(cr, cx - hw * 0.5, y - 34, hw * 1.0, 24);
             inkFill(cr, st.wall, 1.3);
+            for (int i = 0; i < 3; ++i) {
+                cairo_rectangle(cr, cx - hw * 0.5 + 4 + i * hw * 0.42, y - 30, 4, 20);
+                Ink::set(cr, Ink::kSeal);
+                cairo_fill(cr);
+            }
         }
-        y -= 40;
-        hw *= 0.72;
+        roof(cr, cx, y, hw, 20, st.roof);
+        y -= 30;
+        hw *= 0.74;
     }
     // Details by kind.
     switch (kind) {
@@ -830,8 +837,8 @@ void SceneryArt::tree(cairo_t* cr, int w, int h, int kind, int stage) {
         }
         return;
     }
-    const double height = stage == 2 ? 40 : (stage == 3 ? 58 : 64);
-    const double crown = stage == 2 ? 16 : (stage == 3 ? 26 : 30);
+    const double height = stage == 2 ? 30 : (stage == 3 ? 42 : 46);
+    const double crown = stage == 2 ? 15 : (stage == 3 ? 22 : 26);
     cairo_move_to(cr, cx - 4, base);
     cairo_curve_to(cr, cx - 3, base - height * 0.4, cx - 5, base - height * 0.7, cx - 2, base - height);
     cairo_line_to(cr, cx + 2, base - height);

@@ -2,12 +2,14 @@
 // them into the assets folder. The same sources always give the same bytes.
 //
 //   assetgen --fonts DIR --manifest FILE [--out DIR] [--contact-sheet FILE.png [--filter TEXT]]
+//            [--mockups DIR]   (review pictures of a few screens, not part of the assets)
 
 #include "Armatures.h"
 #include "BitmapFont.h"
 #include "Catalog.h"
 #include "ContactSheet.h"
 #include "Manifest.h"
+#include "Mockups.h"
 #include "SoundBank.h"
 #include "Typeface.h"
 
@@ -21,7 +23,7 @@ using namespace assetgen;
 namespace {
 
 struct Options {
-    std::string out, fonts, manifest, sheet, filter;
+    std::string out, fonts, manifest, sheet, filter, mockups;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -38,6 +40,7 @@ bool parse(int argc, char** argv, Options& o) {
         else if (!std::strcmp(a, "--manifest")) ok = value(o.manifest);
         else if (!std::strcmp(a, "--contact-sheet")) ok = value(o.sheet);
         else if (!std::strcmp(a, "--filter")) ok = value(o.filter);
+        else if (!std::strcmp(a, "--mockups")) ok = value(o.mockups);
         else ok = false;
         if (!ok) return false;
     }
@@ -90,7 +93,8 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
-                     "usage: assetgen --fonts DIR --manifest FILE [--out DIR] [--contact-sheet FILE.png [--filter TEXT]]\n");
+                     "usage: assetgen --fonts DIR --manifest FILE [--out DIR] [--contact-sheet FILE.png [--filter TEXT]] "
+                     "[--mockups DIR]\n");
         return 2;
     }
     if (!Typeface::load(o.fonts)) return 1;
@@ -131,6 +135,7 @@ int main(int argc, char** argv) {
             if (!ContactSheet::write(o.sheet, frames)) status = 1;
             clock.lap("sheet");
         }
+        if (status == 0 && !o.mockups.empty() && !Mockups::write(o.mockups, catalog, armatures)) status = 1;
     }
     Typeface::unload();
     return status;
