@@ -41,17 +41,6 @@ engine::RefPtr<engine::MenuItemSprite> makeItem(const char* frame, std::function
                                           [action = std::move(action)](engine::Ref*) { action(); });
 }
 
-// Reads one of the slot's files (or its template), hands it to `read`, and writes it back as the
-// slot's file. A file that could not be read at all is not written over.
-template <class Read>
-void loadSlotFile(const char* savePattern, const char* templateName, int slotId, Read read) {
-    const std::string saveName = GameFiles::slotFileName(savePattern, slotId);
-    pugi::xml_document doc = GameFiles::loadOrCreate(saveName, templateName);
-    read(doc);
-    if (doc.first_child())
-        GameFiles::saveDocument(doc, saveName);
-}
-
 } // namespace
 
 engine::RefPtr<selectok> selectok::create() {
@@ -287,21 +276,12 @@ void selectok::stepLoad1() {
             {engine::DelayTime::create(kDotTime), engine::CallFunc::create([this] { stepLoad2(); })}));
 }
 
-void selectok::loadSlot(PlayerClass& player, const MPObject& sect) {
-    player.clearSlotRecords();
-    loadSlotFile(GameFiles::kHeroSave, GameFiles::kHeroFile, sect.id,
-                 [&](const pugi::xml_document& doc) { player.heroList = GameFiles::readHeroes(doc); });
-    loadSlotFile(GameFiles::kItemSave, GameFiles::kItemFile, sect.id,
-                 [&](const pugi::xml_document& doc) { player.itemList = GameFiles::readItems(doc); });
-    loadSlotFile(GameFiles::kMapSave, GameFiles::kMapFile, sect.id,
-                 [&](const pugi::xml_document& doc) { player.mapList = GameFiles::readMap(doc); });
-}
-
 void selectok::stepLoad2() {
     engine::Node* holder = stepHolder(mask(), this);
     holder->stopAllActions();
-    if (player_ != nullptr && player_->monphai != nullptr)
-        loadSlot(*player_, *player_->monphai);
+    // The slot's heroes, items and plots replace whatever an earlier slot left in the lists.
+    if (player_ != nullptr)
+        GameFiles::loadSlot(*player_);
     holder->runAction(engine::Sequence::create(
         {engine::DelayTime::create(kDotTime), engine::CallFunc::create([this] { endLoad(); })}));
 }

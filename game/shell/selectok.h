@@ -62,9 +62,6 @@ public:
 
     // Founding without the screen: draws the type, writes the slot's files, sets the starting values.
     static void foundSect(MPObject& sect);
-    // Empties the player's slot lists and fills them from the slot's files (or the templates),
-    // writing each file back.
-    static void loadSlot(PlayerClass& player, const MPObject& sect);
 
 private:
     selectok() = default;

@@ -55,7 +55,7 @@ TEST_F(Overlays, DialogSlidesInAndItsCloseHandsBackOnce) {
 TEST_F(Overlays, DialogRateButtonSavesTheSlotAndStaysOpen) {
     player.monphai = player.monphaiList[0].get();
     selectok::foundSect(*player.monphai);
-    selectok::loadSlot(player, *player.monphai);
+    GameFiles::loadSlot(player);
     GameFiles::saveMonphai(player);
     player.monphai->gold = 4321;
 
@@ -150,7 +150,7 @@ protected:
         Overlays::SetUp();
         player.monphai = player.monphaiList[0].get();
         selectok::foundSect(*player.monphai);
-        selectok::loadSlot(player, *player.monphai);
+        GameFiles::loadSlot(player);
         GameFiles::saveMonphai(player);
         // Changes since the last save, one in each file.
         player.monphai->gold = 777;

@@ -175,26 +175,37 @@ TEST_F(SelectokScreen, ChoosingAnEmptySlotFoundsItThenLoadsBehindTheMessage) {
         EXPECT_EQ(plot->step, plot->id <= 6 ? 4 : 1);
 }
 
-TEST_F(SelectokScreen, LoadingAnotherSlotLeavesNothingOfTheFirst) {
-    selectok::foundSect(sect(1));
-    selectok::foundSect(sect(2));
-    selectok::loadSlot(player, sect(1));
+TEST_F(SelectokScreen, ChoosingAnotherSlotLaterLeavesNothingOfTheFirst) {
+    auto first = open<selectok>(2);
+    first->menuHero1Callback();
+    advance(2.05);
+    ASSERT_TRUE(player.slotLoaded);
     player.heroList[0]->lv = 33;
-    engine::RefPtr<HeroObject> old = player.heroList[0];
+    const engine::RefPtr<HeroObject> old = player.heroList[0];
+    first->removeFromParentAndCleanup(true);
+    first = nullptr;
 
-    selectok::loadSlot(player, sect(2));
+    // Back on the slot screen (after the menu) the second slot is founded and loaded.
+    auto second = open<selectok>(2);
+    EXPECT_FALSE(player.slotLoaded);
+    second->menuHero2Callback();
+    advance(2.05);
+    EXPECT_EQ(player.monphai, &sect(2));
     ASSERT_EQ(player.heroList.size(), 12u);
     for (const auto& hero : player.heroList) {
         EXPECT_NE(hero, old);
         EXPECT_NE(hero->lv, 33);
+        EXPECT_EQ(hero->count, hero->id == sect(2).type || hero->id == sect(2).type + 3 ? 3 : -1) << hero->id;
     }
-    for (const auto& hero : player.heroList)
-        EXPECT_EQ(hero->count, hero->id == sect(2).type || hero->id == sect(2).type + 3 ? 3 : -1);
 }
 
-TEST_F(SelectokScreen, MissingSlotFilesComeFromTheTemplatesAndAreWritten) {
-    sect(3).iscreate = true; // marked founded, but its files were lost
-    selectok::loadSlot(player, sect(3));
+TEST_F(SelectokScreen, AFoundedSlotWhoseFilesWereLostStartsFromTheTemplates) {
+    sect(3).iscreate = true;
+    sect(3).type = 2;
+    auto screen = open<selectok>(2);
+    screen->menuHero3Callback();
+    advance(2.05);
+    EXPECT_EQ(sect(3).type, 2); // not founded again
     EXPECT_EQ(player.heroList.size(), 12u);
     EXPECT_TRUE(hasSave("\\xmltumarshero_3.xml"));
     EXPECT_TRUE(hasSave("\\xmltumarsitem_3.xml"));
