@@ -1,0 +1,341 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/ImageDecoder.h"
+#include "engine/resources/TextureCache.h"
+
+namespace engine {
+
+static_assert(sizeof(SDL_Vertex) == 20 && offsetof(SDL_Vertex, color) == 8 && offsetof(SDL_Vertex, tex_coord) == 12,
+              "SdlRenderer::OutVertex must match SDL_Vertex");
+
+namespace {
+
+constexpr Color4B kPlaceholder{255, 0, 255, 255};
+// How often (in frames) GPU copies of pictures nobody shows any more are dropped.
+constexpr uint64_t kOrphanSweepFrames = 60;
+
+void surfaceDeleter(SDL_Surface* s) { SDL_FreeSurface(s); }
+
+} // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, int width, int height, bool vsync) {
+    if (!window || width <= 0 || height <= 0) return nullptr;
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        logError("render: cannot draw into the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    // The game keeps its size; a window of another shape shows it scaled with black bars.
+    SDL_RenderSetLogicalSize(r, width, height);
+    std::unique_ptr<SdlRenderer> out(new SdlRenderer());
+    if (!out->init(r, nullptr, width, height)) return nullptr;
+    return out;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
+        logError("render: offscreen size %dx%d refused", width, height);
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        logError("render: cannot make an offscreen surface: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        logError("render: cannot make an offscreen renderer: %s", SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> out(new SdlRenderer());
+    if (!out->init(r, s, width, height)) return nullptr;
+    return out;
+}
+
+bool SdlRenderer::init(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height) {
+    renderer_ = renderer;
+    surface_ = surface;
+    width_ = width;
+    height_ = height;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    batch_.reserve(4 * 512);
+    return true;
+}
+
+SdlRenderer::~SdlRenderer() {
+    // Every descriptor that still points at one of our textures lets go of it now, before the
+    // SDL renderer that owns them goes.
+    std::vector<Texture*> held;
+    held.reserve(live_.size());
+    for (auto& [handle, texture] : live_) held.push_back(texture);
+    for (Texture* t : held) t->releaseBackendHandle();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::deleteHandle(void* p) {
+    auto* h = static_cast<Handle*>(p);
+    if (SdlRenderer* owner = h->owner) {
+        if (owner->batchTexture_ == h->texture && owner->batchQuads_ > 0) owner->flush();
+        if (owner->batchTexture_ == h->texture) owner->batchTexture_ = nullptr;
+        owner->live_.erase(h);
+    }
+    if (h->texture) SDL_DestroyTexture(h->texture);
+    delete h;
+}
+
+void SdlRenderer::releaseTexture(Texture* texture) {
+    if (!texture) return;
+    auto* h = static_cast<Handle*>(texture->getBackendHandle());
+    if (h && h->owner == this) texture->releaseBackendHandle();
+}
+
+SDL_Texture* SdlRenderer::textureFor(const Texture* constTexture) {
+    // The descriptor's backend slot is ours to fill; the texture itself stays unchanged.
+    Texture* texture = const_cast<Texture*>(constTexture);
+    auto* h = static_cast<Handle*>(texture->getBackendHandle());
+    if (h && h->owner == this) return h->texture;
+    if (texture->backendFailed()) return nullptr;
+    return load(texture);
+}
+
+SDL_Texture* SdlRenderer::load(Texture* texture) {
+    auto fail = [&](const char* why) -> SDL_Texture* {
+        texture->setBackendFailed(true);
+        if (logOnce("render cannot load " + texture->getFileName()))
+            logWarning("render: cannot load picture %s (%s); drawing a placeholder", texture->getFileName().c_str(), why);
+        return nullptr;
+    };
+    if (texture->getPath().empty()) return fail("not found");
+    std::optional<std::string> bytes = readWholeFile(texture->getPath());
+    if (!bytes) return fail("unreadable");
+
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(nullptr, surfaceDeleter);
+    std::optional<DecodedImage> decoded;
+    const bool png = bytes->size() >= 8 && std::memcmp(bytes->data(), "\x89PNG\r\n\x1a\n", 8) == 0;
+    if (png) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        surface.reset(rw ? IMG_LoadPNG_RW(rw) : nullptr);
+        if (rw) SDL_RWclose(rw);
+    }
+    if (!surface) {
+        // .pvr.ccz, and any PNG SDL_image refused, go through the engine's own decoder.
+        decoded = decodeImage(*bytes, texture->getFileName().c_str());
+        if (!decoded) return fail("damaged");
+        surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(decoded->rgba.data(), decoded->width, decoded->height, 32,
+                                                         decoded->width * 4, SDL_PIXELFORMAT_RGBA32));
+        if (!surface) return fail(SDL_GetError());
+    }
+    if (surface->w > kMaxImageSide || surface->h > kMaxImageSide) return fail("too large");
+    SDL_Texture* sdlTexture = SDL_CreateTextureFromSurface(renderer_, surface.get());
+    if (!sdlTexture) return fail(SDL_GetError());
+    SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
+
+    auto* h = new Handle{sdlTexture, this, texture};
+    live_.emplace(h, texture);
+    texture->setBackendHandle(h, &SdlRenderer::deleteHandle);
+    return sdlTexture;
+}
+
+void SdlRenderer::beginFrame() {
+    stats_ = FrameStats{};
+    batchQuads_ = 0;
+    batch_.clear();
+    haveLast_ = false;
+    lastTexture_ = nullptr;
+    clips_.clear();
+    clipEmpty_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::drawQuads(const Texture* texture, const Vertex* vertices, int quadCount) {
+    if (!vertices || quadCount <= 0) return;
+    if (!haveLast_ || texture != lastTexture_) {
+        ++stats_.textureChanges;
+        lastTexture_ = texture;
+        haveLast_ = true;
+    }
+    if (clipEmpty_) return;
+    SDL_Texture* sdlTexture = texture ? textureFor(texture) : nullptr;
+    const bool placeholder = texture && !sdlTexture;
+    if (batchQuads_ > 0 && sdlTexture != batchTexture_) flush();
+    batchTexture_ = sdlTexture;
+
+    const float h = static_cast<float>(height_);
+    const std::size_t base = batch_.size();
+    batch_.resize(base + 4 * static_cast<std::size_t>(quadCount));
+    OutVertex* out = batch_.data() + base;
+    const int n = 4 * quadCount;
+    for (int i = 0; i < n; ++i) {
+        const Vertex& v = vertices[i];
+        const Color4B c = placeholder ? Color4B(kPlaceholder.r, kPlaceholder.g, kPlaceholder.b, v.color.a) : v.color;
+        out[i] = OutVertex{v.position.x, h - v.position.y, c.r, c.g, c.b, c.a, v.uv.x, v.uv.y};
+    }
+    batchQuads_ += quadCount;
+    stats_.quads += quadCount;
+}
+
+void SdlRenderer::flush() {
+    if (batchQuads_ == 0) return;
+    const std::size_t needed = 6 * static_cast<std::size_t>(batchQuads_);
+    if (indices_.size() < needed) {
+        // Quads arrive bottom-left, bottom-right, top-left, top-right: two triangles each.
+        std::size_t q = indices_.size() / 6;
+        indices_.reserve(needed);
+        for (; indices_.size() < needed; ++q) {
+            const int b = static_cast<int>(4 * q);
+            for (int k : {0, 1, 2, 2, 1, 3}) indices_.push_back(b + k);
+        }
+    }
+    SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(batch_.data()),
+                       static_cast<int>(batch_.size()), indices_.data(), static_cast<int>(needed));
+    ++stats_.drawCalls;
+    batch_.clear();
+    batchQuads_ = 0;
+}
+
+void SdlRenderer::pushClip(const Rect& windowRect) {
+    flush();
+    // Window points (y up) to target pixels (y down).
+    Rect r(windowRect.getMinX(), static_cast<float>(height_) - windowRect.getMaxY(), windowRect.size.width,
+           windowRect.size.height);
+    if (r.size.width < 0 || r.size.height < 0) r = Rect::ZERO;
+    if (!clips_.empty()) r = clips_.back().intersection(r);
+    clips_.push_back(r);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.empty()) {
+        if (logOnce("render popClip unbalanced")) logWarning("render: a clip was closed that was never opened");
+        return;
+    }
+    flush();
+    clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (clips_.empty()) {
+        clipEmpty_ = false;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& r = clips_.back();
+    const int x0 = static_cast<int>(std::lround(r.getMinX())), x1 = static_cast<int>(std::lround(r.getMaxX()));
+    const int y0 = static_cast<int>(std::lround(r.getMinY())), y1 = static_cast<int>(std::lround(r.getMaxY()));
+    clipEmpty_ = x1 <= x0 || y1 <= y0;
+    if (clipEmpty_) return;
+    SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    if (!clips_.empty()) {
+        if (logOnce("render clip left open")) logWarning("render: a frame ended with a clip still open");
+        clips_.clear();
+        clipEmpty_ = false;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    lastStats_ = stats_;
+    ++frames_;
+    if (surface_) {
+        SDL_RenderFlush(renderer_);
+    } else {
+        if (!pendingCapture_.empty()) {
+            std::string path;
+            path.swap(pendingCapture_);
+            writePng(path);
+        }
+        SDL_RenderPresent(renderer_);
+    }
+    if (frames_ % kOrphanSweepFrames == 0) releaseOrphans();
+}
+
+void SdlRenderer::releaseOrphans() {
+    // A picture only the texture cache still holds can no longer be on screen (its atlas was
+    // removed, or the sprites showing it are gone); it is decoded again if it comes back.
+    TextureCache* cache = TextureCache::getInstance();
+    std::vector<Texture*> orphans;
+    for (auto& [handle, texture] : live_)
+        if (texture->referenceCount() <= 1 && cache->textureForKey(texture->getFileName()) == texture)
+            orphans.push_back(texture);
+    for (Texture* t : orphans) t->releaseBackendHandle();
+}
+
+bool SdlRenderer::savePng(const std::string& path) {
+    if (surface_) return writePng(path);
+    pendingCapture_ = path;
+    return true;
+}
+
+bool SdlRenderer::writePng(const std::string& path) {
+    if (surface_) {
+        SDL_RenderFlush(renderer_);
+        if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+            logError("render: cannot write %s: %s", path.c_str(), IMG_GetError());
+            return false;
+        }
+        return true;
+    }
+    // A window: read the whole output (bars included) at its real pixel size.
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        logError("render: cannot read the window: %s", SDL_GetError());
+        return false;
+    }
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> shot(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), surfaceDeleter);
+    bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    SDL_RenderSetLogicalSize(renderer_, width_, height_);
+    if (!ok) {
+        logError("render: cannot read the window: %s", SDL_GetError());
+        return false;
+    }
+    if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
+        logError("render: cannot write %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> SdlRenderer::readPixels() const {
+    std::vector<uint8_t> out;
+    if (!surface_) return out;
+    SDL_RenderFlush(renderer_);
+    out.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(out.data() + static_cast<std::size_t>(y) * width_ * 4,
+                    static_cast<const uint8_t*>(surface_->pixels) + static_cast<std::size_t>(y) * surface_->pitch,
+                    static_cast<std::size_t>(width_) * 4);
+    return out;
+}
+
+Color4B SdlRenderer::pixelAt(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
+    SDL_RenderFlush(renderer_);
+    const int row = height_ - 1 - y;
+    const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + static_cast<std::size_t>(row) * surface_->pitch + x * 4;
+    return Color4B(p[0], p[1], p[2], p[3]);
+}
+
+} // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+// Draws the node tree with SDL: into a window (through its SDL_Renderer, letterboxed to the
+// game's size) or into an offscreen software surface that can be saved as PNG, which needs no
+// display. Quads are batched per texture: consecutive quads of one texture under one clip go to
+// SDL_RenderGeometry together. Textures are decoded on first use (PNG through SDL_image, .pvr.ccz
+// through the engine's decoder) and their GPU copies are dropped when the picture goes away: the
+// descriptor is destroyed or nothing but the texture cache still holds it (its atlas was removed).
+// A picture that cannot be loaded draws as a magenta placeholder, logged once.
+//
+// Coordinates: vertices arrive in window points with y up; the target is width x height points.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+class SdlRenderer : public Renderer {
+public:
+    struct FrameStats {
+        int drawCalls = 0;      // SDL_RenderGeometry calls
+        int textureChanges = 0; // draws whose texture differs from the one before, in draw order
+        int quads = 0;
+    };
+
+    // Draws into `window`, whose contents show a game of width x height points, letterboxed
+    // when the window's shape differs. Null (with one log line) if SDL cannot make a renderer.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, int width, int height, bool vsync = true);
+    // Draws into a width x height RGBA surface in memory.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
+
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame() override;
+    void drawQuads(const Texture* texture, const Vertex* vertices, int quadCount) override;
+    void pushClip(const Rect& windowRect) override;
+    void popClip() override;
+    void endFrame() override;
+    void releaseTexture(Texture* texture) override;
+
+    // Saves the last finished frame as PNG. A window renderer saves the next frame it finishes
+    // instead (a window's back buffer cannot be read after it was shown); the return value then
+    // only says the request was taken. False (with one log line) when the file cannot be written.
+    bool savePng(const std::string& path);
+    // The last finished offscreen frame as RGBA bytes, rows top-down (empty for a window).
+    std::vector<uint8_t> readPixels() const;
+    // The colour at window point (x, y) (y up) of the last offscreen frame.
+    Color4B pixelAt(int x, int y) const;
+
+    void setClearColor(const Color4B& color) { clearColor_ = color; }
+    const FrameStats& lastFrameStats() const { return lastStats_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool isOffscreen() const { return surface_ != nullptr; }
+    // GPU textures this renderer holds now.
+    std::size_t liveTextureCount() const { return live_.size(); }
+
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+    // The backend slot of a texture descriptor (public so its deleter can reach the renderer).
+    struct Handle {
+        SDL_Texture* texture = nullptr;
+        SdlRenderer* owner = nullptr;
+        Texture* descriptor = nullptr;
+    };
+
+private:
+    SdlRenderer() = default;
+    bool init(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height);
+    // The SDL texture to draw `texture` with, loading it on first use; null for a placeholder.
+    SDL_Texture* textureFor(const Texture* texture);
+    SDL_Texture* load(Texture* texture);
+    void flush();
+    void applyClip();
+    void releaseOrphans();
+    static void deleteHandle(void* handle);
+    bool writePng(const std::string& path);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr; // offscreen target, owned
+    int width_ = 0, height_ = 0;
+    Color4B clearColor_{0, 0, 0, 255};
+
+    // Laid out as SDL_Vertex (checked where SDL is included).
+    struct OutVertex {
+        float x, y;
+        uint8_t r, g, b, a;
+        float u, v;
+    };
+
+    // The batch being built: one texture (or none), one clip. Indices follow the fixed quad
+    // pattern and only ever grow.
+    std::vector<OutVertex> batch_;
+    std::vector<int> indices_;
+    int batchQuads_ = 0;
+    SDL_Texture* batchTexture_ = nullptr;
+    bool batchPlaceholder_ = false;
+    const Texture* lastTexture_ = nullptr;
+    bool haveLast_ = false;
+
+    std::vector<Rect> clips_; // in target pixels, y down, already intersected
+    bool clipEmpty_ = false;
+
+    FrameStats stats_, lastStats_;
+    uint64_t frames_ = 0;
+    std::string pendingCapture_;
+
+    std::unordered_map<Handle*, Texture*> live_;
+};
+
+} // namespace engine
