@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/ui/Armature.h"
 #include "engine/ui/Sprite.h"
 
 class b2Body;
@@ -40,7 +41,7 @@ public:
 
     // Run time only, while the record is shown or fights.
     engine::RefPtr<engine::Sprite> overlaySprite; // icon in a list cell, health bar on a map
-    engine::RefPtr<engine::Node> armature;        // the skeletal animation child
+    engine::RefPtr<engine::Armature> armature;        // the skeletal animation child
     b2Body* body = nullptr;                       // owned by the map's physics world
     bool attacking = false;
     int attackTimer = 0;   // frames

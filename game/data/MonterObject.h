@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/ui/Armature.h"
 #include "engine/ui/Sprite.h"
 
 class b2Body;
@@ -26,7 +27,7 @@ public:
     float dx = 0.f, dy = 0.f;
     float speed = 0.f;
     engine::RefPtr<engine::Sprite> hpBar;
-    engine::RefPtr<engine::Node> armature;
+    engine::RefPtr<engine::Armature> armature;
     b2Body* body = nullptr; // owned by the map's physics world
     bool attacking = false;
     int attackTimer = 0;

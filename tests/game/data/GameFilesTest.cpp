@@ -3,6 +3,8 @@
 
 #include "game/data/GameFiles.h"
 
+#include "game/data/AppObject.h"
+
 #include "DataFixture.h"
 #include "engine/resources/AtomicFile.h"
 
@@ -113,9 +115,12 @@ TEST_F(GameFilesTest, SaveVipLeavesExactlyOnePackTaken) {
 TEST_F(GameFilesTest, TemplateBooleansReadAsTheGameMeansThem) {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(kVipTemplate));
-    auto row = doc.child("at").child("a");
-    EXPECT_TRUE(row.attribute("isget").as_bool());
-    EXPECT_FALSE(row.next_sibling("a").attribute("isget").as_bool());
+    auto packs = GameFiles::readApps(doc);
+    ASSERT_EQ(packs.size(), 3u);
+    EXPECT_TRUE(packs[0]->isget);
+    EXPECT_FALSE(packs[1]->isget);
+    EXPECT_EQ(packs[2]->name, "Dragon");
+    EXPECT_EQ(packs[2]->upc4, 8);
 }
 
 TEST_F(GameFilesTest, SaveWinClaimsTheFirstMatchingRowOnly) {

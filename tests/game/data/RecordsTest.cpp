@@ -99,6 +99,20 @@ TEST(RecordsTest, DestroyingAUnitTakesItsChildrenWithIt) {
     EXPECT_EQ(bar->getParent(), nullptr);
 }
 
+TEST(RecordsTest, AHeroCardTakesItsTagPicturesPlaceAndCallback) {
+    auto card = HeroControl::create();
+    int pressed = 0;
+    card->setPro(3, "mvitem.png", "mvitem.png", [&](engine::Ref*) { ++pressed; }, 95, 3);
+    EXPECT_EQ(card->getTag(), 3);
+    EXPECT_FLOAT_EQ(card->getPosition().x, 95.f);
+    EXPECT_FLOAT_EQ(card->getPosition().y, 3.f);
+    ASSERT_NE(card->getNormalImage(), nullptr);
+    ASSERT_NE(card->getSelectedImage(), nullptr);
+    EXPECT_EQ(card->getDisabledImage(), nullptr);
+    card->activate();
+    EXPECT_EQ(pressed, 1);
+}
+
 // --- PlayerClass -----------------------------------------------------------------------------------
 
 TEST(PlayerClassTest, StartsEmptyWithSoundOn) {
