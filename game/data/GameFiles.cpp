@@ -229,8 +229,8 @@ bool GameFiles::saveLevelsOf(int slotId, int stage, int stars) {
         engine::logWarning("saveLevels: no stage %d", stage);
         return false;
     }
-    const int rowId = (stage - 1) / 4 + 1;
-    const std::string starName = "star" + std::to_string((stage - 1) % 4 + 1);
+    const int rowId = PlayerClass::levelRowOf(stage);
+    const std::string starName = "star" + std::to_string(PlayerClass::starSlotOf(stage));
     return editSave(slotFileName(kLevelSave, slotId), kLevelRoot, [&](pugi::xml_node root) {
         for (pugi::xml_node row : root.children(kRow)) {
             if (row.attribute("id").as_int() == rowId) {

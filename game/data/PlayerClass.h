@@ -60,6 +60,12 @@ public:
     // Row `id` of the text table; the empty text (and one log line) for an id outside it.
     const std::string& getText(int id) const;
 
+    // Stage s (selectId of a stage battle, 1-based) is star slot (s - 1) mod 4 + 1 of level row
+    // (s - 1) / 4 + 1 and is fought on map (s - 1) mod 5 + 1. A stage below 1 has none (0).
+    static int levelRowOf(int stage) { return stage < 1 ? 0 : (stage - 1) / 4 + 1; }
+    static int starSlotOf(int stage) { return stage < 1 ? 0 : (stage - 1) % 4 + 1; }
+    static int stageMapOf(int stage) { return stage < 1 ? 0 : (stage - 1) % 5 + 1; }
+
     // Empties the hero, item and map lists, taking every record off the screen first.
     void clearSlotRecords();
 };

@@ -143,6 +143,19 @@ TEST(PlayerClassTest, LookupsAnswerTheRecordWithTheIdOrNothing) {
     EXPECT_EQ(player.findHero(3)->id, 3);
 }
 
+TEST(PlayerClassTest, StagesMapToLevelRowsStarSlotsAndMaps) {
+    struct Case {
+        int stage, row, slot, map;
+    };
+    for (const Case c : {Case{1, 1, 1, 1}, Case{4, 1, 4, 4}, Case{5, 2, 1, 5}, Case{7, 2, 3, 2}, Case{8, 2, 4, 3},
+                         Case{11, 3, 3, 1}, Case{0, 0, 0, 0}}) {
+        SCOPED_TRACE(c.stage);
+        EXPECT_EQ(PlayerClass::levelRowOf(c.stage), c.row);
+        EXPECT_EQ(PlayerClass::starSlotOf(c.stage), c.slot);
+        EXPECT_EQ(PlayerClass::stageMapOf(c.stage), c.map);
+    }
+}
+
 TEST(PlayerClassTest, AnUnknownTextIsEmptyAndLoggedOnce) {
     std::vector<std::string> lines;
     engine::setLogSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
