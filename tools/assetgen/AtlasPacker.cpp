@@ -51,7 +51,8 @@ bool AtlasPacker::pack(const std::vector<Frame>& frames, PackedSheet& sheet) {
         if (used < 0 || used > kMaxSide) continue;
         const int height = roundUpPow2(used);
         const long area = static_cast<long>(width) * height;
-        if (bestArea < 0 || area < bestArea) {
+        // Same area: the squarer texture wins.
+        if (bestArea < 0 || area < bestArea || (area == bestArea && std::max(width, height) < std::max(sheet.width, sheet.height))) {
             bestArea = area;
             sheet.width = width;
             sheet.height = height;

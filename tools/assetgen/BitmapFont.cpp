@@ -6,6 +6,8 @@
 #include <cairo-ft.h>
 
 #include <cmath>
+#include <cstring>
+#include <sstream>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -120,6 +122,73 @@ bool BitmapFont::render(const Spec& spec, std::string& fnt, std::vector<uint8_t>
     }
     fnt += "kernings count=0\n";
     return true;
+}
+
+namespace {
+cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length) {
+    auto* src = static_cast<std::pair<const std::vector<uint8_t>*, size_t>*>(closure);
+    if (src->second + length > src->first->size()) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, src->first->data() + src->second, length);
+    src->second += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+std::vector<uint32_t> decodeUtf8(const std::string& s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        uint32_t cp = n == 1 ? c : (c & (0x3F >> (n - 1)));
+        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+} // namespace
+
+void BitmapFont::drawLine(cairo_t* cr, const std::string& fnt, const std::vector<uint8_t>& page,
+                          const std::string& utf8, double x, double y, double r, double g, double b) {
+    std::pair<const std::vector<uint8_t>*, size_t> src{&page, 0};
+    cairo_surface_t* pic = cairo_image_surface_create_from_png_stream(readBytes, &src);
+    struct G {
+        int x, y, w, h, xo, yo, adv;
+    };
+    std::map<uint32_t, G> glyphs;
+    std::istringstream in(fnt);
+    std::string line;
+    while (std::getline(in, line)) {
+        G gl{};
+        unsigned id = 0;
+        if (std::sscanf(line.c_str(), "char id=%u x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d", &id,
+                        &gl.x, &gl.y, &gl.w, &gl.h, &gl.xo, &gl.yo, &gl.adv) == 8)
+            glyphs[id] = gl;
+    }
+    for (uint32_t cp : decodeUtf8(utf8)) {
+        const auto it = glyphs.find(cp);
+        if (it == glyphs.end()) continue;
+        const G& gl = it->second;
+        if (gl.w > 0) {
+            cairo_save(cr);
+            cairo_rectangle(cr, x + gl.xo, y + gl.yo, gl.w, gl.h);
+            cairo_clip(cr);
+            // Tint like a label: white becomes the colour, the dark stroke stays dark.
+            cairo_push_group(cr);
+            cairo_set_source_surface(cr, pic, x + gl.xo - gl.x, y + gl.yo - gl.y);
+            cairo_paint(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+            cairo_set_source_rgb(cr, r, g, b);
+            cairo_paint(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+            cairo_set_source_surface(cr, pic, x + gl.xo - gl.x, y + gl.yo - gl.y);
+            cairo_paint(cr);
+            cairo_pop_group_to_source(cr);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+        x += gl.adv;
+    }
+    cairo_surface_destroy(pic);
 }
 
 } // namespace assetgen

@@ -2,6 +2,8 @@
 
 #include "Typeface.h"
 
+#include <cairo.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +26,10 @@ public:
     static std::vector<uint32_t> charset();
     // Renders the font; fnt text and page PNG bytes. False when a code point has no glyph.
     static bool render(const Spec& spec, std::string& fnt, std::vector<uint8_t>& page);
+    // Lays a UTF-8 line out with a rendered font exactly as a BMFont label does (pen at x, line
+    // top at y) and draws it tinted; used by the review mock-ups to check the metrics.
+    static void drawLine(cairo_t* cr, const std::string& fnt, const std::vector<uint8_t>& page, const std::string& utf8,
+                         double x, double y, double r, double g, double b);
 };
 
 } // namespace assetgen

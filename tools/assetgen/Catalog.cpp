@@ -1,5 +1,6 @@
 #include "Catalog.h"
 
+#include "GroundArt.h"
 #include "IconArt.h"
 #include "SceneryArt.h"
 #include "UiArt.h"
@@ -150,7 +151,7 @@ void Catalog::addMapLv() {
 void Catalog::addMapPlay() {
     for (int k = 0; k <= 6; ++k)
         add(numbered("map/mapplay%d.plist", k), numbered("mappng%d.png", k), 1600, 960,
-            [k](cairo_t* cr, int w, int h) { SceneryArt::ground(cr, w, h, k); });
+            [k](cairo_t* cr, int w, int h) { GroundArt::draw(cr, w, h, k); });
 }
 
 void Catalog::addHeroes() {

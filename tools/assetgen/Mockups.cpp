@@ -1,5 +1,6 @@
 #include "Mockups.h"
 
+#include "BitmapFont.h"
 #include "Ink.h"
 
 #include <map>
@@ -194,6 +195,44 @@ bool Mockups::write(const std::string& dir, const Catalog& catalog, const Armatu
         s.put("mveat.png", 50, 440);
         s.put("btpause.png", 755, 440);
         ok = ok && s.save(dir + "/battle.png");
+    }
+    {   // All seven map pictures at 0.4 scale.
+        Canvas c(1280, 1536);
+        cairo_t* cr = c.cr();
+        for (int k = 0; k <= 6; ++k) {
+            const auto it = frames.find("mappng" + std::to_string(k) + ".png");
+            if (it == frames.end()) continue;
+            cairo_save(cr);
+            cairo_translate(cr, (k % 2) * 640, (k / 2) * 384);
+            cairo_scale(cr, 0.4, 0.4);
+            cairo_set_source_surface(cr, it->second->surface(), 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+        ok = ok && writeFile(dir + "/grounds.png", c.png());
+    }
+    {   // The two bitmap fonts as labels lay them out, on parchment and on the dark mask.
+        Canvas c(800, 200);
+        cairo_t* cr = c.cr();
+        cairo_set_source_rgb(cr, 0.93, 0.86, 0.69);
+        cairo_paint(cr);
+        cairo_rectangle(cr, 0, 100, 800, 100);
+        cairo_set_source_rgb(cr, 0.15, 0.12, 0.1);
+        cairo_fill(cr);
+        const BitmapFont::Spec specs[] = {{"font_20_stroke", Typeface::SansBold, 20, 2}, {"arial", Typeface::Sans, 18, 0}};
+        const char* lines[] = {"Xuất chiến · Thành phố · Đặt tên · Hạng chiến · Trồng trọt",
+                               "ẮẰẲẴẶ ẤẦẨẪẬ ỚỜỞỠỢ ỨỪỬỮỰ ỹỳỷ Lv.12 +25(+3) 99%"};
+        for (int f = 0; f < 2; ++f) {
+            std::string fnt;
+            std::vector<uint8_t> page;
+            if (!BitmapFont::render(specs[f], fnt, page)) return false;
+            for (int l = 0; l < 2; ++l) {
+                const double y = 8 + l * 100 + f * 45;
+                if (f == 0) BitmapFont::drawLine(cr, fnt, page, lines[l], 10, y, l == 0 ? 0 : 1, l == 0 ? 1 : 0.75, 0);
+                else BitmapFont::drawLine(cr, fnt, page, lines[l], 10, y, l == 0 ? 0 : 1, l == 0 ? 0 : 1, l == 0 ? 0 : 1);
+            }
+        }
+        ok = ok && writeFile(dir + "/fonts.png", c.png());
     }
     return ok;
 }

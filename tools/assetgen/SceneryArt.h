@@ -13,8 +13,6 @@ public:
     static constexpr int kTrees = 7;
     static constexpr int kStageTypes = 6;
 
-    // Ground 0 is the city; 1 bamboo grove, 2 mountain pass, 3 arena, 4 snowfield, 5 desert, 6 demon gate.
-    static void ground(cairo_t* cr, int w, int h, int kind);
     static void cityMap(cairo_t* cr, int w, int h);
     static void stageMap(cairo_t* cr, int w, int h);
     static void place(cairo_t* cr, int w, int h, int kind, bool closed);
@@ -30,14 +28,16 @@ public:
     static void treeIcon(cairo_t* cr, int w, int h, int kind);
     static Color fruitColor(int kind);
 
+    // Pieces the map pictures share.
+    static void bamboo(cairo_t* cr, double x, double baseY, double height, double width, const Color& c);
+    static void pine(cairo_t* cr, double x, double baseY, double height, const Color& c, bool snow);
+    static void roof(cairo_t* cr, double cx, double y, double halfWidth, double height, const Color& c);
+
 private:
     static void mountains(cairo_t* cr, double w, double baseY, double height, const Color& c, double alpha,
                           uint32_t seed, int peaks);
     static void speckle(cairo_t* cr, double x0, double y0, double x1, double y1, const Color& c, double alpha,
                         int count, double size, uint32_t seed);
-    static void bamboo(cairo_t* cr, double x, double baseY, double height, double width, const Color& c);
-    static void pine(cairo_t* cr, double x, double baseY, double height, const Color& c, bool snow);
-    static void roof(cairo_t* cr, double cx, double y, double halfWidth, double height, const Color& c);
 };
 
 } // namespace assetgen
