@@ -92,13 +92,13 @@ void menu::setPlayer(PlayerClass* player) {
             icon->setPosition(b.iconX, b.iconY);
             item->addChild(icon);
         }
-        buttons->addItem(item);
+        buttons->addItem(item, 0, i == 0 ? kPlayItemTag : kRateItemTag + static_cast<int>(i) - 1);
     }
     const bool soundOn = player_ == nullptr || player_->soundOn;
     auto sound = makeButton(soundFrame(soundOn), 690, 440, 0.f, [this] { menuSoundCallback(); });
     soundItem_ = sound.get();
-    buttons->addItem(sound);
-    buttons->addItem(makeButton("close.png", 760, 440, 0.f, [this] { menuCloseCallback(); }));
+    buttons->addItem(sound, 0, kSoundItemTag);
+    buttons->addItem(makeButton("close.png", 760, 440, 0.f, [this] { menuCloseCallback(); }), 0, kCloseItemTag);
     addChild(buttons, 10, kMenuTag);
 
     if (auto logo = getSprite(kLogoTag, "logo.png", 200, 520)) {

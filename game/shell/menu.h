@@ -21,6 +21,11 @@ public:
     static constexpr int kGlowTag = 3;
     static constexpr int kCaptionTag = 5;
     static constexpr int kHeroTag = 4;
+    // The buttons among the menu's children, so scripts and tests can find them.
+    static constexpr int kPlayItemTag = 1;
+    static constexpr int kRateItemTag = 2; // 2, 3, 4 from left to right
+    static constexpr int kSoundItemTag = 5;
+    static constexpr int kCloseItemTag = 6;
     static constexpr const char* kHeroArmature = "zhouyu1";
     // The figure opens with this movement and idles in movement 0 after it.
     static constexpr int kHeroFirstMovement = 4;

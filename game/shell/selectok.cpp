@@ -133,7 +133,7 @@ void selectok::setPlayer(PlayerClass* player) {
         slot->setScale(0.f);
         slot->runAction(engine::ScaleTo::create(kSlotPlaces[k].grow, 1.f));
         slots_[k] = slot.get();
-        slotMenu->addItem(slot);
+        slotMenu->addItem(slot, 0, k + 1);
     }
 
     engine::RefPtr<engine::Menu> buttons = engine::Menu::create();
@@ -141,10 +141,10 @@ void selectok::setPlayer(PlayerClass* player) {
     auto sound = makeItem(menu::soundFrame(player_->soundOn), [this] { menuSoundCallback(); });
     sound->setPosition(690.f, 440.f);
     soundItem_ = sound.get();
-    buttons->addItem(sound);
+    buttons->addItem(sound, 0, kSoundItemTag);
     auto close = makeItem("close.png", [this] { menuCloseCallback(); });
     close->setPosition(760.f, 440.f);
-    buttons->addItem(close);
+    buttons->addItem(close, 0, kCloseItemTag);
     addChild(buttons, 200, kMenuTag);
     if (panel_ != nullptr)
         panel_->addChild(slotMenu, 200, kSlotMenuTag);

@@ -23,6 +23,9 @@ public:
     static constexpr int kMaskTag = 40;
     static constexpr int kMessageTag = 41;
     static constexpr int kSlotCount = 3;
+    // Slot k is item k of the slot menu; the switch and close items of the screen's menu.
+    static constexpr int kSoundItemTag = 5;
+    static constexpr int kCloseItemTag = 6;
     static constexpr float kDotTime = 0.5f;
 
     // Starting values of a newly founded sect.
