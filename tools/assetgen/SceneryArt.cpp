@@ -130,64 +130,111 @@ void SceneryArt::roof(cairo_t* cr, double cx, double y, double hw, double h, con
 // ---------------------------------------------------------------- battle grounds and the city
 
 void SceneryArt::cityMap(cairo_t* cr, int w, int h) {
-    // The sect's grounds drawn as an ink map on a large scroll.
+    // The sect's grounds drawn as an ink map on a large scroll. Positions below are design points
+    // (y up), turned into picture rows with 480 - y.
+    auto Y = [h](double y) { return h - y; };
     Ink::parchment(cr, 4, 4, w - 8, h - 8, 24, true, 77);
     cairo_save(cr);
     Ink::roundRect(cr, 20, 20, w - 40, h - 40, 16);
     cairo_clip(cr);
-    mountains(cr, w, 150, 120, Ink::kJade.darker(0.3), 0.35, 501, 6);
-    mountains(cr, w, 185, 80, Ink::kInk, 0.25, 502, 9);
-    // River.
-    cairo_move_to(cr, -10, 330);
-    cairo_curve_to(cr, 200, 290, 300, 420, 500, 380);
-    cairo_curve_to(cr, 650, 350, 700, 420, 820, 400);
-    Ink::set(cr, {0.30, 0.50, 0.70}, 0.45);
-    cairo_set_line_width(cr, 22);
+    mountains(cr, w, 95, 70, Ink::kJade.darker(0.3), 0.22, 501, 6);
+    mountains(cr, w, 115, 45, Ink::kInk, 0.14, 502, 9);
+    // River across the middle.
+    cairo_move_to(cr, -10, Y(190));
+    cairo_curve_to(cr, 200, Y(230), 300, Y(150), 470, Y(205));
+    cairo_curve_to(cr, 620, Y(250), 700, Y(170), 820, Y(200));
+    Ink::set(cr, {0.30, 0.50, 0.70}, 0.35);
+    cairo_set_line_width(cr, 20);
     cairo_stroke(cr);
-    // Dotted roads between the places.
+    // Sect wall drawn as a dashed ink outline round the grounds.
+    Ink::roundRect(cr, 60, 70, w - 120, h - 150, 30);
+    const double wall[] = {14, 6};
+    cairo_set_dash(cr, wall, 2, 0);
+    Ink::set(cr, Ink::kInk, 0.35);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    // Dotted roads between the places the navigation bar puts on this map.
     const double dash[] = {6, 8};
     cairo_set_dash(cr, dash, 2, 0);
-    cairo_move_to(cr, 106, 255);
-    cairo_curve_to(cr, 180, 200, 250, 300, 312, 275);
-    cairo_curve_to(cr, 400, 240, 460, 300, 541, 269);
-    cairo_move_to(cr, 200, 110);
-    cairo_curve_to(cr, 260, 160, 330, 140, 383, 154);
-    cairo_curve_to(cr, 450, 170, 500, 110, 568, 114);
-    cairo_move_to(cr, 312, 275);
-    cairo_line_to(cr, 383, 154);
-    Ink::set(cr, Ink::kSeal, 0.6);
+    cairo_move_to(cr, 106, Y(255));
+    cairo_curve_to(cr, 180, Y(300), 250, Y(230), 312, Y(275));
+    cairo_curve_to(cr, 400, Y(320), 460, Y(230), 541, Y(269));
+    cairo_move_to(cr, 200, Y(110));
+    cairo_curve_to(cr, 260, Y(160), 330, Y(140), 383, Y(154));
+    cairo_curve_to(cr, 450, Y(170), 500, Y(100), 568, Y(114));
+    cairo_move_to(cr, 312, Y(275));
+    cairo_curve_to(cr, 340, Y(220), 360, Y(200), 383, Y(154));
+    cairo_move_to(cr, 541, Y(269));
+    cairo_curve_to(cr, 560, Y(200), 580, Y(160), 568, Y(114));
+    Ink::set(cr, Ink::kSeal, 0.55);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
     Rng rng(503);
-    for (int i = 0; i < 16; ++i) pine(cr, rng.range(30, w - 30), rng.range(200, h - 30), rng.range(30, 46), Ink::kJade.darker(0.2), false);
+    for (int i = 0; i < 18; ++i) {
+        const double x = rng.range(40, w - 40), y = rng.range(140, h - 40);
+        pine(cr, x, y, rng.range(24, 38), Ink::kJade.darker(0.2), false);
+    }
+    // A compass rose in the lower left corner.
+    const double cx = 70, cy = h - 70;
+    Ink::starPath(cr, cx, cy, 26, 6, 4, 0);
+    Ink::set(cr, Ink::kInk, 0.55);
+    cairo_fill(cr);
+    Ink::starPath(cr, cx, cy, 16, 4, 4, M_PI / 4);
+    Ink::set(cr, Ink::kSeal, 0.6);
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 
 void SceneryArt::stageMap(cairo_t* cr, int w, int h) {
+    // The chapter's stages stand in three rows, bottom to top, joined like a winding road: the road
+    // turns at the ends of the rows (design y about 123, 249 and 375).
+    auto Y = [h](double y) { return h - y; };
     Ink::parchment(cr, 4, 4, w - 8, h - 8, 24, true, 91);
     cairo_save(cr);
     Ink::roundRect(cr, 20, 20, w - 40, h - 40, 16);
     cairo_clip(cr);
-    mountains(cr, w, 130, 100, Ink::kInk, 0.28, 601, 5);
-    mountains(cr, w, 420, 120, Ink::kJade.darker(0.3), 0.25, 602, 7);
-    cairo_move_to(cr, 40, 420);
-    cairo_curve_to(cr, 200, 360, 120, 250, 300, 240);
-    cairo_curve_to(cr, 480, 230, 420, 120, 600, 110);
-    cairo_curve_to(cr, 700, 100, 740, 200, 780, 160);
-    Ink::set(cr, {0.30, 0.50, 0.70}, 0.4);
-    cairo_set_line_width(cr, 18);
-    cairo_stroke(cr);
+    mountains(cr, w, 80, 55, Ink::kInk, 0.18, 601, 5);
     Rng rng(603);
-    for (int i = 0; i < 22; ++i) pine(cr, rng.range(30, w - 30), rng.range(150, h - 30), rng.range(26, 40), Ink::kJade.darker(0.25), false);
     for (int i = 0; i < 5; ++i) {
-        const double x = rng.range(80, w - 80), y = rng.range(60, 140);
+        const double x = rng.range(80, w - 80), y = rng.range(30, 60);
         cairo_move_to(cr, x - 40, y);
-        cairo_curve_to(cr, x - 20, y - 14, x + 20, y - 14, x + 40, y);
-        Ink::set(cr, Ink::kInk, 0.3);
+        cairo_curve_to(cr, x - 20, y - 12, x + 20, y - 12, x + 40, y);
+        Ink::set(cr, Ink::kInk, 0.25);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
+    auto road = [&](double width, const Color& c, double alpha, const double* dash) {
+        cairo_move_to(cr, 40, Y(123));
+        cairo_line_to(cr, 740, Y(123));
+        cairo_curve_to(cr, 800, Y(123), 800, Y(249), 740, Y(249));
+        cairo_line_to(cr, 150, Y(249));
+        cairo_curve_to(cr, 70, Y(249), 70, Y(375), 150, Y(375));
+        cairo_line_to(cr, 700, Y(375));
+        if (dash) cairo_set_dash(cr, dash, 2, 0);
+        Ink::set(cr, c, alpha);
+        cairo_set_line_width(cr, width);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+    };
+    road(34, Ink::kParchmentDark.darker(0.15), 0.6, nullptr);
+    road(26, {0.90, 0.82, 0.62}, 1, nullptr);
+    const double dash[] = {8, 10};
+    road(3, Ink::kSeal, 0.6, dash);
+    // Scenery between the rows.
+    for (int i = 0; i < 24; ++i) {
+        const double x = rng.range(30, w - 30);
+        const double band = (i % 3) == 0 ? 186 : ((i % 3) == 1 ? 312 : 60);
+        const double y = Y(band + rng.range(-18, 18));
+        pine(cr, x, y, rng.range(22, 34), Ink::kJade.darker(0.25), false);
+    }
+    cairo_move_to(cr, 20, Y(440));
+    cairo_curve_to(cr, 200, Y(420), 300, Y(460), 460, Y(430));
+    Ink::set(cr, {0.30, 0.50, 0.70}, 0.35);
+    cairo_set_line_width(cr, 14);
+    cairo_stroke(cr);
     cairo_restore(cr);
 }
 
@@ -223,9 +270,12 @@ void SceneryArt::cloud(cairo_t* cr, int w, int h) {
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    // An ink curl, as clouds are drawn on scrolls.
-    cairo_arc(cr, w * 0.4, h * 0.55, h * 0.18, kPi * 0.2, kPi * 1.6);
-    Ink::set(cr, Ink::kInk, 0.25);
+    // Ink curls along the lower edge, as clouds are drawn on scrolls.
+    for (int i = 0; i < 3; ++i) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, w * (0.3 + i * 0.2), h * 0.72, h * 0.1, 0, kPi);
+    }
+    Ink::set(cr, Ink::kInk, 0.18);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
 }
@@ -300,7 +350,11 @@ void SceneryArt::stageIcon(cairo_t* cr, int w, int h, int type) {
     }
     switch (type) {
     case 1:
-        for (int i = 0; i < 4; ++i) bamboo(cr, cx - 18 + i * 12, h, 60 + (i % 2) * 8, 6, {0.25, 0.55, 0.25});
+        // Three stalks of bamboo before a pale moon.
+        cairo_arc(cr, cx + 10, cy - 10, 14, 0, 2 * kPi);
+        Ink::set(cr, Ink::kParchment.lighter(0.4), 0.9);
+        cairo_fill(cr);
+        for (int i = 0; i < 3; ++i) bamboo(cr, cx - 16 + i * 15, h, 52 + (i % 2) * 10, 7, Color{0.22, 0.52, 0.24}.lighter(i * 0.1));
         break;
     case 2:
         cairo_move_to(cr, 0, h);
@@ -464,15 +518,15 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
     }
 
     // Walls with red pillars, then the roof tiers from the bottom up.
-    const double wallTop = base - 56;
-    cairo_rectangle(cr, cx - 48, wallTop, 96, 46);
+    const double wallTop = base - 50;
+    cairo_rectangle(cr, cx - 48, wallTop, 96, 40);
     inkFill(cr, st.wall, 1.5);
     for (int i = 0; i < 4; ++i) {
-        cairo_rectangle(cr, cx - 48 + i * 30, wallTop, 6, 48);
+        cairo_rectangle(cr, cx - 48 + i * 30, wallTop, 6, 40);
         Ink::set(cr, Ink::kSeal);
         cairo_fill(cr);
     }
-    cairo_rectangle(cr, cx - 12, wallTop + 14, 24, 32);
+    cairo_rectangle(cr, cx - 12, wallTop + 12, 24, 28);
     inkFill(cr, {0.35, 0.20, 0.12}, 1.2);
     double y = wallTop + 4;
     double hw = 58;
@@ -487,8 +541,8 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
                 cairo_fill(cr);
             }
         }
-        roof(cr, cx, y, hw, 20, st.roof);
-        y -= 30;
+        roof(cr, cx, y, hw, st.tiers == 3 ? 18 : 20, st.roof);
+        y -= st.tiers == 3 ? 26 : 30;
         hw *= 0.74;
     }
     // Details by kind.
@@ -522,7 +576,8 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
         break;
     }
     case 3: { // VIP pavilion: gold finial that sparkles
-        Ink::starPath(cr, cx, y + 14, 7 + wave * 2, 3, 4, frame * 0.3);
+        // y is one storey above the top roof, whose ridge is 18 points over its eaves.
+        Ink::starPath(cr, cx, y + 26 - 18 - 2, 6 + wave * 1.5, 2.5, 4, frame * 0.3);
         Ink::set(cr, Ink::kGoldLight);
         cairo_fill(cr);
         break;
