@@ -77,15 +77,16 @@ std::optional<std::string> moveAside(const std::string& path) {
 enum class ReadState { Parsed, Damaged, Unreadable };
 
 // Reads and parses one file with pugixml's default options. Only a clean parse counts: a truncated
-// file still yields part of its root.
-ReadState readDocument(const std::string& path, pugi::xml_document& doc, std::string* bytes = nullptr) {
+// file still yields part of its root. `why` gets the parser's complaint for the caller's log line.
+ReadState readDocument(const std::string& path, pugi::xml_document& doc, std::string* bytes = nullptr,
+                       std::string* why = nullptr) {
     doc.reset();
     std::optional<std::string> data = engine::readWholeFile(path);
     if (!data) return ReadState::Unreadable;
     const pugi::xml_parse_result result = doc.load_buffer(data->data(), data->size());
     if (result.status != pugi::status_ok) {
-        engine::logWarning("%s does not parse: %s at byte %lld", path.c_str(), result.description(),
-                           static_cast<long long>(result.offset));
+        if (why)
+            *why = std::string(result.description()) + " at byte " + std::to_string(static_cast<long long>(result.offset));
         doc.reset();
         return ReadState::Damaged;
     }
@@ -100,16 +101,16 @@ enum class SaveState { Loaded, Missing, Blocked };
 SaveState loadBackup(const std::string& path, pugi::xml_document& doc) {
     const std::string backup = backupOf(path);
     if (!pathExists(backup)) return SaveState::Missing;
-    std::string bytes;
-    switch (readDocument(backup, doc, &bytes)) {
+    std::string bytes, why;
+    switch (readDocument(backup, doc, &bytes, &why)) {
     case ReadState::Parsed:
         engine::logWarning("%s restored from its previous generation", path.c_str());
         (void)engine::writeFileAtomically(path, bytes);
         return SaveState::Loaded;
     case ReadState::Damaged:
         if (const auto aside = moveAside(backup))
-            engine::logError("the previous generation %s is damaged too; kept as %s", backup.c_str(),
-                             aside->c_str());
+            engine::logError("the previous generation %s is damaged too (%s); kept as %s", backup.c_str(),
+                             why.c_str(), aside->c_str());
         return SaveState::Missing;
     case ReadState::Unreadable:
         break;
@@ -120,7 +121,8 @@ SaveState loadBackup(const std::string& path, pugi::xml_document& doc) {
 SaveState loadSaveFile(const std::string& path, pugi::xml_document& doc) {
     doc.reset();
     if (!pathExists(path)) return loadBackup(path, doc);
-    switch (readDocument(path, doc)) {
+    std::string why;
+    switch (readDocument(path, doc, nullptr, &why)) {
     case ReadState::Parsed:
         return SaveState::Loaded;
     case ReadState::Unreadable:
@@ -131,8 +133,8 @@ SaveState loadSaveFile(const std::string& path, pugi::xml_document& doc) {
     }
     const auto aside = moveAside(path);
     if (!aside) return SaveState::Blocked;
-    engine::logError("save file %s is damaged; kept as %s, reading its previous generation", path.c_str(),
-                     aside->c_str());
+    engine::logError("save file %s is damaged (%s); kept as %s, reading its previous generation", path.c_str(),
+                     why.c_str(), aside->c_str());
     return loadBackup(path, doc);
 }
 
@@ -168,7 +170,9 @@ pugi::xml_document GameFiles::loadContent(const std::string& name) {
         if (engine::logOnce("missing content " + name)) engine::logWarning("content file %s not found", name.c_str());
         return doc;
     }
-    (void)readDocument(path, doc);
+    std::string why;
+    if (readDocument(path, doc, nullptr, &why) == ReadState::Damaged && engine::logOnce("damaged content " + name))
+        engine::logError("content file %s does not parse (%s); it gives no rows", name.c_str(), why.c_str());
     return doc;
 }
 
@@ -209,8 +213,10 @@ bool GameFiles::editSave(const std::string& saveName, const char* rootName,
         return false;
     }
     pugi::xml_document doc;
-    if (readDocument(path, doc) != ReadState::Parsed) {
-        engine::logError("nothing saved: %s cannot be read cleanly and is left as it is", path.c_str());
+    std::string why = "unreadable";
+    if (readDocument(path, doc, nullptr, &why) != ReadState::Parsed) {
+        engine::logError("nothing saved: %s cannot be read cleanly (%s) and is left as it is", path.c_str(),
+                         why.c_str());
         return false;
     }
     pugi::xml_node root = doc.child(rootName);

@@ -228,7 +228,11 @@ TEST_F(GameFilesTest, ADamagedSaveIsKeptAsideAndThePreviousGenerationLoads) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(save(aside[0]), damaged);
     EXPECT_EQ(save("\\xmltumarsvip_1.xml"), good); // the main name holds the recovered file again
-    EXPECT_TRUE(logged("damaged"));
+    // One line says what happened and where the damaged file went.
+    int said = 0;
+    for (const auto& line : logLines)
+        if (line.find("damaged") != std::string::npos && line.find(aside[0]) != std::string::npos) ++said;
+    EXPECT_EQ(said, 1);
 }
 
 TEST_F(GameFilesTest, WithBothGenerationsDamagedTheTemplateLoadsAndNothingIsDeleted) {
