@@ -1,0 +1,124 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+
+#ifndef SECT_VERSION
+#define SECT_VERSION "0.0.0"
+#endif
+#ifndef SECT_INSTALLED_ASSETS_DIR
+#define SECT_INSTALLED_ASSETS_DIR ""
+#endif
+
+namespace {
+
+bool parseSide(const std::string& text, std::size_t from, std::size_t to, int& out) {
+    if (from >= to) return false;
+    const char* first = text.data() + from;
+    const char* last = text.data() + to;
+    auto [ptr, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && ptr == last && out >= 1 && out <= 16384;
+}
+
+bool isDirectory(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+
+} // namespace
+
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!parseSide(text, 0, x, w) || !parseSide(text, x + 1, text.size(), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+std::string resolveAssetsDir(const std::string& given) {
+    if (!given.empty()) return isDirectory(given) ? given : std::string();
+    if (char* base = SDL_GetBasePath()) {
+        std::string beside = std::string(base) + "assets";
+        SDL_free(base);
+        if (isDirectory(beside)) return beside;
+    }
+    const std::string installed = SECT_INSTALLED_ASSETS_DIR;
+    if (isDirectory(installed)) return installed;
+    return {};
+}
+
+AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
+    AppOptionsResult result;
+    AppOptions& o = result.options;
+
+    CLI::App app{"Sect: found a martial sect and build it up.", "sect"};
+    app.set_version_flag("--version", std::string("sect ") + SECT_VERSION);
+    std::string window = "800x480";
+    app.add_option("--window", window, "Window size WxH; the game scales to any size")
+        ->default_str("800x480");
+    app.add_flag("--fullscreen", o.fullscreen, "Open full screen (F11 toggles)");
+    app.add_option("--data-dir", o.dataDir, "Folder for saves and settings (default: the user's data folder)");
+    app.add_option("--assets", o.assetsDir, "The game's assets folder (default: beside the executable)");
+    long seed = 0;
+    CLI::Option* seedOpt = app.add_option("--seed", seed, "Seed for the game's random numbers");
+    app.add_flag("--headless", o.headless, "Play a script without a window (needs --data-dir and --script)");
+    app.add_option("--script", o.script, "The runner's script, or - for standard input");
+    int64_t clock = 0;
+    CLI::Option* clockOpt = app.add_option("--clock", clock, "Fix the wall clock at this Unix time");
+
+    // CLI11 wants argv-style input; the vector form keeps tests free of C arrays.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp& e) {
+        result.run = false;
+        result.exitCode = app.exit(e);
+        return result;
+    } catch (const CLI::CallForVersion& e) {
+        result.run = false;
+        result.exitCode = app.exit(e);
+        return result;
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        result.run = false;
+        result.exitCode = kUsageExit;
+        return result;
+    }
+
+    auto usage = [&](const char* message) {
+        std::fprintf(stderr, "sect: %s\nRun with --help for more information.\n", message);
+        result.run = false;
+        result.exitCode = kUsageExit;
+        return result;
+    };
+
+    if (!parseWindowSize(window, o.windowWidth, o.windowHeight))
+        return usage("--window wants WIDTHxHEIGHT, e.g. 1280x720");
+    if (*seedOpt) o.seed = seed;
+    if (*clockOpt) {
+        if (clock < 0) return usage("--clock wants a Unix time (seconds, not negative)");
+        o.clock = clock;
+    }
+    if (o.headless) {
+        // A scripted run must never write into the player's own saves.
+        if (o.dataDir.empty())
+            return usage("--headless needs --data-dir: the runner never touches your own saves");
+        if (o.script.empty()) return usage("--headless needs --script FILE (or - for standard input)");
+        if (o.fullscreen) return usage("--fullscreen has no meaning with --headless");
+    } else if (!o.script.empty()) {
+        return usage("--script runs only with --headless");
+    }
+    return result;
+}
+
+AppOptionsResult parseAppOptions(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return parseAppOptions(args);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The sect command line: what the desktop window and the headless runner are asked to do.
+// Parsed once at start-up; lives for the whole run.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    int windowWidth = 800;
+    int windowHeight = 480;
+    bool fullscreen = false;
+    std::string dataDir;   // empty: the default writable folder
+    std::string assetsDir; // empty: next to the executable, then the installed data folder
+    std::optional<long> seed;
+    bool headless = false;
+    std::string script;    // a file, or "-" for standard input
+    std::optional<int64_t> clock;
+};
+
+// The outcome of parsing: run with `options`, or stop at once with `exitCode` (after --help,
+// --version or a usage error, whose text has already been printed).
+struct AppOptionsResult {
+    AppOptions options;
+    bool run = true;
+    int exitCode = 0;
+};
+
+// Usage errors exit with this code, the same as a malformed script line.
+constexpr int kUsageExit = 2;
+
+AppOptionsResult parseAppOptions(int argc, const char* const* argv);
+AppOptionsResult parseAppOptions(const std::vector<std::string>& args); // without the program name
+
+// "1280x720" -> width and height; false for anything else (sizes 1..16384).
+bool parseWindowSize(const std::string& text, int& width, int& height);
+
+// The assets folder to use: the one given, else "assets" beside the executable, else the
+// installed one. Empty when none of them exists.
+std::string resolveAssetsDir(const std::string& given);

@@ -1,0 +1,77 @@
+#include "app/GameHost.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/resources/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TouchDispatcher.h"
+#include "game/platform/Seams.h"
+#include "game/shell/GameControl.h"
+
+bool GameHost::configure(const AppOptions& options, int width, int height) {
+    assetsDir_ = resolveAssetsDir(options.assetsDir);
+    if (assetsDir_.empty()) {
+        if (!options.assetsDir.empty())
+            std::fprintf(stderr, "sect: the assets folder %s does not exist\n", options.assetsDir.c_str());
+        else
+            std::fprintf(stderr, "sect: no assets folder found beside the program or installed; give --assets DIR\n");
+        return false;
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({assetsDir_});
+
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        if (!std::filesystem::is_directory(options.dataDir, ec)) {
+            std::fprintf(stderr, "sect: cannot use %s as the data folder\n", options.dataDir.c_str());
+            return false;
+        }
+        files->setWritablePath(options.dataDir);
+    }
+
+    // A scripted run replays exactly: without --seed it still starts from one fixed seed.
+    if (options.seed) seedRandom(*options.seed);
+    else if (options.headless) seedRandom(0);
+    else seedRandom(static_cast<long>(std::time(nullptr)));
+
+    engine::Director* director = engine::Director::getInstance();
+    director->setWinSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
+    if (options.clock) director->getClock().setUnix(*options.clock);
+    return true;
+}
+
+bool GameHost::launch() {
+    launched_ = delegate_.applicationDidFinishLaunching();
+    return launched_;
+}
+
+void GameHost::enterBackground() {
+    if (!launched_ || background_) return;
+    background_ = true;
+    // A finger that was down when the window went away will never be lifted.
+    engine::Director::getInstance()->getTouchDispatcher()->cancelAllTouches();
+    delegate_.applicationDidEnterBackground();
+}
+
+void GameHost::enterForeground() {
+    if (!launched_ || !background_) return;
+    background_ = false;
+    delegate_.applicationWillEnterForeground();
+}
+
+void GameHost::shutDown() {
+    if (!launched_) return;
+    launched_ = false;
+    // The scene is the controller's last owner, so dropping it runs the controller's shutdown.
+    engine::Director::getInstance()->reset();
+}
+
+GameControl* GameHost::controller() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    return scene->getChildByTag<GameControl>(0);
+}

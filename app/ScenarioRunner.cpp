@@ -1,0 +1,281 @@
+#include "app/ScenarioRunner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "app/GameHost.h"
+#include "app/StateDump.h"
+#include "engine/base/Log.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/KeypadDispatcher.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/TouchDispatcher.h"
+#include "engine/ui/EditBox.h"
+#include "game/platform/HostRequests.h"
+#include "game/shell/GameControl.h"
+
+using Kind = ScenarioCommand::Kind;
+
+namespace {
+
+constexpr int kFinger = 0;
+
+std::string quote(const std::string& s) { return nlohmann::json(s).dump(); }
+
+std::string pathText(const std::vector<int>& path) {
+    std::string out;
+    for (std::size_t i = 0; i < path.size(); ++i) out += (i ? "/" : "") + std::to_string(path[i]);
+    return out;
+}
+
+} // namespace
+
+ScenarioRunner::ScenarioRunner(std::string scriptName) : name_(std::move(scriptName)) {
+    engine::Director::getInstance()->setRenderer(&null_);
+}
+
+ScenarioRunner::~ScenarioRunner() {
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getRenderer() == &null_ || director->getRenderer() == shot_.get()) director->setRenderer(nullptr);
+}
+
+int ScenarioRunner::failure(const ScenarioCommand& c, const std::string& expected, const std::string& found) {
+    std::fprintf(stderr, "%s:%d: %s\n  expected: %s\n  found:    %s\n", name_.c_str(), c.line, c.source.c_str(),
+                 expected.c_str(), found.c_str());
+    return kFailed;
+}
+
+int ScenarioRunner::error(const ScenarioCommand& c, const std::string& what) {
+    std::fprintf(stderr, "%s:%d: %s\n  %s\n", name_.c_str(), c.line, c.source.c_str(), what.c_str());
+    return kFailed;
+}
+
+engine::Node* ScenarioRunner::findNode(const std::vector<int>& path) {
+    engine::Node* node = GameHost::controller();
+    for (int tag : path) {
+        if (!node) return nullptr;
+        node = node->getChildByTag(tag);
+    }
+    return path.empty() ? nullptr : node;
+}
+
+engine::Vec2 ScenarioRunner::toWindow(const engine::Vec2& design) {
+    if (GameControl* control = GameHost::controller())
+        return {design.x * control->getScreenScaleX(), design.y * control->getScreenScaleY()};
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    return {design.x * win.width / GameControl::kDesignWidth, design.y * win.height / GameControl::kDesignHeight};
+}
+
+void ScenarioRunner::advance(double seconds) {
+    engine::Director* director = engine::Director::getInstance();
+    director->advance(seconds);
+    // One draw into the null renderer walks the tree as the window would.
+    director->drawScene();
+}
+
+bool ScenarioRunner::writeShot(const std::string& path) {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size& win = director->getWinSize();
+    const int w = static_cast<int>(win.width), h = static_cast<int>(win.height);
+    if (!shot_ || shot_->width() != w || shot_->height() != h) shot_ = engine::SdlRenderer::createOffscreen(w, h);
+    if (!shot_) return false;
+    director->setRenderer(shot_.get());
+    director->drawScene();
+    director->setRenderer(&null_);
+    return shot_->savePng(path);
+}
+
+int ScenarioRunner::run(const ScenarioCommand& c) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::TouchDispatcher* touch = director->getTouchDispatcher();
+    int result = kOk;
+    switch (c.kind) {
+    case Kind::Wait:
+        advance(c.seconds);
+        break;
+    case Kind::Tap: {
+        const engine::Vec2 p = toWindow(c.from);
+        touch->touchBegan(kFinger, p);
+        touch->touchEnded(kFinger, p);
+        break;
+    }
+    case Kind::Drag: {
+        // The finger moves in equal steps, one frame apart, so scrolling sees a real speed.
+        const engine::Vec2 a = toWindow(c.from), b = toWindow(c.to);
+        touch->touchBegan(kFinger, a);
+        for (int i = 1; i <= c.steps; ++i) {
+            advance(engine::Director::kFixedStep);
+            const float t = static_cast<float>(i) / static_cast<float>(c.steps);
+            touch->touchMoved(kFinger, a + (b - a) * t);
+        }
+        touch->touchEnded(kFinger, b);
+        break;
+    }
+    case Kind::TapNode: {
+        engine::Node* node = findNode(c.path);
+        if (!node) return failure(c, "a node at " + pathText(c.path), "none");
+        const engine::Size& s = node->getContentSize();
+        const engine::Vec2 p = node->convertToWorldSpace({s.width * 0.5f, s.height * 0.5f});
+        touch->touchBegan(kFinger, p);
+        touch->touchEnded(kFinger, p);
+        break;
+    }
+    case Kind::KeyBack:
+        director->getKeypadDispatcher()->dispatchBack();
+        break;
+    case Kind::Type: {
+        engine::EditBox* box = engine::EditBox::getFocused();
+        if (!box) return error(c, "no text field has the focus");
+        box->insertText(c.text);
+        break;
+    }
+    case Kind::ExpectScreen: {
+        GameControl* control = GameHost::controller();
+        if (!control) return failure(c, "screen " + std::to_string(c.number), "no game running");
+        if (control->getCurrentModel() != c.number)
+            return failure(c, "screen " + std::to_string(c.number), "screen " + std::to_string(control->getCurrentModel()));
+        break;
+    }
+    case Kind::ExpectText:
+    case Kind::ExpectFrame:
+    case Kind::ExpectEnabled:
+    case Kind::ExpectVisible: {
+        engine::Node* node = findNode(c.path);
+        if (!node) return failure(c, "a node at " + pathText(c.path), "none");
+        bool known = true;
+        if (c.kind == Kind::ExpectText) {
+            std::string text = StateDump::textOf(*node, known);
+            if (!known) return failure(c, quote(c.text), std::string("a ") + node->typeName() + ", which has no text");
+            if (text != c.text) return failure(c, quote(c.text), quote(text));
+        } else if (c.kind == Kind::ExpectFrame) {
+            std::string frame = StateDump::frameOf(*node, known);
+            if (!known) return failure(c, c.text, std::string("a ") + node->typeName() + ", which shows no frame");
+            if (frame != c.text) return failure(c, c.text, frame.empty() ? "no frame" : frame);
+        } else if (c.kind == Kind::ExpectEnabled) {
+            bool enabled = StateDump::enabledOf(*node, known);
+            if (!known)
+                return failure(c, std::to_string(c.number), std::string("a ") + node->typeName() + ", which has no enabled state");
+            if (enabled != (c.number == 1)) return failure(c, std::to_string(c.number), enabled ? "1" : "0");
+        } else {
+            bool visible = node->isVisible();
+            if (visible != (c.number == 1)) return failure(c, std::to_string(c.number), visible ? "1" : "0");
+        }
+        break;
+    }
+    case Kind::ExpectJson: {
+        nlohmann::json state = StateDump::capture();
+        nlohmann::json::json_pointer pointer(c.text);
+        if (!state.contains(pointer)) return failure(c, c.value.dump(), "nothing at " + c.text);
+        const nlohmann::json& found = state.at(pointer);
+        // 1000 and 1000.0 are the same number to a script.
+        bool same = found == c.value;
+        if (!same && found.is_number() && c.value.is_number()) same = found.get<double>() == c.value.get<double>();
+        if (!same) return failure(c, c.value.dump(), found.dump());
+        break;
+    }
+    case Kind::Dump: {
+        std::ofstream out(c.text, std::ios::binary | std::ios::trunc);
+        out << StateDump::capture().dump(2) << '\n';
+        out.close();
+        if (!out) return error(c, "cannot write " + c.text);
+        break;
+    }
+    case Kind::Shot:
+        if (!writeShot(c.text)) return error(c, "cannot write the picture " + c.text);
+        break;
+    case Kind::Clock:
+        director->getClock().setUnix(c.unix);
+        break;
+    }
+    if (quitRequested()) {
+        clearQuitRequest();
+        quit_ = true;
+    }
+    return result;
+}
+
+int ScenarioRunner::runScript(std::istream& in, bool checkFirst) {
+    std::vector<ScenarioCommand> commands;
+    std::string line;
+    int number = 0;
+    auto malformed = [&](const ScenarioScript::Parsed& p, int at, const std::string& text) {
+        std::fprintf(stderr, "%s:%d: malformed line: %s\n  %s\n", name_.c_str(), at, p.error.c_str(), text.c_str());
+        return kMalformed;
+    };
+    auto runOne = [&](const ScenarioCommand& c) {
+        if (quit_) return error(c, "the game has already quit; this command cannot run");
+        return run(c);
+    };
+    if (checkFirst) {
+        while (std::getline(in, line)) {
+            ScenarioScript::Parsed p = ScenarioScript::parseLine(line, ++number);
+            if (!p.ok()) return malformed(p, number, line);
+            if (p.command) commands.push_back(std::move(*p.command));
+        }
+        for (const ScenarioCommand& c : commands)
+            if (int r = runOne(c); r != kOk) return r;
+        return kOk;
+    }
+    while (std::getline(in, line)) {
+        ScenarioScript::Parsed p = ScenarioScript::parseLine(line, ++number);
+        if (!p.ok()) return malformed(p, number, line);
+        if (!p.command) continue;
+        if (int r = runOne(*p.command); r != kOk) return r;
+    }
+    return kOk;
+}
+
+int ScenarioRunner::runMain(const AppOptions& options) {
+    const bool fromStdin = options.script == "-";
+    std::ifstream file;
+    if (!fromStdin) {
+        file.open(options.script, std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "sect: cannot read the script %s\n", options.script.c_str());
+            return kMalformed;
+        }
+    }
+    std::istream& in = fromStdin ? std::cin : file;
+
+    // A file is checked before the game starts, so a typo costs no run.
+    std::string scriptText;
+    if (!fromStdin) {
+        std::ostringstream all;
+        all << in.rdbuf();
+        scriptText = all.str();
+        std::istringstream check(scriptText);
+        std::string line;
+        int number = 0;
+        while (std::getline(check, line)) {
+            ScenarioScript::Parsed p = ScenarioScript::parseLine(line, ++number);
+            if (!p.ok()) {
+                std::fprintf(stderr, "%s:%d: malformed line: %s\n  %s\n", options.script.c_str(), number,
+                             p.error.c_str(), line.c_str());
+                return kMalformed;
+            }
+        }
+    }
+
+    GameHost host;
+    if (!host.configure(options, options.windowWidth, options.windowHeight)) return kMalformed;
+    int code = kOk;
+    {
+        ScenarioRunner runner(fromStdin ? "stdin" : options.script);
+        if (!host.launch()) {
+            std::fprintf(stderr, "sect: the game could not start\n");
+            code = kFailed;
+        } else if (fromStdin) {
+            code = runner.runScript(in, false);
+        } else {
+            std::istringstream script(scriptText);
+            code = runner.runScript(script, true);
+        }
+        // Saves a loaded slot, exactly as closing the window does.
+        host.shutDown();
+    }
+    return code;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The headless runner: plays the real game with virtual time and a scripted finger, the null
+// renderer behind it (an offscreen SdlRenderer only for `shot`). Exit codes: 0 every command ran
+// and every expectation held, 1 an expectation failed (or a command could not act), 2 a
+// malformed line or an unusable set-up.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/ScenarioScript.h"
+#include "engine/render/NullRenderer.h"
+
+namespace engine {
+class Node;
+class SdlRenderer;
+}
+
+class ScenarioRunner {
+public:
+    static constexpr int kOk = 0;
+    static constexpr int kFailed = 1;
+    static constexpr int kMalformed = 2;
+
+    // The whole headless session for `sect --headless`.
+    static int runMain(const AppOptions& options);
+
+    // `scriptName` names the script in messages ("flow.scn", "stdin").
+    explicit ScenarioRunner(std::string scriptName);
+    ~ScenarioRunner();
+
+    // A script file is checked whole before anything runs; standard input runs line by line as
+    // it arrives, so a program can drive the game interactively. The game must be running.
+    int runScript(std::istream& in, bool checkFirst);
+    // One command; kOk, kFailed (message printed), or kOk with quit() set when the game ended.
+    int run(const ScenarioCommand& command);
+    bool gameQuit() const { return quit_; }
+
+    // The node at `path`: the controller's child with the first tag, then children by tag.
+    static engine::Node* findNode(const std::vector<int>& path);
+    // Design point to window point (y up) through the controller's scale.
+    static engine::Vec2 toWindow(const engine::Vec2& design);
+
+private:
+    int failure(const ScenarioCommand& c, const std::string& expected, const std::string& found);
+    int error(const ScenarioCommand& c, const std::string& what);
+    void advance(double seconds);
+    bool writeShot(const std::string& path);
+
+    std::string name_;
+    engine::NullRenderer null_;
+    std::unique_ptr<engine::SdlRenderer> shot_; // made on the first shot
+    bool quit_ = false;
+};

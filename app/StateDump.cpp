@@ -1,0 +1,168 @@
+#include "app/StateDump.h"
+
+#include "app/GameHost.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/LabelBMFont.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/Sprite.h"
+#include "game/data/PlayerClass.h"
+#include "game/shell/GameControl.h"
+#include "game/shell/GameLayer.h"
+
+using nlohmann::json;
+
+namespace {
+
+bool isOverlayTag(int tag) {
+    return tag == GameControl::kDialogTag || tag == GameControl::kExitTag || tag == GameControl::kDoorTag;
+}
+
+json sectJson(const MPObject& s) {
+    return {{"id", s.id},           {"name", s.name},           {"type", s.type},         {"lc", s.lc},
+            {"lv", s.lv},           {"exp", s.exp},             {"vip", s.vip},           {"rank", s.rank},
+            {"win", s.win},         {"lost", s.lost},           {"countopen", s.countopen},
+            {"countbuy", s.countbuy}, {"iscreate", s.iscreate}, {"lvplay", s.lvplay},     {"money", s.money},
+            {"gold", s.gold},       {"timetop", s.timetop},     {"timeboss", s.timeboss}, {"timeturbin", s.timeturbin}};
+}
+
+json heroJson(const HeroObject& h) {
+    return {{"id", h.id},       {"name", h.name},       {"aname", h.aname},   {"type", h.type},   {"lc", h.lc},
+            {"lv", h.lv},       {"exp", h.exp},         {"price", h.price},   {"priceom", h.priceom},
+            {"priceog", h.priceog}, {"upc1", h.upc1},   {"upc2", h.upc2},     {"upc3", h.upc3},   {"upc4", h.upc4},
+            {"count", h.count}, {"star", h.star},       {"it1", h.it1},       {"it2", h.it2},     {"it3", h.it3},
+            {"status", h.status}, {"km1", h.km1},       {"km2", h.km2},       {"km3", h.km3},     {"km4", h.km4},
+            {"hp", h.hp},       {"expGained", h.expGained}};
+}
+
+json itemJson(const ItemObject& i) {
+    return {{"id", i.id},     {"name", i.name},     {"type", i.type},     {"lc", i.lc},     {"count", i.count},
+            {"lv", i.lv},     {"priceom", i.priceom}, {"priceog", i.priceog}, {"upc1", i.upc1}, {"upc2", i.upc2},
+            {"upc3", i.upc3}, {"upc4", i.upc4}};
+}
+
+json plotJson(const MapPObject& p) {
+    return {{"id", p.id}, {"type", p.type}, {"hero", p.hero}, {"step", p.step},
+            {"count", p.count}, {"time", p.time}, {"tipTimer", p.tipTimer}};
+}
+
+json playerJson(const PlayerClass& p) {
+    return {{"selectId", p.selectId},       {"mapId", p.mapId},         {"playMode", p.playMode},
+            {"bonusTime", p.bonusTime},     {"growTimeCut", p.growTimeCut}, {"expBonus", p.expBonus},
+            {"harvestBonus", p.harvestBonus}, {"soundOn", p.soundOn},   {"slotLoaded", p.slotLoaded},
+            {"loginCount", p.loginCount},   {"showAds", p.showAds},     {"lastWin", p.lastWin},
+            {"battleGold", p.battleGold},   {"battleExp", p.battleExp}, {"stars", p.stars},
+            {"score", p.score},             {"texts", p.textList.size()}};
+}
+
+template <class T, class F>
+json listJson(const std::vector<engine::RefPtr<T>>& list, F&& one) {
+    json out = json::array();
+    for (const auto& r : list)
+        if (r) out.push_back(one(*r));
+    return out;
+}
+
+} // namespace
+
+bool StateDump::enabledOf(const engine::Node& n, bool& known) {
+    known = true;
+    if (auto* g = dynamic_cast<const GameLayer*>(&n)) return g->isEnable();
+    if (auto* i = dynamic_cast<const engine::MenuItem*>(&n)) return i->isEnabled();
+    if (auto* m = dynamic_cast<const engine::Menu*>(&n)) return m->isEnabled();
+    if (auto* e = dynamic_cast<const engine::EditBox*>(&n)) return e->isEnabled();
+    if (auto* l = dynamic_cast<const engine::Layer*>(&n)) return l->isTouchEnabled();
+    known = false;
+    return false;
+}
+
+std::string StateDump::frameOf(const engine::Node& n, bool& known) {
+    known = true;
+    if (auto* s = dynamic_cast<const engine::Sprite*>(&n)) return s->isPlaceholder() ? "placeholder" : s->getFrameName();
+    if (auto* m = dynamic_cast<const engine::MenuItemSprite*>(&n))
+        if (auto* img = dynamic_cast<const engine::Sprite*>(m->visibleImage()))
+            return img->isPlaceholder() ? "placeholder" : img->getFrameName();
+    known = false;
+    return {};
+}
+
+std::string StateDump::textOf(const engine::Node& n, bool& known) {
+    known = true;
+    if (auto* l = dynamic_cast<const engine::LabelBMFont*>(&n)) return l->getString();
+    if (auto* e = dynamic_cast<const engine::EditBox*>(&n)) return e->getText();
+    known = false;
+    return {};
+}
+
+json StateDump::node(const engine::Node& n) {
+    json j;
+    j["type"] = n.typeName();
+    j["tag"] = n.getTag();
+    j["z"] = n.getLocalZOrder();
+    j["position"] = {n.getPosition().x, n.getPosition().y};
+    j["visible"] = n.isVisible();
+    j["opacity"] = n.getOpacity();
+    bool known = false;
+    std::string frame = frameOf(n, known);
+    if (known) j["frame"] = frame;
+    std::string text = textOf(n, known);
+    if (known) j["text"] = text;
+    bool enabled = enabledOf(n, known);
+    if (known) j["enabled"] = enabled;
+    if (!n.getName().empty()) j["name"] = n.getName();
+    if (n.getChildrenCount() > 0) {
+        json children = json::array();
+        for (const auto& c : n.getChildren())
+            if (c) children.push_back(node(*c));
+        j["children"] = std::move(children);
+    }
+    return j;
+}
+
+json StateDump::capture() {
+    json j;
+    engine::Director* director = engine::Director::getInstance();
+    j["clock"] = {{"unix", director->getClock().unixNow()}, {"virtual", director->getClock().virtualSeconds()},
+                  {"frames", director->getFrameCount()}};
+    j["window"] = {director->getWinSize().width, director->getWinSize().height};
+
+    GameControl* control = GameHost::controller();
+    j["currentModel"] = control ? json(control->getCurrentModel()) : json();
+    json screens = json::object(), overlays = json::object();
+    if (control) {
+        for (const auto& c : control->getChildren()) {
+            if (!c) continue;
+            json entry = {{"type", c->typeName()}, {"z", c->getLocalZOrder()}, {"visible", c->isVisible()}};
+            bool known = false;
+            bool enabled = enabledOf(*c, known);
+            if (known) entry["enabled"] = enabled;
+            (isOverlayTag(c->getTag()) ? overlays : screens)[std::to_string(c->getTag())] = std::move(entry);
+        }
+    }
+    j["screens"] = std::move(screens);
+    j["overlays"] = std::move(overlays);
+
+    PlayerClass* player = control ? control->getPlayer() : nullptr;
+    if (player) {
+        j["player"] = playerJson(*player);
+        j["sect"] = player->monphai ? sectJson(*player->monphai) : json();
+        j["sects"] = listJson(player->monphaiList, sectJson);
+        j["heroes"] = listJson(player->heroList, heroJson);
+        j["items"] = listJson(player->itemList, itemJson);
+        j["plots"] = listJson(player->mapList, plotJson);
+    } else {
+        j["player"] = json();
+        j["sect"] = json();
+        j["sects"] = json::array();
+        j["heroes"] = json::array();
+        j["items"] = json::array();
+        j["plots"] = json::array();
+    }
+    engine::Scene* scene = director->getRunningScene();
+    j["tree"] = scene ? node(*scene) : json();
+    return j;
+}
