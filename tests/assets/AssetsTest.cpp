@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -366,6 +370,30 @@ TEST(Sounds, EffectsAreOggVorbisAndTheMusicIsAboutAMinuteOfMp3) {
     const double seconds = mp3.size() * 8.0 / 96000.0;
     EXPECT_GT(seconds, 50);
     EXPECT_LT(seconds, 70);
+}
+
+// The same sources give the same bytes: a second run into a fresh folder writes every file
+// exactly as the build did.
+TEST(Determinism, ASecondRunWritesTheSameBytes) {
+    namespace fs = std::filesystem;
+    const fs::path fresh = fs::temp_directory_path() / ("sect_assets_again_" + std::to_string(::getpid()));
+    fs::remove_all(fresh);
+    const std::string command = std::string("\"") + SECT_ASSETGEN + "\" --fonts \"" + SECT_DEJAVU_DIR +
+                                "\" --manifest \"" + SECT_ASSET_MANIFEST + "\" --out \"" + fresh.string() +
+                                "\" > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fresh)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string relative = fs::relative(entry.path(), fresh).string();
+        std::ifstream again(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << again.rdbuf();
+        EXPECT_TRUE(bytes.str() == readFile(relative)) << relative << " differs between runs";
+        ++files;
+    }
+    EXPECT_GT(files, 100);
+    fs::remove_all(fresh);
 }
 
 } // namespace
