@@ -547,11 +547,24 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
     }
     // Details by kind.
     switch (kind) {
-    case 1: { // summoning hall: a glowing jade orb above the door
-        const double glow = 0.6 + 0.3 * std::sin((frame - 1) * kPi / 2);
-        cairo_arc(cr, cx, wallTop + 8, 7, 0, 2 * kPi);
-        Ink::set(cr, Ink::kJadeLight, glow);
+    case 1: { // summoning hall: a round moon gate in which a jade light pulses
+        const double glow = 0.55 + 0.35 * std::sin((frame - 1) * kPi / 2);
+        const double gy = wallTop + 24;
+        cairo_arc(cr, cx, gy, 17, 0, 2 * kPi);
+        Ink::set(cr, st.wall.darker(0.2));
+        cairo_fill_preserve(cr);
+        Ink::set(cr, Ink::kInk);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_arc(cr, cx, gy, 14, 0, 2 * kPi);
+        Ink::radial(cr, cx, gy, 14, Ink::kJadeLight.lighter(0.5), Ink::kJade.darker(0.3), glow + 0.1, 0.9);
         cairo_fill(cr);
+        for (int i = 0; i < 3; ++i) {
+            const double a = (frame - 1) * kPi / 6 + i * 2 * kPi / 3;
+            cairo_arc(cr, cx + std::cos(a) * 8, gy + std::sin(a) * 8, 2, 0, 2 * kPi);
+            Ink::set(cr, Ink::kWhite, glow);
+            cairo_fill(cr);
+        }
         break;
     }
     case 2: { // shop: striped awning and a coin sign swinging
@@ -573,6 +586,16 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
         cairo_stroke(cr);
         Ink::coin(cr, 0, 20, 10);
         cairo_restore(cr);
+        // Counter with jars and a bolt of cloth.
+        cairo_rectangle(cr, cx - 46, base - 26, 92, 14);
+        inkFill(cr, {0.55, 0.36, 0.20}, 1.4);
+        for (int i = 0; i < 3; ++i) {
+            const double jx = cx - 36 + i * 14;
+            cairo_arc(cr, jx, base - 31, 6, 0, 2 * kPi);
+            inkFill(cr, i == 1 ? Color{0.25, 0.45, 0.70} : Color{0.70, 0.45, 0.25}, 1.1);
+        }
+        Ink::roundRect(cr, cx + 14, base - 38, 26, 12, 5);
+        inkFill(cr, Ink::kVermilion.lighter(0.2), 1.1);
         break;
     }
     case 3: { // VIP pavilion: gold finial that sparkles
@@ -595,6 +618,55 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
         cairo_curve_to(cr, px + 16, base - 66 - wave * 4, px + 10, base - 74 + wave * 4, px, base - 70);
         cairo_close_path(cr);
         inkFill(cr, Ink::kSeal, 1.2);
+        // A stele recording the sect's deeds, on a tortoise-like plinth.
+        const double sx = cx - 62;
+        Ink::roundRect(cr, sx - 12, base - 14, 24, 8, 3);
+        inkFill(cr, {0.55, 0.55, 0.52}, 1.2);
+        cairo_move_to(cr, sx - 8, base - 14);
+        cairo_line_to(cr, sx - 8, base - 52);
+        cairo_arc(cr, sx, base - 52, 8, kPi, 2 * kPi);
+        cairo_line_to(cr, sx + 8, base - 14);
+        cairo_close_path(cr);
+        inkFill(cr, {0.70, 0.70, 0.66}, 1.3);
+        for (int i = 0; i < 3; ++i) {
+            cairo_move_to(cr, sx - 3, base - 48 + i * 9);
+            cairo_line_to(cr, sx + 3, base - 48 + i * 9);
+        }
+        Ink::set(cr, Ink::kInk, 0.6);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        break;
+    }
+    case 6: { // tea house: a tea flag on a bamboo pole and a steaming pot
+        const double px = cx - 58;
+        cairo_move_to(cr, px, base - 8);
+        cairo_line_to(cr, px, base - 92);
+        Ink::set(cr, {0.45, 0.62, 0.30});
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, px + 2, base - 92, 16, 34 + wave * 2);
+        inkFill(cr, Ink::kParchment, 1.2);
+        cairo_arc(cr, px + 10, base - 78, 4, 0, 2 * kPi);
+        Ink::set(cr, Ink::kSeal);
+        cairo_fill(cr);
+        cairo_arc(cr, cx + 56, base - 18, 9, 0, 2 * kPi);
+        inkFill(cr, {0.30, 0.28, 0.26}, 1.2);
+        break;
+    }
+    case 7: { // forge: a brick chimney with sparks and an anvil
+        cairo_rectangle(cr, cx + 26, y - 6, 14, 40);
+        inkFill(cr, {0.55, 0.30, 0.22}, 1.3);
+        for (int i = 0; i < 4; ++i) {
+            cairo_arc(cr, cx + 33 + std::sin(frame + i) * 6, y - 12 - i * 7 - frame * 2, 1.8, 0, 2 * kPi);
+            Ink::set(cr, {1.0, 0.6, 0.2}, 0.9);
+            cairo_fill(cr);
+        }
+        cairo_move_to(cr, cx - 64, base - 24);
+        cairo_line_to(cr, cx - 40, base - 24);
+        cairo_line_to(cr, cx - 46, base - 16);
+        cairo_line_to(cr, cx - 58, base - 16);
+        cairo_close_path(cr);
+        inkFill(cr, {0.30, 0.30, 0.34}, 1.3);
         break;
     }
     default:
