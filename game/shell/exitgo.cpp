@@ -99,8 +99,10 @@ void exitgo::moveBar() {
 
 void exitgo::saveStep() {
     if (step_ >= kSaveSteps) {
-        // Everything is saved: the controller reads the counter and goes to the main menu.
+        // Everything is saved: the controller reads the counter, removes this overlay (and the bar
+        // whose action runs this) and goes to the main menu.
         engine::ScopedRetain keep(this);
+        engine::ScopedRetain keepBar(bar_);
         step_ = kSaved;
         setEnable(false);
         if (delegate_ != nullptr)

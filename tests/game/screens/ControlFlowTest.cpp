@@ -5,6 +5,7 @@
 #include "game/shell/GameScene.h"
 #include "game/shell/dialog.h"
 #include "game/shell/door.h"
+#include "game/shell/exitgo.h"
 #include "game/shell/menu.h"
 #include "game/shell/selectok.h"
 
@@ -85,4 +86,17 @@ TEST_F(ControlFlow, DoorOpensAndClosesThroughTheController) {
     control->closeDoor();
     advance(0.3);
     EXPECT_EQ(control->getChildByTag(GameControl::kDoorTag), nullptr);
+}
+
+TEST_F(ControlFlow, ExitOverlayGoesAwayWhenDoneOrCancelled) {
+    GameControl* control = startGame();
+    control->openExit();
+    ASSERT_NE(control->getScreen<exitgo>(GameControl::kExitTag), nullptr);
+    advance(0.35 + 0.8 * 5);
+    EXPECT_EQ(control->getChildByTag(GameControl::kExitTag), nullptr);
+
+    control->openExit();
+    advance(0.35 + 0.8);
+    control->getScreen<exitgo>(GameControl::kExitTag)->menuCloseCallback();
+    EXPECT_EQ(control->getChildByTag(GameControl::kExitTag), nullptr);
 }
