@@ -4,13 +4,16 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Action.h"
+#include "engine/scene/Actions.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 ActionManager::ActionManager() {
-    elements_.reserve(256);
+    entries_.reserve(512);
+    pending_.reserve(64);
     deadActions_.reserve(64);
+    deadTargets_.reserve(64);
 }
 
 ActionManager::~ActionManager() {
@@ -18,9 +21,38 @@ ActionManager::~ActionManager() {
     compact();
 }
 
-ActionManager::Element* ActionManager::find(Node* target) const {
+ActionManager::Target* ActionManager::find(Node* target) const {
     auto it = byTarget_.find(target);
     return it == byTarget_.end() ? nullptr : it->second;
+}
+
+std::pair<std::size_t, std::size_t> ActionManager::rangeOf(const Target* t) const {
+    const uint64_t order = t->order;
+    auto lo = std::lower_bound(entries_.begin(), entries_.end(), order,
+                               [](const Entry& e, uint64_t o) { return e.target->order < o; });
+    auto hi = std::upper_bound(lo, entries_.end(), order, [](uint64_t o, const Entry& e) { return o < e.target->order; });
+    return {static_cast<std::size_t>(lo - entries_.begin()), static_cast<std::size_t>(hi - entries_.begin())};
+}
+
+template <class Match>
+ActionManager::Entry* ActionManager::findEntry(Target* t, Match match) {
+    auto [lo, hi] = rangeOf(t);
+    for (std::size_t i = lo; i < hi; ++i)
+        if (entries_[i].action && match(*entries_[i].action)) return &entries_[i];
+    // Actions run during this pass come after the ones already running.
+    for (Entry& e : pending_)
+        if (e.target == t && e.action && match(*e.action)) return &e;
+    return nullptr;
+}
+
+void ActionManager::insertEntry(Entry&& e) {
+    // After every entry of the same or an earlier target: usually the end.
+    const uint64_t order = e.target->order;
+    auto it = entries_.end();
+    if (!entries_.empty() && entries_.back().target->order > order)
+        it = std::upper_bound(entries_.begin(), entries_.end(), order,
+                              [](uint64_t o, const Entry& x) { return o < x.target->order; });
+    entries_.insert(it, std::move(e));
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -29,181 +61,198 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     RefPtr<Action> keep(action);
-    Element* e = find(target);
-    if (e && e->removed) {
-        // The target's actions were all removed earlier in this pass; its element comes back.
-        e->removed = false;
-        e->paused = paused;
+    Target* t = find(target);
+    if (t && t->removed) {
+        // The target's actions were all removed earlier in this pass; its record comes back.
+        t->removed = false;
+        t->paused = paused;
     }
-    if (!e) {
-        e = new Element;
-        e->target.reset(target);
-        e->paused = paused;
-        e->slots.reserve(4);
-        elements_.push_back(e);
-        byTarget_.emplace(target, e);
+    if (!t) {
+        t = new Target;
+        t->node.reset(target);
+        t->order = ++targetOrder_;
+        t->paused = paused;
+        byTarget_.emplace(target, t);
+    } else if (findEntry(t, [action](const Action& a) { return &a == action; })) {
+        logWarning("an action that is already running on this node was run again; ignored");
+        return;
     }
-    for (const Slot& s : e->slots)
-        if (s.action.get() == action) {
-            logWarning("an action that is already running on this node was run again; ignored");
-            return;
-        }
+    ++t->live;
     // Actions added during a pass wait for the next one, so they end exactly one duration later.
-    e->slots.push_back(Slot{keep, inPass_ ? pass_ : 0u});
+    Kind kind = Kind::Other;
+    if (dynamic_cast<RepeatForever*>(action))
+        kind = Kind::Forever;
+    else if (dynamic_cast<ActionInterval*>(action))
+        kind = Kind::Interval;
+    Entry e{std::move(keep), t, kind, t->paused};
+    if (holds_ > 0)
+        pending_.push_back(std::move(e));
+    else
+        insertEntry(std::move(e));
     action->startWithTarget(target);
 }
 
-void ActionManager::removeSlot(Element& e, std::size_t index) {
-    Slot& s = e.slots[index];
-    if (!s.action) return;
-    RefPtr<Action> a = std::move(s.action);
-    s.action = nullptr;
-    e.hasHoles = true;
+void ActionManager::removeEntry(Entry& e) {
+    if (!e.action) return;
+    // Everything about the entry is settled before stop(), which may run code that adds actions.
+    RefPtr<Action> a = std::move(e.action);
+    e.action = nullptr;
+    --e.target->live;
     dirty_ = true;
     a->stop();
     // Freed after the pass: its callback may hold the last reference to a node whose destructor
     // runs code of its own.
     deadActions_.push_back(std::move(a));
-    if (!inPass_) compact();
-}
-
-void ActionManager::removeElement(Element& e) {
-    for (std::size_t i = 0; i < e.slots.size(); ++i) {
-        if (!e.slots[i].action) continue;
-        RefPtr<Action> a = std::move(e.slots[i].action);
-        e.slots[i].action = nullptr;
-        a->stop();
-        deadActions_.push_back(std::move(a));
-    }
-    e.hasHoles = true;
-    e.removed = true;
-    dirty_ = true;
 }
 
 void ActionManager::removeAllActions() {
-    for (std::size_t i = 0; i < elements_.size(); ++i)
-        if (!elements_[i]->removed) removeElement(*elements_[i]);
-    if (!inPass_) compact();
+    ++holds_;
+    for (auto& [node, t] : byTarget_) t->removed = true;
+    for (std::size_t i = 0; i < entries_.size(); ++i) removeEntry(entries_[i]);
+    for (std::size_t i = 0; i < pending_.size(); ++i) removeEntry(pending_[i]);
+    --holds_;
+    compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    Element* e = find(target);
-    if (!e || e->removed) return;
-    removeElement(*e);
-    if (!inPass_) compact();
+    Target* t = find(target);
+    if (!t || t->removed) return;
+    t->removed = true;
+    ++holds_;
+    auto [lo, hi] = rangeOf(t);
+    for (std::size_t i = lo; i < hi; ++i) removeEntry(entries_[i]);
+    for (std::size_t i = 0; i < pending_.size(); ++i)
+        if (pending_[i].target == t) removeEntry(pending_[i]);
+    --holds_;
+    dirty_ = true;
+    compact();
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    Node* target = action->getOriginalTarget();
-    Element* e = find(target);
-    if (!e) return;
-    for (std::size_t i = 0; i < e->slots.size(); ++i)
-        if (e->slots[i].action.get() == action) {
-            removeSlot(*e, i);
-            return;
-        }
+    Target* t = find(action->getOriginalTarget());
+    if (!t) return;
+    if (Entry* e = findEntry(t, [action](const Action& a) { return &a == action; })) {
+        removeEntry(*e);
+        compact();
+    }
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    Element* e = find(target);
-    if (!e) return;
-    for (std::size_t i = 0; i < e->slots.size(); ++i)
-        if (e->slots[i].action && e->slots[i].action->getTag() == tag) {
-            removeSlot(*e, i);
-            return;
-        }
+    Target* t = find(target);
+    if (!t) return;
+    if (Entry* e = findEntry(t, [tag](const Action& a) { return a.getTag() == tag; })) {
+        removeEntry(*e);
+        compact();
+    }
 }
 
 Action* ActionManager::getActionByTag(int tag, Node* target) const {
-    Element* e = find(target);
-    if (!e) return nullptr;
-    for (const Slot& s : e->slots)
-        if (s.action && s.action->getTag() == tag) return s.action.get();
-    return nullptr;
+    Target* t = find(target);
+    if (!t) return nullptr;
+    auto* self = const_cast<ActionManager*>(this);
+    Entry* e = self->findEntry(t, [tag](const Action& a) { return a.getTag() == tag; });
+    return e ? e->action.get() : nullptr;
 }
 
 std::size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const {
-    Element* e = find(target);
-    if (!e) return 0;
-    return static_cast<std::size_t>(
-        std::count_if(e->slots.begin(), e->slots.end(), [](const Slot& s) { return s.action != nullptr; }));
+    Target* t = find(target);
+    return t ? t->live : 0;
 }
 
-void ActionManager::pauseTarget(Node* target) {
-    if (Element* e = find(target)) e->paused = true;
+void ActionManager::setPaused(Node* target, bool paused) {
+    Target* t = find(target);
+    if (!t) return;
+    t->paused = paused;
+    auto [lo, hi] = rangeOf(t);
+    for (std::size_t i = lo; i < hi; ++i) entries_[i].paused = paused;
+    for (Entry& e : pending_)
+        if (e.target == t) e.paused = paused;
 }
 
-void ActionManager::resumeTarget(Node* target) {
-    if (Element* e = find(target)) e->paused = false;
-}
+void ActionManager::pauseTarget(Node* target) { setPaused(target, true); }
+
+void ActionManager::resumeTarget(Node* target) { setPaused(target, false); }
 
 std::size_t ActionManager::targetCount() const {
-    return static_cast<std::size_t>(std::count_if(elements_.begin(), elements_.end(), [](const Element* e) {
-        return !e->removed && std::any_of(e->slots.begin(), e->slots.end(), [](const Slot& s) { return s.action != nullptr; });
+    return static_cast<std::size_t>(std::count_if(byTarget_.begin(), byTarget_.end(), [](const auto& kv) {
+        return !kv.second->removed && kv.second->live > 0;
     }));
 }
 
 void ActionManager::update(float dt) {
     if (inPass_) return; // a nested frame from inside a callback would step actions twice
     inPass_ = true;
-    ++pass_;
-    if (pass_ == 0) pass_ = 1; // 0 marks "added outside a pass"
-    const std::size_t count = elements_.size();
+    ++holds_;
+    // entries_ neither grows nor moves during the pass (additions wait in pending_), so the loop
+    // may keep a pointer into it; removals only leave tombstones.
+    Entry* const entries = entries_.data();
+    const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Element* e = elements_[i];
-        if (e->removed || e->paused) continue;
-        const std::size_t slotCount = e->slots.size();
-        for (std::size_t j = 0; j < slotCount && j < e->slots.size(); ++j) {
-            if (e->removed || e->paused) break;
-            Slot& s = e->slots[j];
-            if (!s.action || s.addedInPass == pass_) continue;
-            // A callback may stop this very action: removal parks it in deadActions_ until the
-            // pass is over, so the raw pointer stays valid.
-            Action* current = s.action.get();
-            current->step(dt);
-            // The slot vector may have grown meanwhile; look the slot up again.
-            if (j < e->slots.size() && e->slots[j].action.get() == current && current->isDone()) removeSlot(*e, j);
+        Entry& e = entries[i];
+        if (e.paused || !e.action) continue;
+        // A callback may stop this very action: removal parks it in deadActions_ until the pass
+        // is over, so the raw pointer stays valid.
+        Action* current = e.action.get();
+        switch (e.kind) {
+            case Kind::Forever: static_cast<RepeatForever*>(current)->step(dt); break; // never done
+            case Kind::Interval: {
+                auto* interval = static_cast<ActionInterval*>(current);
+                interval->step(dt);
+                if (e.action.get() == current && interval->isDone()) removeEntry(e);
+                break;
+            }
+            case Kind::Other:
+                current->step(dt);
+                if (e.action.get() == current && current->isDone()) removeEntry(e);
+                break;
         }
     }
+    --holds_;
     inPass_ = false;
     compact();
 }
 
+void ActionManager::retireIfIdle(Target* t) {
+    if (t->live > 0 || t->dropped) return;
+    t->dropped = true;
+    byTarget_.erase(t->node.get());
+    deadTargets_.push_back(t);
+}
+
 void ActionManager::compact() {
-    if (inPass_) return;
-    if (dirty_) {
-        dirty_ = false;
-        for (Element* e : elements_) {
-            if (e->hasHoles) {
-                e->slots.erase(std::remove_if(e->slots.begin(), e->slots.end(), [](const Slot& s) { return !s.action; }),
-                               e->slots.end());
-                e->hasHoles = false;
+    if (holds_ > 0) return;
+    for (;;) {
+        if (!pending_.empty()) {
+            for (Entry& e : pending_) {
+                if (e.action)
+                    insertEntry(std::move(e));
+                else
+                    retireIfIdle(e.target);
             }
-            if (e->slots.empty()) e->removed = true;
+            pending_.clear();
         }
-        auto mid = std::stable_partition(elements_.begin(), elements_.end(), [](const Element* e) { return !e->removed; });
-        for (auto it = mid; it != elements_.end(); ++it) {
-            byTarget_.erase((*it)->target.get());
-            deadElements_.push_back(*it);
+        if (dirty_) {
+            dirty_ = false;
+            for (const Entry& e : entries_)
+                if (!e.action) retireIfIdle(e.target);
+            entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.action; }),
+                           entries_.end());
         }
-        elements_.erase(mid, elements_.end());
-    }
-    // Free what was removed only now that the lists are consistent: the destructors may run
-    // game code that stops or starts actions again. Swapping keeps the buffers' capacity.
-    while (!deadActions_.empty() || !deadElements_.empty()) {
+        if (deadActions_.empty() && deadTargets_.empty()) break;
+        // Free what was removed only now that the lists are consistent: the destructors may run
+        // game code that stops or starts actions again. Swapping keeps the buffers' capacity.
         std::vector<RefPtr<Action>> actions;
-        std::vector<Element*> elements;
+        std::vector<Target*> targets;
         actions.swap(deadActions_);
-        elements.swap(deadElements_);
-        for (Element* e : elements) delete e;
+        targets.swap(deadTargets_);
+        for (Target* t : targets) delete t;
         actions.clear();
         if (deadActions_.empty()) deadActions_.swap(actions);
-        if (deadElements_.empty()) {
-            elements.clear();
-            deadElements_.swap(elements);
+        if (deadTargets_.empty()) {
+            targets.clear();
+            deadTargets_.swap(targets);
         }
-        if (dirty_) compact();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -43,28 +44,52 @@ public:
     std::size_t targetCount() const;
 
 private:
-    struct Slot {
-        RefPtr<Action> action;
-        uint32_t addedInPass = 0;
-    };
-    struct Element {
-        RefPtr<Node> target;
-        std::vector<Slot> slots; // null slots are actions removed during a pass
+    // One node with actions. Lives from its first action until the pass after its last one ends;
+    // records are freed only once the running list no longer names them.
+    struct Target {
+        RefPtr<Node> node;
+        uint64_t order = 0;  // arrival of the record: the running list is sorted by it
+        uint32_t live = 0;   // actions running or waiting to join
         bool paused = false;
-        bool removed = false;
-        bool hasHoles = false;
+        bool removed = false; // all its actions were stopped at once (stopAllActions)
+        bool dropped = false; // out of byTarget_, freed by the compaction under way
+    };
+    // A running action. Null `action` is a tombstone left by a removal during a pass.
+    // What the frame loop knows of an action's class: the two kinds whose step is final get a
+    // direct call, with the end test inlined.
+    enum class Kind : uint8_t { Other, Interval, Forever };
+    struct Entry {
+        RefPtr<Action> action;
+        Target* target = nullptr;
+        Kind kind = Kind::Other;
+        bool paused = false; // a copy of the target's flag, so the frame loop reads one array
     };
 
-    Element* find(Node* target) const;
-    void removeSlot(Element& e, std::size_t index);
-    void removeElement(Element& e);
+    Target* find(Node* target) const;
+    // The target's run of entries in entries_ (sorted by target arrival, then action arrival).
+    std::pair<std::size_t, std::size_t> rangeOf(const Target* t) const;
+    // The target's first running action that `match` accepts, in frame order, or null.
+    template <class Match>
+    Entry* findEntry(Target* t, Match match);
+    void removeEntry(Entry& e);
+    void setPaused(Node* target, bool paused);
+    void insertEntry(Entry&& e);
+    void retireIfIdle(Target* t);
     void compact();
 
-    std::vector<Element*> elements_; // arrival order
-    std::unordered_map<Node*, Element*> byTarget_;
+    // Every running action in one array, in frame order: targets in the order they got their
+    // first action, each target's actions in the order they were run. Never reallocated or
+    // reordered during a pass, so the frame loop walks it by index.
+    std::vector<Entry> entries_;
+    // Actions run during a pass; they join entries_ after it and are first stepped next frame.
+    std::vector<Entry> pending_;
+    std::unordered_map<Node*, Target*> byTarget_;
     std::vector<RefPtr<Action>> deadActions_; // released once the lists are consistent
-    std::vector<Element*> deadElements_;
-    uint32_t pass_ = 0;       // counts passes; actions added during pass N wait for N+1
+    std::vector<Target*> deadTargets_;
+    uint64_t targetOrder_ = 0;
+    // While non-zero (a pass, a loop over a target's actions) entries_ keeps its shape: additions
+    // wait in pending_ and tombstones stay.
+    int holds_ = 0;
     bool inPass_ = false;
     bool dirty_ = false;
 };
