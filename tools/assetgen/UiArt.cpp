@@ -596,6 +596,19 @@ void UiArt::listRow(cairo_t* cr, int w, int h, bool dim) {
     else Ink::vgradient(cr, 0, h, Ink::kParchment.lighter(0.2), Ink::kParchmentDark);
     cairo_fill_preserve(cr);
     strokeInk(cr, 2);
+    // A thin inner rule and a cloud scroll at the right end.
+    Ink::roundRect(cr, 6, 6, w - 14, h - 15, 8);
+    Ink::set(cr, dim ? Color{0.75, 0.74, 0.72} : Ink::kGold, 0.7);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    const double sx = w - 34, sy = h / 2.0 - 2;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_arc(cr, sx, sy, 9, kPi * 0.5, kPi * 2.2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, sx + 12, sy + 4, 6, kPi, kPi * 2.6);
+    Ink::set(cr, dim ? Color{0.4, 0.4, 0.4} : Ink::kSeal, 0.35);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
     // The icon well at the left (icons sit at (50, 40) of the row).
     cairo_arc(cr, 50, h - 40.0, 31, 0, 2 * kPi);
     Ink::set(cr, dim ? Color{0.42, 0.42, 0.40} : Ink::kJade.darker(0.2), 0.85);
