@@ -116,7 +116,7 @@ void selectok::setPlayer(PlayerClass* player) {
                                          : sect->name;
             if (auto label = makeLabel(name, 80, -10)) {
                 label->setColor({0, 255, 0});
-                slot->addChild(label);
+                slot->addChild(label, 0, kSlotNameTag);
             }
         }
         slot->setContentSize({160.f, 160.f});
@@ -129,7 +129,7 @@ void selectok::setPlayer(PlayerClass* player) {
             slot->addChild(sect);
         }
         if (auto label = makeLabel(level, 80, -40))
-            slot->addChild(label);
+            slot->addChild(label, 0, kSlotLevelTag);
         slot->setScale(0.f);
         slot->runAction(engine::ScaleTo::create(kSlotPlaces[k].grow, 1.f));
         slots_[k] = slot.get();

@@ -26,6 +26,9 @@ public:
     // Slot k is item k of the slot menu; the switch and close items of the screen's menu.
     static constexpr int kSoundItemTag = 5;
     static constexpr int kCloseItemTag = 6;
+    // On each slot button: the sect's name and level labels.
+    static constexpr int kSlotNameTag = 1;
+    static constexpr int kSlotLevelTag = 2;
     static constexpr float kDotTime = 0.5f;
 
     // Starting values of a newly founded sect.

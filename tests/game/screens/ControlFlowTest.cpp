@@ -10,6 +10,8 @@
 #include "game/shell/selectok.h"
 
 #include "engine/ui/LabelBMFont.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/Sprite.h"
 #include "ScreensFixture.h"
 
 class ControlFlow : public ScreensFixture {
@@ -99,4 +101,31 @@ TEST_F(ControlFlow, ExitOverlayGoesAwayWhenDoneOrCancelled) {
     advance(0.35 + 0.8);
     control->getScreen<exitgo>(GameControl::kExitTag)->menuCloseCallback();
     EXPECT_EQ(control->getChildByTag(GameControl::kExitTag), nullptr);
+}
+
+TEST_F(ControlFlow, ASecondLaunchShowsTheFoundedSlotWithItsLevel) {
+    GameControl* control = startGame();
+    advance(2.35);
+    control->getScreen<menu>(GameControl::kMenu)->menuStartCallback();
+    control->getScreen<selectok>(GameControl::kSelect)->menuHero1Callback();
+    advance(2.05);
+    ASSERT_TRUE(control->getPlayer()->slotLoaded);
+    control->getPlayer()->monphai->lv = 4; // won since the last save: kept at shutdown
+
+    // Shutting down saves the slot; the next launch reads it from the same folder.
+    game_ = nullptr;
+    engine::Director::getInstance()->reset();
+    engine::UserDefault::purge();
+    control = startGame();
+    advance(2.35);
+    EXPECT_EQ(control->getPlayer()->loginCount, 2);
+    control->getScreen<menu>(GameControl::kMenu)->menuStartCallback();
+    auto* slots = control->getScreen<selectok>(GameControl::kSelect);
+    ASSERT_NE(slots, nullptr);
+    auto* image = dynamic_cast<engine::Sprite*>(slots->getSlotButton(1)->getNormalImage());
+    EXPECT_EQ(image->getFrameName(), "btselect.png");
+    EXPECT_EQ(slots->getSlotButton(1)->getChildByTag<engine::LabelBMFont>(selectok::kSlotLevelTag)->getString(), "Lv.4");
+    EXPECT_EQ(slots->getSlotButton(1)->getChildByTag<engine::LabelBMFont>(selectok::kSlotNameTag)->getString(),
+              control->getText(42));
+    EXPECT_EQ(slots->getSlotButton(2)->getChildByTag<engine::LabelBMFont>(selectok::kSlotLevelTag)->getString(), "");
 }
