@@ -29,15 +29,6 @@ void ActionInterval::startWithTarget(Node* target) {
     elapsed_ = 0.0;
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + kTimeEpsilon >= duration_; }
-
-void ActionInterval::step(float dt) {
-    if (dt > 0.f) elapsed_ += dt;
-    float t = 1.f;
-    if (!ActionInterval::isDone()) t = static_cast<float>(std::min(elapsed_ * invDuration_, 1.0));
-    update(t);
-}
-
 void ActionInstant::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     done_ = false;

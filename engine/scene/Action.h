@@ -63,12 +63,22 @@ protected:
 };
 
 // Base of every timed action (and of the widgets' frame animation). Subclasses implement
-// update(t) and, when they read the target's state, startWithTarget().
+// update(t) and, when they read the target's state, startWithTarget(). Stepping and the end test
+// are the same for all of them and final, so the action manager and the repeats call them
+// directly, without a virtual hop, on every frame.
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
-    bool isDone() const override;
-    void step(float dt) override;
+    bool isDone() const final { return elapsed_ + kTimeEpsilon >= duration_; }
+    void step(float dt) final {
+        if (dt > 0.f) elapsed_ += dt;
+        float t = 1.f;
+        if (!ActionInterval::isDone()) {
+            const double p = elapsed_ * invDuration_;
+            t = static_cast<float>(1.0 < p ? 1.0 : p); // std::min(p, 1.0)
+        }
+        update(t);
+    }
     double getElapsed() const { return elapsed_; }
 
 protected:

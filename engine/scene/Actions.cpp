@@ -176,9 +176,7 @@ RefPtr<Sequence> Sequence::create(std::vector<Child> actions) {
         if (!a) continue;
         total += a->getDuration();
         const float d = a->getDuration();
-        s->invDurations_.push_back(d > 0.f ? 1.0 / d : 0.0);
-        s->actions_.push_back(std::move(a));
-        s->ends_.push_back(total);
+        s->parts_.push_back(Part{std::move(a), total, d > 0.f ? 1.0 / d : 0.0});
     }
     s->setDuration(static_cast<float>(total));
     return s;
@@ -193,7 +191,7 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (current_ < actions_.size() && currentStarted_) actions_[current_]->stop();
+    if (current_ < parts_.size() && currentStarted_) parts_[current_].action->stop();
     currentStarted_ = false;
     ActionInterval::stop();
 }
@@ -204,9 +202,11 @@ void Sequence::update(float t) {
     const double now = t >= 1.f ? static_cast<double>(duration_) : static_cast<double>(t) * duration_;
     const bool finishing = t >= 1.f;
     const uint32_t run = runId_;
-    while (current_ < actions_.size()) {
-        FiniteTimeAction* a = actions_[current_].get();
-        const double end = ends_[current_];
+    const std::size_t count = parts_.size();
+    while (current_ < count) {
+        const Part& part = parts_[current_];
+        FiniteTimeAction* a = part.action.get();
+        const double end = part.end;
         const double start = end - a->getDuration();
         if (!currentStarted_) {
             a->startWithTarget(target_);
@@ -220,7 +220,7 @@ void Sequence::update(float t) {
             currentStarted_ = false;
             continue;
         }
-        a->update(static_cast<float>(std::clamp((now - start) * invDurations_[current_], 0.0, 1.0)));
+        a->update(static_cast<float>(std::clamp((now - start) * part.invDuration, 0.0, 1.0)));
         return;
     }
 }
@@ -356,17 +356,19 @@ void RepeatForever::stop() {
 
 void RepeatForever::step(float dt) {
     const uint32_t run = runId_;
-    inner_->step(dt);
+    // step() and isDone() are final in ActionInterval: direct calls, inlined.
+    ActionInterval* inner = inner_.get();
+    inner->step(dt);
     // A long frame may cover several runs of a short inner action; each run ends properly. An
     // inner action without duration runs once per frame.
-    for (int guard = 0; guard < 1000 && inner_->isDone(); ++guard) {
+    for (int guard = 0; guard < 1000 && inner->isDone(); ++guard) {
         if (runId_ != run) return;
-        double overflow = inner_->getElapsed() - inner_->getDuration();
-        inner_->stop();
-        inner_->startWithTarget(target_);
-        if (inner_->getDuration() <= 0.f) break;
+        double overflow = inner->getElapsed() - inner->getDuration();
+        inner->stop();
+        inner->startWithTarget(target_);
+        if (inner->getDuration() <= 0.f) break;
         if (overflow < 0.0) overflow = 0.0;
-        inner_->step(static_cast<float>(overflow));
+        inner->step(static_cast<float>(overflow));
     }
 }
 

@@ -120,9 +120,14 @@ public:
     void update(float t) override;
 
 private:
-    std::vector<Child> actions_;
-    std::vector<double> ends_; // cumulative end time of each child
-    std::vector<double> invDurations_;
+    // Each child with its place on the sequence's time line, side by side so that a frame reads
+    // one record.
+    struct Part {
+        Child action;
+        double end = 0.0;         // cumulative end time
+        double invDuration = 0.0; // steps multiply rather than divide
+    };
+    std::vector<Part> parts_;
     std::size_t current_ = 0;  // the child running now
     bool currentStarted_ = false;
 };
@@ -165,8 +170,8 @@ public:
     static RefPtr<RepeatForever> create(RefPtr<ActionInterval> action);
     void startWithTarget(Node* target) override;
     void stop() override;
-    bool isDone() const override { return false; }
-    void step(float dt) override;
+    bool isDone() const final { return false; }
+    void step(float dt) final;
     ActionInterval* getInnerAction() const { return inner_.get(); }
 
 private:
