@@ -5,7 +5,11 @@
 #include "engine/resources/ArmatureReader.h"
 #include "engine/resources/FntReader.h"
 #include "engine/resources/ImageDecoder.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/resources/PlistReader.h"
+#include "engine/ui/Armature.h"
+#include "engine/ui/ArmatureDataManager.h"
+#include "engine/ui/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
 
@@ -370,6 +374,50 @@ TEST(Sounds, EffectsAreOggVorbisAndTheMusicIsAboutAMinuteOfMp3) {
     const double seconds = mp3.size() * 8.0 / 96000.0;
     EXPECT_GT(seconds, 50);
     EXPECT_LT(seconds, 70);
+}
+
+// What the loading sequence does, through the engine's caches: every atlas and armature loads
+// without a complaint, every manifest frame resolves, and the armatures play as the battle expects.
+TEST(Loading, TheEngineLoadsEverythingAndTheArmaturesReportTheirEvents) {
+    LogCapture log;
+    engine::FileUtils::getInstance()->setSearchPaths({kAssets + "/"});
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    for (const auto& plist : loadedAtlases()) EXPECT_TRUE(frames->addSpriteFramesWithFile(plist)) << plist;
+    for (const auto& name : manifestNames()) EXPECT_TRUE(frames->spriteFrameByName(name)) << name;
+
+    auto* store = engine::ArmatureDataManager::getInstance();
+    std::vector<std::string> characters, effects;
+    for (const auto& a : characterArmatures()) {
+        EXPECT_TRUE(store->addArmatureFileInfo(a.dir + a.texture, a.dir + a.plist, a.dir + a.data)) << a.name;
+        characters.push_back(a.name);
+    }
+    for (const char* e : {"Skill_26_Before", "Skill_22_Over", "Skill_24_Over", "Skill_30_Over", "Skill_36_Over",
+                          "Skill_37_Over"}) {
+        const std::string dir = std::string("player/skill/") + e + "/";
+        EXPECT_TRUE(store->addArmatureFileInfo(dir + e + "0.png", dir + e + "0.plist", dir + e + ".ExportJson")) << e;
+        effects.push_back(e);
+    }
+    // An attack (movement 4) completes, as the battle waits for; an effect reports a finished loop,
+    // at which the battle removes it.
+    auto firstEvent = [](const std::string& name, int movement, int wanted) {
+        const auto armature = engine::Armature::create(name);
+        if (!armature) return false;
+        bool seen = false;
+        armature->getAnimation()->setMovementEventCallFunc(
+            [&](engine::Armature*, int type, const std::string&) { seen = seen || type == wanted; });
+        armature->getAnimation()->playByIndex(movement);
+        for (int step = 0; step < 600 && !seen; ++step) armature->update(1.0f / 60);
+        return seen;
+    };
+    for (const auto& name : characters) {
+        EXPECT_EQ(engine::Armature::create(name)->getAnimation()->getMovementCount(), 5) << name;
+        EXPECT_TRUE(firstEvent(name, 4, engine::COMPLETE)) << name;
+        EXPECT_TRUE(firstEvent(name, 1, engine::LOOP_COMPLETE)) << name;
+    }
+    for (const auto& name : effects) EXPECT_TRUE(firstEvent(name, 0, engine::LOOP_COMPLETE)) << name;
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    store->removeAll();
+    frames->removeSpriteFrames();
 }
 
 // The same sources give the same bytes: a second run into a fresh folder writes every file
