@@ -15,10 +15,10 @@ public:
     const char* typeName() const override { return "AppObject"; }
 
     unsigned id = 0;
-    std::string name;    // at most 39 bytes
-    std::string text;    // at most 99 bytes
+    std::string name; // at most 39 bytes
+    std::string text; // at most 99 bytes
     int price = 0;
-    bool isget = false;  // VIP: taken; achievement: claimed; tree: unlocked
+    bool isget = false; // VIP: taken; achievement: claimed; tree: unlocked
     int upc1 = 0, upc2 = 0, upc3 = 0, upc4 = 0;
     int gold = 0;
 

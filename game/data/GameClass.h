@@ -19,8 +19,8 @@ public:
     GameClass(const GameClass&) = delete;
     GameClass& operator=(const GameClass&) = delete;
 
-    PlayerClass* player = nullptr;          // set by the battle; the city leaves it unset
-    HeroControl* selectedControl = nullptr; // battle: the hero card picked last
+    PlayerClass* player = nullptr;                        // set by the battle; the city leaves it unset
+    HeroControl* selectedControl = nullptr;               // battle: the hero card picked last
     std::vector<engine::RefPtr<HeroControl>> controlList; // battle: the hero cards
     // Battle: heroes on the field. City: walking heroes, then the tree plots (hero sprites with id 0),
     // the raiders' targets.

@@ -37,7 +37,9 @@ bool pathExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::string backupOf(const std::string& path) { return path + ".bak"; }
+std::string backupOf(const std::string& path) {
+    return path + ".bak";
+}
 
 void flushFolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -86,7 +88,8 @@ ReadState readDocument(const std::string& path, pugi::xml_document& doc, std::st
     const pugi::xml_parse_result result = doc.load_buffer(data->data(), data->size());
     if (result.status != pugi::status_ok) {
         if (why)
-            *why = std::string(result.description()) + " at byte " + std::to_string(static_cast<long long>(result.offset));
+            *why = std::string(result.description()) + " at byte " +
+                   std::to_string(static_cast<long long>(result.offset));
         doc.reset();
         return ReadState::Damaged;
     }
@@ -133,8 +136,8 @@ SaveState loadSaveFile(const std::string& path, pugi::xml_document& doc) {
     }
     const auto aside = moveAside(path);
     if (!aside) return SaveState::Blocked;
-    engine::logError("save file %s is damaged (%s); kept as %s, reading its previous generation", path.c_str(),
-                     why.c_str(), aside->c_str());
+    engine::logError("save file %s is damaged (%s); kept as %s, reading its previous generation",
+                     path.c_str(), why.c_str(), aside->c_str());
     return loadBackup(path, doc);
 }
 
@@ -167,11 +170,13 @@ pugi::xml_document GameFiles::loadContent(const std::string& name) {
     pugi::xml_document doc;
     const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(name);
     if (path.empty()) {
-        if (engine::logOnce("missing content " + name)) engine::logWarning("content file %s not found", name.c_str());
+        if (engine::logOnce("missing content " + name))
+            engine::logWarning("content file %s not found", name.c_str());
         return doc;
     }
     std::string why;
-    if (readDocument(path, doc, nullptr, &why) == ReadState::Damaged && engine::logOnce("damaged content " + name))
+    if (readDocument(path, doc, nullptr, &why) == ReadState::Damaged &&
+        engine::logOnce("damaged content " + name))
         engine::logError("content file %s does not parse (%s); it gives no rows", name.c_str(), why.c_str());
     return doc;
 }
@@ -317,8 +322,7 @@ const MPObject* sectInPlay(const PlayerClass& player, const char* operation) {
 }
 
 // The first record whose id is `id`, scanning from the start as the files are matched.
-template <class T>
-const T* firstWithId(const std::vector<engine::RefPtr<T>>& list, int id) {
+template <class T> const T* firstWithId(const std::vector<engine::RefPtr<T>>& list, int id) {
     for (const auto& record : list)
         if (record && record->id == id) return record.get();
     return nullptr;
@@ -592,9 +596,9 @@ std::vector<engine::RefPtr<AppObject>> GameFiles::readApps(const pugi::xml_docum
     return entries;
 }
 
-
 std::vector<std::string> GameFiles::readTexts(const pugi::xml_document& doc) {
     std::vector<std::string> texts;
-    for (pugi::xml_node row : rows(doc, kRoot)) texts.emplace_back(row.attribute("name").as_string());
+    for (pugi::xml_node row : rows(doc, kRoot))
+        texts.emplace_back(row.attribute("name").as_string());
     return texts;
 }

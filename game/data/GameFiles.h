@@ -52,7 +52,7 @@ public:
     static constexpr const char* kNeighbourSave = "\\xmltumarstopmi.xml";
 
     // Root elements and the row element.
-    static constexpr const char* kRoot = "at";      // texts, heroes, items, map, achievements, VIP
+    static constexpr const char* kRoot = "at"; // texts, heroes, items, map, achievements, VIP
     static constexpr const char* kLevelRoot = "atlv";
     static constexpr const char* kSectRoot = "atsb";
     static constexpr const char* kTopRoot = "attop"; // ranking opponents and neighbours

@@ -22,11 +22,11 @@ public:
                         Callback callback, int x, int y);
     const char* typeName() const override { return "HeroControl"; }
 
-    int state = 0;                                // line-up slot: 0 open, -1 locked; hero card: 1
-    engine::RefPtr<engine::Sprite> icon;          // "heroicon%d.png" at (37.5, 37.5)
-    engine::RefPtr<engine::Sprite> lockSprite;    // slot: the lock; card: a bar that never changes
-    engine::RefPtr<engine::LabelBMFont> label;    // card: lives; locked slot: the level that opens it
-    HeroObject* heroRecord = nullptr;             // the roster hero it stands for (not owned)
+    int state = 0;                             // line-up slot: 0 open, -1 locked; hero card: 1
+    engine::RefPtr<engine::Sprite> icon;       // "heroicon%d.png" at (37.5, 37.5)
+    engine::RefPtr<engine::Sprite> lockSprite; // slot: the lock; card: a bar that never changes
+    engine::RefPtr<engine::LabelBMFont> label; // card: lives; locked slot: the level that opens it
+    HeroObject* heroRecord = nullptr;          // the roster hero it stands for (not owned)
 
 protected:
     HeroControl() = default;

@@ -6,7 +6,9 @@ engine::RefPtr<HeroObject> HeroObject::create() {
     return record;
 }
 
-HeroObject::~HeroObject() { removeAllChildrenWithCleanup(true); }
+HeroObject::~HeroObject() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void HeroObject::setPro(const std::string& frameName, int x, int y) {
     setSpriteFrame(frameName);

@@ -6,7 +6,9 @@ engine::RefPtr<LevelObject> LevelObject::create() {
     return record;
 }
 
-LevelObject::~LevelObject() { removeAllChildrenWithCleanup(true); }
+LevelObject::~LevelObject() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void LevelObject::setPro(const std::string& frameName, int x, int y) {
     setSpriteFrame(frameName);

@@ -14,13 +14,13 @@ public:
     virtual void setPro(const std::string& frameName, int x, int y);
     const char* typeName() const override { return "MapPObject"; }
 
-    int id = 0;          // 1-based; mapList[id - 1]
-    int type = 0;        // plot kind
-    int hero = 0;        // tree kind planted, 0: empty
-    int step = 0;        // growth stage 1..4, 4 is ripe
-    int count = 0;       // harvests left
-    unsigned time = 0;   // Unix time of the next growth stage
-    int tipTimer = 0;    // run time: seconds the growth tip stays; -1 while the ripe marker shows
+    int id = 0;        // 1-based; mapList[id - 1]
+    int type = 0;      // plot kind
+    int hero = 0;      // tree kind planted, 0: empty
+    int step = 0;      // growth stage 1..4, 4 is ripe
+    int count = 0;     // harvests left
+    unsigned time = 0; // Unix time of the next growth stage
+    int tipTimer = 0;  // run time: seconds the growth tip stays; -1 while the ripe marker shows
 
 protected:
     MapPObject() = default;

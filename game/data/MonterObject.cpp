@@ -6,7 +6,9 @@ engine::RefPtr<MonterObject> MonterObject::create() {
     return record;
 }
 
-MonterObject::~MonterObject() { removeAllChildrenWithCleanup(true); }
+MonterObject::~MonterObject() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void MonterObject::setPro(const std::string& frameName, int x, int y) {
     setSpriteFrame(frameName);

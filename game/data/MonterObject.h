@@ -17,12 +17,12 @@ public:
     virtual void setPro(const std::string& frameName, int x, int y);
     const char* typeName() const override { return "MonterObject"; }
 
-    int kind = 0;          // monster kind / level
-    int element = 0;       // element 1..5, icon "mvnh_%d.png"
+    int kind = 0;    // monster kind / level
+    int element = 0; // element 1..5, icon "mvnh_%d.png"
     int attack = 0;
     int maxHp = 0;
-    int attackDelay = 0;   // frames of rest after an attack (the screens use 90)
-    int range = 0;         // points
+    int attackDelay = 0; // frames of rest after an attack (the screens use 90)
+    int range = 0;       // points
     float angle = 0.f;
     float dx = 0.f, dy = 0.f;
     float speed = 0.f;

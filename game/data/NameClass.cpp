@@ -6,11 +6,11 @@ namespace {
 
 // Keys 0–30.
 constexpr const char* kRivals[] = {
-    "Bạch Hạc",  "Hắc Ưng",   "Thanh Trúc", "Kim Sư",    "Ngân Nguyệt", "Hồng Liên", "Lục Thủy",
-    "Tử Vân",    "Phong Lôi", "Huyền Băng", "Xích Hỏa",  "Thiết Kiếm",  "Lam Hải",   "Thạch Lâm",
-    "Vân Mộng",  "Bích Ngọc", "Hàn Tuyết",  "Liệt Dương", "Kim Phượng", "Mặc Trúc",  "Thanh Sơn",
-    "Hoàng Hổ",  "Ngọc Lan",  "Thiên Tinh", "Bạch Vân",  "Hỏa Long",    "Lạc Nhạn",  "Tùng Hạc",
-    "Phi Yến",   "Vô Ảnh",    "Kim Cương",
+    "Bạch Hạc", "Hắc Ưng",   "Thanh Trúc", "Kim Sư",     "Ngân Nguyệt", "Hồng Liên", "Lục Thủy",
+    "Tử Vân",   "Phong Lôi", "Huyền Băng", "Xích Hỏa",   "Thiết Kiếm",  "Lam Hải",   "Thạch Lâm",
+    "Vân Mộng", "Bích Ngọc", "Hàn Tuyết",  "Liệt Dương", "Kim Phượng",  "Mặc Trúc",  "Thanh Sơn",
+    "Hoàng Hổ", "Ngọc Lan",  "Thiên Tinh", "Bạch Vân",   "Hỏa Long",    "Lạc Nhạn",  "Tùng Hạc",
+    "Phi Yến",  "Vô Ảnh",    "Kim Cương",
 };
 // Keys 100–104.
 constexpr const char* kNeighbours[] = {"Thanh Long", "Bạch Hổ", "Chu Tước", "Huyền Vũ", "Kỳ Lân"};

@@ -32,9 +32,9 @@ public:
     std::vector<engine::RefPtr<MapPObject>> mapList;
 
     // Handed from one screen to the next.
-    int selectId = 0;   // next stage, hero id, tree kind or opponent value, by screen
-    int mapId = 0;      // battle map 1..6
-    int playMode = 0;   // 0 stage battle, 1 ranking fight, 2 boss fight
+    int selectId = 0; // next stage, hero id, tree kind or opponent value, by screen
+    int mapId = 0;    // battle map 1..6
+    int playMode = 0; // 0 stage battle, 1 ranking fight, 2 boss fight
     // VIP bonuses.
     int bonusTime = 0;    // seconds added to the battle and raid clocks
     int growTimeCut = 0;  // seconds off a newly planted tree's growing time

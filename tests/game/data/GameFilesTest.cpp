@@ -52,7 +52,8 @@ TEST_F(GameFilesTest, LoadOrCreateWritesTheTemplateOnceThenReadsTheSave) {
 
     pugi::xml_document first = GameFiles::loadOrCreate(name, GameFiles::kVipFile);
     std::vector<int> ids;
-    for (pugi::xml_node row : GameFiles::rows(first, GameFiles::kRoot)) ids.push_back(row.attribute("id").as_int());
+    for (pugi::xml_node row : GameFiles::rows(first, GameFiles::kRoot))
+        ids.push_back(row.attribute("id").as_int());
     EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
     ASSERT_TRUE(hasSave(name));
     // Written with a tab per level, one row per line.
@@ -66,7 +67,8 @@ TEST_F(GameFilesTest, LoadOrCreateWritesTheTemplateOnceThenReadsTheSave) {
 
 TEST_F(GameFilesTest, MissingTemplateGivesNoRowsAndCreatesNothing) {
     pugi::xml_document doc = GameFiles::loadOrCreate("\\xmltumarswin_1.xml", GameFiles::kWinFile);
-    EXPECT_TRUE(GameFiles::rows(doc, GameFiles::kRoot).begin() == GameFiles::rows(doc, GameFiles::kRoot).end());
+    EXPECT_TRUE(GameFiles::rows(doc, GameFiles::kRoot).begin() ==
+                GameFiles::rows(doc, GameFiles::kRoot).end());
     EXPECT_FALSE(hasSave("\\xmltumarswin_1.xml"));
 }
 
@@ -75,7 +77,8 @@ TEST_F(GameFilesTest, SaveLevelsMapsStagesToRowsAndStarSlots) {
         int stage, row;
         const char* star;
     };
-    for (const Case c : {Case{1, 1, "star1"}, Case{4, 1, "star4"}, Case{5, 2, "star1"}, Case{8, 2, "star4"}}) {
+    for (const Case c :
+         {Case{1, 1, "star1"}, Case{4, 1, "star4"}, Case{5, 2, "star1"}, Case{8, 2, "star4"}}) {
         SCOPED_TRACE(c.stage);
         putSave("\\xmltumarslv_2.xml", kLevelTemplate);
         ASSERT_TRUE(GameFiles::saveLevelsOf(2, c.stage, 3));
@@ -128,7 +131,8 @@ TEST_F(GameFilesTest, SaveWinClaimsTheFirstMatchingRowOnly) {
     ASSERT_TRUE(GameFiles::saveWinOf(3, 2));
     pugi::xml_document doc = GameFiles::loadSave("\\xmltumarswin_3.xml");
     std::vector<bool> claimed;
-    for (pugi::xml_node row : GameFiles::rows(doc, GameFiles::kRoot)) claimed.push_back(row.attribute("isget").as_bool());
+    for (pugi::xml_node row : GameFiles::rows(doc, GameFiles::kRoot))
+        claimed.push_back(row.attribute("isget").as_bool());
     EXPECT_EQ(claimed, (std::vector<bool>{false, true, false}));
 }
 
@@ -141,7 +145,8 @@ TEST_F(GameFilesTest, SaveWinOnAnUnknownIdChangesNoValue) {
     auto a = after.child("at").children("a").begin();
     for (pugi::xml_node row : before.child("at").children("a")) {
         for (pugi::xml_attribute attribute : row.attributes())
-            EXPECT_STREQ(a->attribute(attribute.name()).as_string(), attribute.as_string()) << attribute.name();
+            EXPECT_STREQ(a->attribute(attribute.name()).as_string(), attribute.as_string())
+                << attribute.name();
         ++a;
     }
 }
@@ -194,7 +199,8 @@ TEST_F(GameFilesTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int i = 0; i < 100000; ++i) GameFiles::saveDocument(i % 2 ? a : b, "\\xmltumarsvip_1.xml");
+            for (int i = 0; i < 100000; ++i)
+                GameFiles::saveDocument(i % 2 ? a : b, "\\xmltumarsvip_1.xml");
             ::_exit(0);
         }
         ::usleep(static_cast<useconds_t>(delayUs(rng)));
@@ -265,7 +271,8 @@ namespace {
 
 std::string rowsOf(const char* root, int n, const char* extra) {
     std::string text = std::string("<") + root + ">\n";
-    for (int id = 1; id <= n; ++id) text += "\t<a id=\"" + std::to_string(id) + "\" " + extra + " />\n";
+    for (int id = 1; id <= n; ++id)
+        text += "\t<a id=\"" + std::to_string(id) + "\" " + extra + " />\n";
     return text + "</" + root + ">\n";
 }
 
@@ -273,9 +280,11 @@ class FoundSlotTest : public DataFixture {
 protected:
     void SetUp() override {
         DataFixture::SetUp();
-        putContent(GameFiles::kHeroFile, rowsOf("at", 8, "lv=\"7\" exp=\"40\" count=\"9\" status=\"2\" aname=\"zz\""));
+        putContent(GameFiles::kHeroFile,
+                   rowsOf("at", 8, "lv=\"7\" exp=\"40\" count=\"9\" status=\"2\" aname=\"zz\""));
         putContent(GameFiles::kItemFile, rowsOf("at", 10, "count=\"5\" lv=\"3\""));
-        putContent(GameFiles::kMapFile, rowsOf("at", 8, "type=\"2\" hero=\"0\" step=\"0\" count=\"0\" time=\"99\""));
+        putContent(GameFiles::kMapFile,
+                   rowsOf("at", 8, "type=\"2\" hero=\"0\" step=\"0\" count=\"0\" time=\"99\""));
     }
 };
 
@@ -302,7 +311,8 @@ TEST_F(FoundSlotTest, ANewSectGetsTheStartingKit) {
 
     pugi::xml_document items = GameFiles::loadSave("\\xmltumarsitem_2.xml");
     std::vector<int> counts;
-    for (pugi::xml_node row : GameFiles::rows(items, GameFiles::kRoot)) counts.push_back(row.attribute("count").as_int());
+    for (pugi::xml_node row : GameFiles::rows(items, GameFiles::kRoot))
+        counts.push_back(row.attribute("count").as_int());
     EXPECT_EQ(counts, (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 2, 0}));
 
     pugi::xml_document map = GameFiles::loadSave("\\xmltumarsmap_2.xml");

@@ -27,7 +27,8 @@ TEST(NameClassTest, EveryKeyOfTheTableHasItsOwnHandle) {
 
 TEST(NameClassTest, OtherKeysAreNotNamedYet) {
     NameClass names;
-    for (int key : {-1, 31, 99, 105, 1000}) EXPECT_STREQ(names.getNameForKey(key), "Chưa đặt tên") << key;
+    for (int key : {-1, 31, 99, 105, 1000})
+        EXPECT_STREQ(names.getNameForKey(key), "Chưa đặt tên") << key;
     EXPECT_FALSE(names.isHandle("Chưa đặt tên"));
     EXPECT_FALSE(names.isHandle("Bạch"));
 }

@@ -29,7 +29,9 @@ TEST(RecordsTest, AFreshRecordIsAllZeroes) {
 
     auto hero = HeroObject::create();
     ASSERT_TRUE(hero);
-    EXPECT_EQ(hero->id + hero->lv + hero->count + hero->status + hero->it1 + hero->km4 + hero->hp + hero->expGained, 0);
+    EXPECT_EQ(hero->id + hero->lv + hero->count + hero->status + hero->it1 + hero->km4 + hero->hp +
+                  hero->expGained,
+              0);
     EXPECT_TRUE(hero->name.empty() && hero->aname.empty());
     EXPECT_FALSE(hero->attacking || hero->walking);
     EXPECT_EQ(hero->body, nullptr);
@@ -102,7 +104,8 @@ TEST(RecordsTest, DestroyingAUnitTakesItsChildrenWithIt) {
 TEST(RecordsTest, AHeroCardTakesItsTagPicturesPlaceAndCallback) {
     auto card = HeroControl::create();
     int pressed = 0;
-    card->setPro(3, "mvitem.png", "mvitem.png", [&](engine::Ref*) { ++pressed; }, 95, 3);
+    card->setPro(
+        3, "mvitem.png", "mvitem.png", [&](engine::Ref*) { ++pressed; }, 95, 3);
     EXPECT_EQ(card->getTag(), 3);
     EXPECT_FLOAT_EQ(card->getPosition().x, 95.f);
     EXPECT_FLOAT_EQ(card->getPosition().y, 3.f);
@@ -121,7 +124,8 @@ TEST(PlayerClassTest, StartsEmptyWithSoundOn) {
     EXPECT_EQ(player.monphai, nullptr);
     EXPECT_TRUE(player.soundOn);
     EXPECT_FALSE(player.slotLoaded || player.showAds || player.lastWin);
-    EXPECT_EQ(player.selectId + player.mapId + player.playMode + player.bonusTime + player.stars + player.score, 0);
+    EXPECT_EQ(
+        player.selectId + player.mapId + player.playMode + player.bonusTime + player.stars + player.score, 0);
 }
 
 TEST(PlayerClassTest, LookupsAnswerTheRecordWithTheIdOrNothing) {
@@ -132,7 +136,8 @@ TEST(PlayerClassTest, LookupsAnswerTheRecordWithTheIdOrNothing) {
         player.heroList.push_back(hero);
     }
     EXPECT_EQ(player.findHero(2), player.heroList[1].get());
-    for (int id : {0, -1, 4, 1000}) EXPECT_EQ(player.findHero(id), nullptr) << id;
+    for (int id : {0, -1, 4, 1000})
+        EXPECT_EQ(player.findHero(id), nullptr) << id;
     EXPECT_EQ(player.findItem(1), nullptr);
     EXPECT_EQ(player.findMapP(1), nullptr);
     EXPECT_EQ(player.findMonphai(1), nullptr);
@@ -147,8 +152,8 @@ TEST(PlayerClassTest, StagesMapToLevelRowsStarSlotsAndMaps) {
     struct Case {
         int stage, row, slot, map;
     };
-    for (const Case c : {Case{1, 1, 1, 1}, Case{4, 1, 4, 4}, Case{5, 2, 1, 5}, Case{7, 2, 3, 2}, Case{8, 2, 4, 3},
-                         Case{11, 3, 3, 1}, Case{0, 0, 0, 0}}) {
+    for (const Case c : {Case{1, 1, 1, 1}, Case{4, 1, 4, 4}, Case{5, 2, 1, 5}, Case{7, 2, 3, 2},
+                         Case{8, 2, 4, 3}, Case{11, 3, 3, 1}, Case{0, 0, 0, 0}}) {
         SCOPED_TRACE(c.stage);
         EXPECT_EQ(PlayerClass::levelRowOf(c.stage), c.row);
         EXPECT_EQ(PlayerClass::starSlotOf(c.stage), c.slot);
@@ -258,7 +263,8 @@ TEST_F(SaveRecordsTest, HeroRowsTakeTheFirstRecordWithTheirIdOthersKeepTheirValu
 }
 
 TEST_F(SaveRecordsTest, ItemsAndPlotsAreWrittenBack) {
-    putSave("\\xmltumarsitem_2.xml", "<at><a id=\"1\" count=\"1\" lv=\"0\" /><a id=\"2\" count=\"4\" /></at>");
+    putSave("\\xmltumarsitem_2.xml",
+            "<at><a id=\"1\" count=\"1\" lv=\"0\" /><a id=\"2\" count=\"4\" /></at>");
     auto items = GameFiles::readItems(GameFiles::loadSave("\\xmltumarsitem_2.xml"));
     items[1]->count = 6;
     items[1]->lv = 3;
@@ -268,8 +274,8 @@ TEST_F(SaveRecordsTest, ItemsAndPlotsAreWrittenBack) {
     EXPECT_EQ(itemsBack[1]->lv, 3u);
 
     // Row "id" takes element id - 1; a row beyond the list keeps its values.
-    putSave("\\xmltumarsmap_2.xml",
-            "<at><a id=\"1\" hero=\"3.71\" step=\"1\" count=\"1\" time=\"0\" /><a id=\"9\" hero=\"2\" step=\"3\" /></at>");
+    putSave("\\xmltumarsmap_2.xml", "<at><a id=\"1\" hero=\"3.71\" step=\"1\" count=\"1\" time=\"0\" /><a "
+                                    "id=\"9\" hero=\"2\" step=\"3\" /></at>");
     auto plots = GameFiles::readMap(GameFiles::loadSave("\\xmltumarsmap_2.xml"));
     ASSERT_EQ(plots.size(), 2u);
     EXPECT_EQ(plots[0]->hero, 3);

@@ -23,16 +23,19 @@ protected:
     template <class T>
     static void expectIdsInOrder(const std::vector<engine::RefPtr<T>>& records, std::size_t atLeast) {
         ASSERT_GE(records.size(), atLeast);
-        for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(static_cast<std::size_t>(records[i]->id), i + 1);
+        for (std::size_t i = 0; i < records.size(); ++i)
+            EXPECT_EQ(static_cast<std::size_t>(records[i]->id), i + 1);
     }
 };
 
 TEST_F(ShippedContentTest, EveryFileReadsWithIdsInRowOrder) {
-    EXPECT_GE(GameFiles::readTexts(GameFiles::loadContent(GameFiles::kTextFile)).size(), 43u); // text 42 is used
+    EXPECT_GE(GameFiles::readTexts(GameFiles::loadContent(GameFiles::kTextFile)).size(),
+              43u); // text 42 is used
     auto sects = GameFiles::readMonphai(GameFiles::loadContent(GameFiles::kSectFile));
     EXPECT_EQ(sects.size(), 3u);
     expectIdsInOrder(sects, 3);
-    for (const auto& sect : sects) EXPECT_FALSE(sect->iscreate);
+    for (const auto& sect : sects)
+        EXPECT_FALSE(sect->iscreate);
     // The starting kit needs heroes up to 3 + 3 and item 9; plots 1-6 start ripe.
     expectIdsInOrder(GameFiles::readHeroes(GameFiles::loadContent(GameFiles::kHeroFile)), 6);
     expectIdsInOrder(GameFiles::readItems(GameFiles::loadContent(GameFiles::kItemFile)), 9);
@@ -42,7 +45,8 @@ TEST_F(ShippedContentTest, EveryFileReadsWithIdsInRowOrder) {
     expectIdsInOrder(GameFiles::readApps(GameFiles::loadContent(GameFiles::kVipFile)), 1);
     for (const char* top : {GameFiles::kRivalFile, GameFiles::kNeighbourFile}) {
         pugi::xml_document doc = GameFiles::loadContent(top);
-        EXPECT_NE(GameFiles::rows(doc, GameFiles::kTopRoot).begin(), GameFiles::rows(doc, GameFiles::kTopRoot).end())
+        EXPECT_NE(GameFiles::rows(doc, GameFiles::kTopRoot).begin(),
+                  GameFiles::rows(doc, GameFiles::kTopRoot).end())
             << top;
     }
     EXPECT_TRUE(logLines.empty()) << logLines.front();
