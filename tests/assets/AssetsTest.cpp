@@ -3,9 +3,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/resources/ArmatureReader.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/resources/FntReader.h"
 #include "engine/resources/ImageDecoder.h"
-#include "engine/resources/FileUtils.h"
 #include "engine/resources/PlistReader.h"
 #include "engine/ui/Armature.h"
 #include "engine/ui/ArmatureDataManager.h"
@@ -37,7 +37,9 @@ std::string readFile(const std::string& relative) {
     return s.str();
 }
 
-bool exists(const std::string& relative) { return std::ifstream(kAssets + "/" + relative).good(); }
+bool exists(const std::string& relative) {
+    return std::ifstream(kAssets + "/" + relative).good();
+}
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -49,7 +51,8 @@ class LogCapture {
 public:
     LogCapture() {
         engine::setLogSink([this](engine::LogLevel level, std::string_view line) {
-            if (level == engine::LogLevel::Warning || level == engine::LogLevel::Error) lines.emplace_back(line);
+            if (level == engine::LogLevel::Warning || level == engine::LogLevel::Error)
+                lines.emplace_back(line);
         });
     }
     ~LogCapture() { engine::setLogSink(nullptr); }
@@ -58,11 +61,12 @@ public:
 
 // Every atlas the loading sequence adds (steps 0 and 1 and the logo), then the battle atlases.
 std::vector<std::string> loadedAtlases() {
-    std::vector<std::string> atlases = {"logo/logo.plist",        "bg/atlas.plist",         "map/formass.plist",
-                                        "map/mapass.plist",       "map/maplvass.plist",     "map/mapplay0.plist",
-                                        "player/heroass.plist",   "player/itemass.plist",   "player/playerass.plist",
-                                        "player/spriteass.plist", "player/npcass.plist"};
-    for (int i = 1; i <= 6; ++i) atlases.push_back("map/mapplay" + std::to_string(i) + ".plist");
+    std::vector<std::string> atlases = {
+        "logo/logo.plist",        "bg/atlas.plist",         "map/formass.plist",    "map/mapass.plist",
+        "map/maplvass.plist",     "map/mapplay0.plist",     "player/heroass.plist", "player/itemass.plist",
+        "player/playerass.plist", "player/spriteass.plist", "player/npcass.plist"};
+    for (int i = 1; i <= 6; ++i)
+        atlases.push_back("map/mapplay" + std::to_string(i) + ".plist");
     return atlases;
 }
 
@@ -125,7 +129,8 @@ TEST(Atlases, EveryManifestFrameIsInExactlyOneLoadedAtlas) {
     for (const auto& plist : loadedAtlases()) {
         const LoadedSheet s = loadSheet(plist);
         EXPECT_FALSE(s.sheet.frames.empty()) << plist;
-        for (const auto& f : s.sheet.frames) where[f.name].push_back(plist);
+        for (const auto& f : s.sheet.frames)
+            where[f.name].push_back(plist);
     }
     const auto names = manifestNames();
     ASSERT_GT(names.size(), 200u);
@@ -135,7 +140,8 @@ TEST(Atlases, EveryManifestFrameIsInExactlyOneLoadedAtlas) {
         ASSERT_NE(it, where.end()) << name << " is in no loaded atlas";
         EXPECT_EQ(it->second.size(), 1u) << name << " is in " << it->second.size() << " atlases";
     }
-    for (const auto& [name, atlases] : where) EXPECT_TRUE(listed.count(name)) << name << " in " << atlases[0];
+    for (const auto& [name, atlases] : where)
+        EXPECT_TRUE(listed.count(name)) << name << " in " << atlases[0];
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
@@ -143,15 +149,16 @@ TEST(Atlases, EveryManifestFrameIsInExactlyOneLoadedAtlas) {
 TEST(Atlases, NumberedFramesCoverEveryIdTheGameFormats) {
     std::set<std::string> all;
     for (const auto& plist : loadedAtlases())
-        for (const auto& f : loadSheet(plist).sheet.frames) all.insert(f.name);
+        for (const auto& f : loadSheet(plist).sheet.frames)
+            all.insert(f.name);
     struct Range {
         const char* pattern;
         int first, last;
     };
-    const Range ranges[] = {{"heroicon%d.png", 1, 12}, {"itemicon%d.png", 1, 24}, {"treeicon%d.png", 1, 7},
-                            {"mappng%d.png", 0, 6},    {"mvnh_%d.png", 1, 5},     {"mapstatic%d.png", 1, 6},
-                            {"mvtop%d.png", 0, 3},     {"itemtype%d.png", 1, 3},  {"kmicon%d.png", 1, 4},
-                            {"kmicon%d_dis.png", 1, 4}, {"icon%d.png", 1, 5},     {"mapgo%d.png", 1, 6}};
+    const Range ranges[] = {{"heroicon%d.png", 1, 12},  {"itemicon%d.png", 1, 24}, {"treeicon%d.png", 1, 7},
+                            {"mappng%d.png", 0, 6},     {"mvnh_%d.png", 1, 5},     {"mapstatic%d.png", 1, 6},
+                            {"mvtop%d.png", 0, 3},      {"itemtype%d.png", 1, 3},  {"kmicon%d.png", 1, 4},
+                            {"kmicon%d_dis.png", 1, 4}, {"icon%d.png", 1, 5},      {"mapgo%d.png", 1, 6}};
     char buf[64];
     for (const auto& r : ranges)
         for (int i = r.first; i <= r.last; ++i) {
@@ -174,10 +181,13 @@ TEST(Atlases, NumberedFramesCoverEveryIdTheGameFormats) {
 // door, bar and logo pictures, so those must come from an atlas that stays.
 TEST(Atlases, PicturesUsedAfterLoadingAreNotInTheLogoAtlas) {
     std::set<std::string> logoFrames, playerFrames;
-    for (const auto& f : loadSheet("logo/logo.plist").sheet.frames) logoFrames.insert(f.name);
-    for (const auto& f : loadSheet("player/playerass.plist").sheet.frames) playerFrames.insert(f.name);
+    for (const auto& f : loadSheet("logo/logo.plist").sheet.frames)
+        logoFrames.insert(f.name);
+    for (const auto& f : loadSheet("player/playerass.plist").sheet.frames)
+        playerFrames.insert(f.name);
     EXPECT_EQ(logoFrames, std::set<std::string>{"devororido.png"});
-    for (const char* name : {"door1.png", "door2.png", "logoload1.png", "logoload2.png", "logoload3.png", "logo.png"})
+    for (const char* name :
+         {"door1.png", "door2.png", "logoload1.png", "logoload2.png", "logoload3.png", "logo.png"})
         EXPECT_TRUE(playerFrames.count(name)) << name;
 }
 
@@ -197,7 +207,8 @@ TEST(Atlases, EachBattleAtlasHoldsOnlyItsGround) {
 TEST(Atlases, PanelsFitTheDesignScreen) {
     std::map<std::string, engine::SpriteSheetFrame> frames;
     for (const auto& plist : loadedAtlases())
-        for (const auto& f : loadSheet(plist).sheet.frames) frames[f.name] = f;
+        for (const auto& f : loadSheet(plist).sheet.frames)
+            frames[f.name] = f;
     for (const char* full : {"mapcity.png", "maplv.png", "bgmask.png"}) {
         EXPECT_EQ(frames[full].width, 800) << full;
         EXPECT_EQ(frames[full].height, 480) << full;
@@ -220,8 +231,10 @@ TEST(Atlases, PanelsFitTheDesignScreen) {
         EXPECT_EQ(frames[cell].width, 75) << cell;
         EXPECT_EQ(frames[cell].height, 75) << cell;
     }
-    for (int id = 1; id <= 12; ++id) EXPECT_LE(frames["heroicon" + std::to_string(id) + ".png"].width, 75);
-    for (int id = 1; id <= 24; ++id) EXPECT_LE(frames["itemicon" + std::to_string(id) + ".png"].width, 75);
+    for (int id = 1; id <= 12; ++id)
+        EXPECT_LE(frames["heroicon" + std::to_string(id) + ".png"].width, 75);
+    for (int id = 1; id <= 24; ++id)
+        EXPECT_LE(frames["itemicon" + std::to_string(id) + ".png"].width, 75);
 }
 
 struct ArmatureFiles {
@@ -230,13 +243,13 @@ struct ArmatureFiles {
 
 std::vector<ArmatureFiles> characterArmatures() {
     std::vector<ArmatureFiles> out;
-    for (const char* hero : {"zhouyu1", "tieuphong1", "luuly1", "vanlong1", "hanbang1", "thanhtruc1", "hoangthach1",
-                             "hoalien1", "bachvan1", "thienkiem1", "longnu1", "maton1"})
+    for (const char* hero : {"zhouyu1", "tieuphong1", "luuly1", "vanlong1", "hanbang1", "thanhtruc1",
+                             "hoangthach1", "hoalien1", "bachvan1", "thienkiem1", "longnu1", "maton1"})
         out.push_back({hero, "player/spine/", std::string(hero) + ".pvr.ccz", std::string(hero) + ".plist",
                        std::string(hero) + ".xml"});
     for (const char* monster : {"zb01", "zb02", "zb03", "zb04", "zb08"})
-        out.push_back({monster, "player/monster/", std::string(monster) + ".pvr.ccz", std::string(monster) + ".plist",
-                       std::string(monster) + ".xml"});
+        out.push_back({monster, "player/monster/", std::string(monster) + ".pvr.ccz",
+                       std::string(monster) + ".plist", std::string(monster) + ".xml"});
     return out;
 }
 
@@ -253,11 +266,13 @@ engine::ArmatureData loadArmature(const ArmatureFiles& a) {
     const LoadedSheet sheet = loadSheet(a.dir + a.plist);
     EXPECT_EQ(sheet.sheet.textureFileName, a.texture) << a.name;
     std::set<std::string> frames;
-    for (const auto& f : sheet.sheet.frames) frames.insert(f.name);
+    for (const auto& f : sheet.sheet.frames)
+        frames.insert(f.name);
     for (const auto& m : data->movements) {
         EXPECT_FALSE(m.frames.empty()) << a.name << " " << m.name;
         EXPECT_GT(m.fps, 0) << a.name;
-        for (const auto& f : m.frames) EXPECT_TRUE(frames.count(f)) << a.name << " lacks frame " << f;
+        for (const auto& f : m.frames)
+            EXPECT_TRUE(frames.count(f)) << a.name << " lacks frame " << f;
     }
     return *data;
 }
@@ -268,7 +283,8 @@ TEST(Armatures, CharactersHaveStandWalkHitFallAndAnAttackThatCompletes) {
         const engine::ArmatureData data = loadArmature(a);
         ASSERT_EQ(data.movements.size(), 5u) << a.name;
         const char* names[] = {"stand", "walk", "hit", "fall", "attack"};
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(data.movements[i].name, names[i]) << a.name;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(data.movements[i].name, names[i]) << a.name;
         EXPECT_TRUE(data.movements[0].loop) << a.name;
         EXPECT_TRUE(data.movements[1].loop) << a.name;
         // The game waits for the attack's completion event to go back to standing.
@@ -284,8 +300,8 @@ TEST(Armatures, CharactersHaveStandWalkHitFallAndAnAttackThatCompletes) {
 
 TEST(Armatures, EffectsLoopOnceSoTheGameCanRemoveThem) {
     LogCapture log;
-    for (const char* e : {"Skill_26_Before", "Skill_22_Over", "Skill_24_Over", "Skill_30_Over", "Skill_36_Over",
-                          "Skill_37_Over"}) {
+    for (const char* e : {"Skill_26_Before", "Skill_22_Over", "Skill_24_Over", "Skill_30_Over",
+                          "Skill_36_Over", "Skill_37_Over"}) {
         const std::string name = e;
         const ArmatureFiles files{name, "player/skill/" + name + "/", name + "0.png", name + "0.plist",
                                   name + ".ExportJson"};
@@ -316,9 +332,10 @@ TEST(Armatures, EveryContentHeroHasAnArmature) {
 
 std::vector<uint32_t> vietnameseLetters() {
     std::vector<uint32_t> cps;
-    for (uint32_t c = 0x1EA0; c <= 0x1EF9; ++c) cps.push_back(c);
-    for (uint32_t c : {0x102u, 0x103u, 0xC2u, 0xE2u, 0x110u, 0x111u, 0xCAu, 0xEAu, 0xD4u, 0xF4u, 0x1A0u, 0x1A1u, 0x1AFu,
-                       0x1B0u, 0x128u, 0x129u, 0x168u, 0x169u})
+    for (uint32_t c = 0x1EA0; c <= 0x1EF9; ++c)
+        cps.push_back(c);
+    for (uint32_t c : {0x102u, 0x103u, 0xC2u, 0xE2u, 0x110u, 0x111u, 0xCAu, 0xEAu, 0xD4u, 0xF4u, 0x1A0u,
+                       0x1A1u, 0x1AFu, 0x1B0u, 0x128u, 0x129u, 0x168u, 0x169u})
         cps.push_back(c);
     return cps;
 }
@@ -334,8 +351,10 @@ TEST(Fonts, BothFontsCoverAsciiLatin1AndVietnamese) {
         EXPECT_EQ(page->width, font->scaleW);
         EXPECT_EQ(page->height, font->scaleH);
         std::vector<uint32_t> wanted = vietnameseLetters();
-        for (uint32_t c = 32; c <= 126; ++c) wanted.push_back(c);
-        for (uint32_t c = 160; c <= 255; ++c) wanted.push_back(c);
+        for (uint32_t c = 32; c <= 126; ++c)
+            wanted.push_back(c);
+        for (uint32_t c = 160; c <= 255; ++c)
+            wanted.push_back(c);
         for (uint32_t c : wanted) {
             const engine::FntGlyph* g = font->glyph(c);
             ASSERT_NE(g, nullptr) << fnt << " lacks U+" << std::hex << c;
@@ -355,8 +374,8 @@ TEST(Fonts, BothFontsCoverAsciiLatin1AndVietnamese) {
 }
 
 TEST(Sounds, EffectsAreOggVorbisAndTheMusicIsAboutAMinuteOfMp3) {
-    for (const char* ogg : {"sound/click.ogg", "sound/attack.ogg", "sound/die.ogg", "sound/visible.ogg", "sound/end.ogg",
-                            "sound/powerup.ogg"}) {
+    for (const char* ogg : {"sound/click.ogg", "sound/attack.ogg", "sound/die.ogg", "sound/visible.ogg",
+                            "sound/end.ogg", "sound/powerup.ogg"}) {
         const std::string bytes = readFile(ogg);
         ASSERT_GT(bytes.size(), 200u) << ogg;
         EXPECT_EQ(bytes.substr(0, 4), "OggS") << ogg;
@@ -368,9 +387,9 @@ TEST(Sounds, EffectsAreOggVorbisAndTheMusicIsAboutAMinuteOfMp3) {
     const auto b0 = static_cast<unsigned char>(mp3[0]), b1 = static_cast<unsigned char>(mp3[1]);
     const auto b2 = static_cast<unsigned char>(mp3[2]), b3 = static_cast<unsigned char>(mp3[3]);
     EXPECT_EQ(b0, 0xFF);
-    EXPECT_EQ(b1 & 0xFE, 0xFA);      // sync, MPEG-1, layer III
-    EXPECT_EQ(b2 >> 4, 7);           // bitrate index 7 = 96 kbit/s
-    EXPECT_EQ(b3 >> 6, 3);           // mono
+    EXPECT_EQ(b1 & 0xFE, 0xFA); // sync, MPEG-1, layer III
+    EXPECT_EQ(b2 >> 4, 7);      // bitrate index 7 = 96 kbit/s
+    EXPECT_EQ(b3 >> 6, 3);      // mono
     const double seconds = mp3.size() * 8.0 / 96000.0;
     EXPECT_GT(seconds, 50);
     EXPECT_LT(seconds, 70);
@@ -382,8 +401,10 @@ TEST(Loading, TheEngineLoadsEverythingAndTheArmaturesReportTheirEvents) {
     LogCapture log;
     engine::FileUtils::getInstance()->setSearchPaths({kAssets + "/"});
     auto* frames = engine::SpriteFrameCache::getInstance();
-    for (const auto& plist : loadedAtlases()) EXPECT_TRUE(frames->addSpriteFramesWithFile(plist)) << plist;
-    for (const auto& name : manifestNames()) EXPECT_TRUE(frames->spriteFrameByName(name)) << name;
+    for (const auto& plist : loadedAtlases())
+        EXPECT_TRUE(frames->addSpriteFramesWithFile(plist)) << plist;
+    for (const auto& name : manifestNames())
+        EXPECT_TRUE(frames->spriteFrameByName(name)) << name;
 
     auto* store = engine::ArmatureDataManager::getInstance();
     std::vector<std::string> characters, effects;
@@ -391,10 +412,12 @@ TEST(Loading, TheEngineLoadsEverythingAndTheArmaturesReportTheirEvents) {
         EXPECT_TRUE(store->addArmatureFileInfo(a.dir + a.texture, a.dir + a.plist, a.dir + a.data)) << a.name;
         characters.push_back(a.name);
     }
-    for (const char* e : {"Skill_26_Before", "Skill_22_Over", "Skill_24_Over", "Skill_30_Over", "Skill_36_Over",
-                          "Skill_37_Over"}) {
+    for (const char* e : {"Skill_26_Before", "Skill_22_Over", "Skill_24_Over", "Skill_30_Over",
+                          "Skill_36_Over", "Skill_37_Over"}) {
         const std::string dir = std::string("player/skill/") + e + "/";
-        EXPECT_TRUE(store->addArmatureFileInfo(dir + e + "0.png", dir + e + "0.plist", dir + e + ".ExportJson")) << e;
+        EXPECT_TRUE(
+            store->addArmatureFileInfo(dir + e + "0.png", dir + e + "0.plist", dir + e + ".ExportJson"))
+            << e;
         effects.push_back(e);
     }
     // An attack (movement 4) completes, as the battle waits for; an effect reports a finished loop,
@@ -406,7 +429,8 @@ TEST(Loading, TheEngineLoadsEverythingAndTheArmaturesReportTheirEvents) {
         armature->getAnimation()->setMovementEventCallFunc(
             [&](engine::Armature*, int type, const std::string&) { seen = seen || type == wanted; });
         armature->getAnimation()->playByIndex(movement);
-        for (int step = 0; step < 600 && !seen; ++step) armature->update(1.0f / 60);
+        for (int step = 0; step < 600 && !seen; ++step)
+            armature->update(1.0f / 60);
         return seen;
     };
     for (const auto& name : characters) {
@@ -414,7 +438,8 @@ TEST(Loading, TheEngineLoadsEverythingAndTheArmaturesReportTheirEvents) {
         EXPECT_TRUE(firstEvent(name, 4, engine::COMPLETE)) << name;
         EXPECT_TRUE(firstEvent(name, 1, engine::LOOP_COMPLETE)) << name;
     }
-    for (const auto& name : effects) EXPECT_TRUE(firstEvent(name, 0, engine::LOOP_COMPLETE)) << name;
+    for (const auto& name : effects)
+        EXPECT_TRUE(firstEvent(name, 0, engine::LOOP_COMPLETE)) << name;
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     store->removeAll();
     frames->removeSpriteFrames();

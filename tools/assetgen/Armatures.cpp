@@ -4,14 +4,15 @@
 #include "FighterArt.h"
 #include "PvrCcz.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
 namespace assetgen {
 
-const char* const Armatures::kHeroNames[12] = {"zhouyu1",   "tieuphong1", "luuly1",     "vanlong1",
-                                               "hanbang1",  "thanhtruc1", "hoangthach1", "hoalien1",
-                                               "bachvan1",  "thienkiem1", "longnu1",    "maton1"};
+const char* const Armatures::kHeroNames[12] = {"zhouyu1",  "tieuphong1", "luuly1",      "vanlong1",
+                                               "hanbang1", "thanhtruc1", "hoangthach1", "hoalien1",
+                                               "bachvan1", "thienkiem1", "longnu1",     "maton1"};
 const char* const Armatures::kMonsterNames[5] = {"zb01", "zb02", "zb03", "zb04", "zb08"};
 const char* const Armatures::kEffectNames[6] = {"Skill_26_Before", "Skill_22_Over", "Skill_24_Over",
                                                 "Skill_30_Over",   "Skill_36_Over", "Skill_37_Over"};
@@ -24,8 +25,11 @@ struct MovementSpec {
     bool loop;
 };
 // Index order is the game's movement index: 0 stand, 1 walk, 2 hit, 3 fall, 4 attack.
-const MovementSpec kCharacterMovements[] = {
-    {"stand", 4, 8, true}, {"walk", 6, 10, true}, {"hit", 3, 12, true}, {"fall", 4, 10, true}, {"attack", 6, 14, false}};
+const MovementSpec kCharacterMovements[] = {{"stand", 4, 8, true},
+                                            {"walk", 6, 10, true},
+                                            {"hit", 3, 12, true},
+                                            {"fall", 4, 10, true},
+                                            {"attack", 6, 14, false}};
 
 std::string frameName(const std::string& armature, int movement, int n) {
     char buf[96];
@@ -54,8 +58,18 @@ void Armatures::addCharacter(const std::string& name, const std::string& dir, bo
         Movement mv{spec.name, spec.loop, spec.fps, {}};
         for (int f = 0; f < spec.frames; ++f) {
             auto canvas = std::make_shared<Canvas>(a.width, a.height);
-            FighterArt::figure(canvas->cr(), look, FighterArt::pose(m, f, spec.frames), a.width / 2.0 - 6,
-                               a.height - 3, size);
+            const FighterArt::Pose pose = FighterArt::pose(m, f, spec.frames);
+            const double footX = a.width / 2.0 - 6, footY = a.height - 3;
+            // A soft shadow under the feet, longer when the figure lies down.
+            cairo_t* cr = canvas->cr();
+            cairo_save(cr);
+            cairo_translate(cr, footX + pose.fall * 10 * size / 100, footY - 1);
+            cairo_scale(cr, (0.22 + pose.fall * 0.2) * size, 0.05 * size);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            cairo_set_source_rgba(cr, 0.1, 0.08, 0.06, look.body == FighterArt::Ghost ? 0.12 : 0.22);
+            cairo_fill(cr);
+            FighterArt::figure(cr, look, pose, footX, footY, size);
             const std::string n = frameName(name, m, f + 1);
             mv.frames.push_back(n);
             a.frames.push_back({n, canvas});
@@ -90,9 +104,12 @@ void Armatures::addEffect(int index) {
 
 void Armatures::build() {
     all_.clear();
-    for (int i = 0; i < 12; ++i) addCharacter(kHeroNames[i], "player/spine/", true, i + 1);
-    for (int i = 0; i < 5; ++i) addCharacter(kMonsterNames[i], "player/monster/", false, i + 1);
-    for (int i = 0; i < 6; ++i) addEffect(i);
+    for (int i = 0; i < 12; ++i)
+        addCharacter(kHeroNames[i], "player/spine/", true, i + 1);
+    for (int i = 0; i < 5; ++i)
+        addCharacter(kMonsterNames[i], "player/monster/", false, i + 1);
+    for (int i = 0; i < 6; ++i)
+        addEffect(i);
 }
 
 std::string Armatures::xml(const Armature& a) {
@@ -103,10 +120,11 @@ std::string Armatures::xml(const Armature& a) {
                   a.name.c_str(), a.width, a.height, a.anchorX, a.anchorY);
     std::string s = buf;
     for (const auto& m : a.movements) {
-        std::snprintf(buf, sizeof buf, "  <movement name=\"%s\" loop=\"%d\" fps=\"%d\">", m.name.c_str(), m.loop ? 1 : 0,
-                      m.fps);
+        std::snprintf(buf, sizeof buf, "  <movement name=\"%s\" loop=\"%d\" fps=\"%d\">", m.name.c_str(),
+                      m.loop ? 1 : 0, m.fps);
         s += buf;
-        for (const auto& f : m.frames) s += "<frame name=\"" + f + "\"/>";
+        for (const auto& f : m.frames)
+            s += "<frame name=\"" + f + "\"/>";
         s += "</movement>\n";
     }
     s += "</armature>\n";
@@ -122,10 +140,12 @@ std::string Armatures::json(const Armature& a) {
     std::string s = buf;
     for (size_t i = 0; i < a.movements.size(); ++i) {
         const auto& m = a.movements[i];
-        std::snprintf(buf, sizeof buf, "%s\n  {\"name\": \"%s\", \"loop\": %s, \"fps\": %d,\n   \"frames\": [",
-                      i ? "," : "", m.name.c_str(), m.loop ? "true" : "false", m.fps);
+        std::snprintf(buf, sizeof buf,
+                      "%s\n  {\"name\": \"%s\", \"loop\": %s, \"fps\": %d,\n   \"frames\": [", i ? "," : "",
+                      m.name.c_str(), m.loop ? "true" : "false", m.fps);
         s += buf;
-        for (size_t k = 0; k < m.frames.size(); ++k) s += (k ? ", \"" : "\"") + m.frames[k] + "\"";
+        for (size_t k = 0; k < m.frames.size(); ++k)
+            s += (k ? ", \"" : "\"") + m.frames[k] + "\"";
         s += "]}";
     }
     s += "\n ]}\n";

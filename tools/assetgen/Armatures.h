@@ -17,10 +17,10 @@ struct Movement {
 // One skeletal-animation stand-in: its frames, its movements and where its three files go.
 struct Armature {
     std::string name;
-    std::string dir;          // folder inside the assets folder, ends with '/'
-    std::string texture;      // picture file name inside dir (".pvr.ccz" or ".png")
-    std::string plist;        // frames file name inside dir
-    std::string data;         // ".xml" or ".ExportJson" file name inside dir
+    std::string dir;     // folder inside the assets folder, ends with '/'
+    std::string texture; // picture file name inside dir (".pvr.ccz" or ".png")
+    std::string plist;   // frames file name inside dir
+    std::string data;    // ".xml" or ".ExportJson" file name inside dir
     int width = 0, height = 0;
     double anchorX = 0.5, anchorY = 0;
     std::vector<Movement> movements;

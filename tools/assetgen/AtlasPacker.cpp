@@ -29,7 +29,8 @@ int shelfPack(const std::vector<const Frame*>& order, int width, std::vector<Pac
 
 int roundUpPow2(int v) {
     int p = 16;
-    while (p < v) p *= 2;
+    while (p < v)
+        p *= 2;
     return p;
 }
 
@@ -37,7 +38,8 @@ int roundUpPow2(int v) {
 
 bool AtlasPacker::pack(const std::vector<Frame>& frames, PackedSheet& sheet) {
     std::vector<const Frame*> order;
-    for (const auto& f : frames) order.push_back(&f);
+    for (const auto& f : frames)
+        order.push_back(&f);
     // Tallest first, then widest, then by name, so the layout never depends on drawing order.
     std::stable_sort(order.begin(), order.end(), [](const Frame* a, const Frame* b) {
         if (a->canvas->height() != b->canvas->height()) return a->canvas->height() > b->canvas->height();
@@ -52,7 +54,8 @@ bool AtlasPacker::pack(const std::vector<Frame>& frames, PackedSheet& sheet) {
         const int height = roundUpPow2(used);
         const long area = static_cast<long>(width) * height;
         // Same area: the squarer texture wins.
-        if (bestArea < 0 || area < bestArea || (area == bestArea && std::max(width, height) < std::max(sheet.width, sheet.height))) {
+        if (bestArea < 0 || area < bestArea ||
+            (area == bestArea && std::max(width, height) < std::max(sheet.width, sheet.height))) {
             bestArea = area;
             sheet.width = width;
             sheet.height = height;
@@ -76,7 +79,8 @@ Canvas AtlasPacker::compose(const PackedSheet& sheet) {
 
 std::string AtlasPacker::plist(const PackedSheet& sheet, const std::string& textureFileName) {
     std::vector<const PackedFrame*> byName;
-    for (const auto& f : sheet.frames) byName.push_back(&f);
+    for (const auto& f : sheet.frames)
+        byName.push_back(&f);
     std::sort(byName.begin(), byName.end(), [](auto* a, auto* b) { return a->name < b->name; });
 
     std::string s;
@@ -87,21 +91,24 @@ std::string AtlasPacker::plist(const PackedSheet& sheet, const std::string& text
     char buf[256];
     for (const auto* f : byName) {
         s += "\t\t<key>" + f->name + "</key>\n\t\t<dict>\n";
-        std::snprintf(buf, sizeof buf, "\t\t\t<key>frame</key>\n\t\t\t<string>{{%d,%d},{%d,%d}}</string>\n", f->x,
-                      f->y, f->w, f->h);
+        std::snprintf(buf, sizeof buf, "\t\t\t<key>frame</key>\n\t\t\t<string>{{%d,%d},{%d,%d}}</string>\n",
+                      f->x, f->y, f->w, f->h);
         s += buf;
         s += "\t\t\t<key>offset</key>\n\t\t\t<string>{0,0}</string>\n";
         s += "\t\t\t<key>rotated</key>\n\t\t\t<false/>\n";
-        std::snprintf(buf, sizeof buf, "\t\t\t<key>sourceColorRect</key>\n\t\t\t<string>{{0,0},{%d,%d}}</string>\n",
-                      f->w, f->h);
+        std::snprintf(buf, sizeof buf,
+                      "\t\t\t<key>sourceColorRect</key>\n\t\t\t<string>{{0,0},{%d,%d}}</string>\n", f->w,
+                      f->h);
         s += buf;
-        std::snprintf(buf, sizeof buf, "\t\t\t<key>sourceSize</key>\n\t\t\t<string>{%d,%d}</string>\n", f->w, f->h);
+        std::snprintf(buf, sizeof buf, "\t\t\t<key>sourceSize</key>\n\t\t\t<string>{%d,%d}</string>\n", f->w,
+                      f->h);
         s += buf;
         s += "\t\t</dict>\n";
     }
     s += "\t</dict>\n\t<key>metadata</key>\n\t<dict>\n";
     s += "\t\t<key>format</key>\n\t\t<integer>2</integer>\n";
-    std::snprintf(buf, sizeof buf, "\t\t<key>size</key>\n\t\t<string>{%d,%d}</string>\n", sheet.width, sheet.height);
+    std::snprintf(buf, sizeof buf, "\t\t<key>size</key>\n\t\t<string>{%d,%d}</string>\n", sheet.width,
+                  sheet.height);
     s += buf;
     s += "\t\t<key>textureFileName</key>\n\t\t<string>" + textureFileName + "</string>\n";
     s += "\t</dict>\n</dict>\n</plist>\n";

@@ -6,24 +6,29 @@
 #include <cairo-ft.h>
 
 #include <cmath>
-#include <cstring>
-#include <sstream>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <sstream>
 
 namespace assetgen {
 
 std::vector<uint32_t> BitmapFont::charset() {
     std::vector<uint32_t> cps;
-    for (uint32_t c = 32; c <= 126; ++c) cps.push_back(c);
-    for (uint32_t c = 160; c <= 255; ++c) cps.push_back(c);
+    for (uint32_t c = 32; c <= 126; ++c)
+        cps.push_back(c);
+    for (uint32_t c = 160; c <= 255; ++c)
+        cps.push_back(c);
     // Vietnamese letters outside Latin-1: Ă ă Đ đ Ĩ ĩ Ũ ũ Ơ ơ Ư ư, then the block of letters with
     // tone marks U+1EA0..U+1EF9.
-    for (uint32_t c : {0x102u, 0x103u, 0x110u, 0x111u, 0x128u, 0x129u, 0x168u, 0x169u, 0x1A0u, 0x1A1u, 0x1AFu, 0x1B0u})
+    for (uint32_t c :
+         {0x102u, 0x103u, 0x110u, 0x111u, 0x128u, 0x129u, 0x168u, 0x169u, 0x1A0u, 0x1A1u, 0x1AFu, 0x1B0u})
         cps.push_back(c);
-    for (uint32_t c = 0x1EA0; c <= 0x1EF9; ++c) cps.push_back(c);
-    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2026u}) cps.push_back(c);
+    for (uint32_t c = 0x1EA0; c <= 0x1EF9; ++c)
+        cps.push_back(c);
+    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2026u})
+        cps.push_back(c);
     return cps;
 }
 
@@ -56,7 +61,8 @@ bool BitmapFont::render(const Spec& spec, std::string& fnt, std::vector<uint8_t>
         cairo_glyph_t g{index, 0, 0};
         cairo_text_extents_t e;
         cairo_glyph_extents(pcr, &g, 1, &e);
-        Glyph out{cp, index, 0, 0, static_cast<int>(std::lround(e.x_advance + (spec.stroke > 0 ? 1 : 0))), 0, 0};
+        Glyph out{cp, index, 0, 0, static_cast<int>(std::lround(e.x_advance + (spec.stroke > 0 ? 1 : 0))),
+                  0,  0};
         if (e.width > 0 && e.height > 0) {
             const int x0 = static_cast<int>(std::floor(e.x_bearing - pad));
             const int y0 = static_cast<int>(std::floor(e.y_bearing - pad));
@@ -91,18 +97,20 @@ bool BitmapFont::render(const Spec& spec, std::string& fnt, std::vector<uint8_t>
     PackedSheet sheet;
     if (!AtlasPacker::pack(frames, sheet)) return false;
     std::map<std::string, const PackedFrame*> placed;
-    for (const auto& f : sheet.frames) placed[f.name] = &f;
+    for (const auto& f : sheet.frames)
+        placed[f.name] = &f;
     page = AtlasPacker::compose(sheet).png();
 
     char buf[256];
-    std::snprintf(buf, sizeof buf,
-                  "info face=\"%s\" size=%d bold=%d italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
-                  "padding=0,0,0,0 spacing=2,2 outline=%d\n",
-                  ft->family_name, static_cast<int>(spec.pixelSize), spec.face == Typeface::Sans ? 0 : 1,
-                  static_cast<int>(spec.stroke));
+    std::snprintf(
+        buf, sizeof buf,
+        "info face=\"%s\" size=%d bold=%d italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
+        "padding=0,0,0,0 spacing=2,2 outline=%d\n",
+        ft->family_name, static_cast<int>(spec.pixelSize), spec.face == Typeface::Sans ? 0 : 1,
+        static_cast<int>(spec.stroke));
     fnt = buf;
-    std::snprintf(buf, sizeof buf, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n", lineHeight,
-                  base, sheet.width, sheet.height);
+    std::snprintf(buf, sizeof buf, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n",
+                  lineHeight, base, sheet.width, sheet.height);
     fnt += buf;
     fnt += "page id=0 file=\"" + spec.name + ".png\"\n";
     std::snprintf(buf, sizeof buf, "chars count=%zu\n", glyphs.size());
@@ -115,9 +123,10 @@ bool BitmapFont::render(const Spec& spec, std::string& fnt, std::vector<uint8_t>
             x = it->second->x;
             y = it->second->y;
         }
-        std::snprintf(buf, sizeof buf,
-                      "char id=%u x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=0 chnl=15\n", g.cp,
-                      x, y, g.w, g.h, g.xoffset, g.yoffset, g.xadvance);
+        std::snprintf(
+            buf, sizeof buf,
+            "char id=%u x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=0 chnl=15\n",
+            g.cp, x, y, g.w, g.h, g.xoffset, g.yoffset, g.xadvance);
         fnt += buf;
     }
     fnt += "kernings count=0\n";
@@ -139,7 +148,8 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
         const auto c = static_cast<unsigned char>(s[i]);
         const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
         uint32_t cp = n == 1 ? c : (c & (0x3F >> (n - 1)));
-        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        for (int k = 1; k < n && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         out.push_back(cp);
         i += n;
     }
@@ -160,7 +170,8 @@ void BitmapFont::drawLine(cairo_t* cr, const std::string& fnt, const std::vector
     while (std::getline(in, line)) {
         G gl{};
         unsigned id = 0;
-        if (std::sscanf(line.c_str(), "char id=%u x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d", &id,
+        if (std::sscanf(line.c_str(),
+                        "char id=%u x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d", &id,
                         &gl.x, &gl.y, &gl.w, &gl.h, &gl.xo, &gl.yo, &gl.adv) == 8)
             glyphs[id] = gl;
     }

@@ -15,10 +15,10 @@ namespace assetgen {
 class BitmapFont {
 public:
     struct Spec {
-        std::string name;        // file stem, e.g. "font_20_stroke"
+        std::string name; // file stem, e.g. "font_20_stroke"
         Typeface::Style face = Typeface::SansBold;
         double pixelSize = 20;
-        double stroke = 0;       // outline width in pixels on each side
+        double stroke = 0; // outline width in pixels on each side
     };
 
     // Every code point the game's texts may use: ASCII, Latin-1, the Vietnamese letters and a
@@ -28,8 +28,8 @@ public:
     static bool render(const Spec& spec, std::string& fnt, std::vector<uint8_t>& page);
     // Lays a UTF-8 line out with a rendered font exactly as a BMFont label does (pen at x, line
     // top at y) and draws it tinted; used by the review mock-ups to check the metrics.
-    static void drawLine(cairo_t* cr, const std::string& fnt, const std::vector<uint8_t>& page, const std::string& utf8,
-                         double x, double y, double r, double g, double b);
+    static void drawLine(cairo_t* cr, const std::string& fnt, const std::vector<uint8_t>& page,
+                         const std::string& utf8, double x, double y, double r, double g, double b);
 };
 
 } // namespace assetgen

@@ -77,7 +77,8 @@ void Catalog::addPlayer() {
     add(a, "sound1.png", 58, 58, [](cairo_t* cr, int w, int h) { UiArt::soundButton(cr, w, h, true); });
     add(a, "close.png", 58, 58, UiArt::closeButton);
     add(a, "btselect.png", 160, 160, [](cairo_t* cr, int w, int h) { UiArt::slotButton(cr, w, h, false); });
-    add(a, "btselect_dis.png", 160, 160, [](cairo_t* cr, int w, int h) { UiArt::slotButton(cr, w, h, true); });
+    add(a, "btselect_dis.png", 160, 160,
+        [](cairo_t* cr, int w, int h) { UiArt::slotButton(cr, w, h, true); });
 }
 
 void Catalog::addBg() {
@@ -107,14 +108,16 @@ void Catalog::addForm() {
     add(a, "mvitem.png", 75, 75, [](cairo_t* cr, int w, int h) { UiArt::itemCell(cr, w, h, false); });
     add(a, "mvitem_select.png", 75, 75, [](cairo_t* cr, int w, int h) { UiArt::itemCell(cr, w, h, true); });
     for (int i = 0; i <= 3; ++i)
-        add(a, numbered("mvtop%d.png", i), 58, 58, [i](cairo_t* cr, int w, int h) { UiArt::rankBadge(cr, w, h, i); });
+        add(a, numbered("mvtop%d.png", i), 58, 58,
+            [i](cairo_t* cr, int w, int h) { UiArt::rankBadge(cr, w, h, i); });
     add(a, "mvball.png", 56, 56, UiArt::spinner);
     add(a, "btpause.png", 58, 58, UiArt::pauseButton);
     add(a, "btadd.png", 38, 38, UiArt::addButton);
     for (int i : {2, 3, 4, 6, 7, 8, 9})
         add(a, numbered("btoption%d.png", i), i == 4 || i == 6 ? 48 : 72, i == 4 || i == 6 ? 48 : 72,
             [i](cairo_t* cr, int w, int h) { UiArt::optionButton(cr, w, h, i, false); });
-    add(a, "btoption9_dis.png", 72, 72, [](cairo_t* cr, int w, int h) { UiArt::optionButton(cr, w, h, 9, true); });
+    add(a, "btoption9_dis.png", 72, 72,
+        [](cairo_t* cr, int w, int h) { UiArt::optionButton(cr, w, h, 9, true); });
 }
 
 void Catalog::addMap() {
@@ -137,7 +140,8 @@ void Catalog::addMapLv() {
     add(a, "maplv.png", 800, 480, SceneryArt::stageMap);
     add(a, "mapgo.png", 96, 96, SceneryArt::nextRing);
     for (int t = 1; t <= SceneryArt::kStageTypes; ++t)
-        add(a, numbered("mapgo%d.png", t), 72, 72, [t](cairo_t* cr, int w, int h) { SceneryArt::stageIcon(cr, w, h, t); });
+        add(a, numbered("mapgo%d.png", t), 72, 72,
+            [t](cairo_t* cr, int w, int h) { SceneryArt::stageIcon(cr, w, h, t); });
     add(a, "mvstar0.png", 56, 56, [](cairo_t* cr, int w, int h) { UiArt::starIcon(cr, w, h, false); });
     add(a, "mvstar1.png", 56, 56, [](cairo_t* cr, int w, int h) { UiArt::starIcon(cr, w, h, true); });
     add(a, "mvstar0_small.png", 28, 28, [](cairo_t* cr, int w, int h) { UiArt::starIcon(cr, w, h, false); });
@@ -157,19 +161,24 @@ void Catalog::addMapPlay() {
 void Catalog::addHeroes() {
     const std::string a = "player/heroass.plist";
     for (int id = 1; id <= IconArt::kHeroes; ++id)
-        add(a, numbered("heroicon%d.png", id), 66, 66, [id](cairo_t* cr, int w, int h) { IconArt::hero(cr, w, h, id); });
+        add(a, numbered("heroicon%d.png", id), 66, 66,
+            [id](cairo_t* cr, int w, int h) { IconArt::hero(cr, w, h, id); });
     for (int e = 1; e <= 5; ++e)
-        add(a, numbered("mvnh_%d.png", e), 36, 36, [e](cairo_t* cr, int w, int h) { IconArt::element(cr, w, h, e); });
+        add(a, numbered("mvnh_%d.png", e), 36, 36,
+            [e](cairo_t* cr, int w, int h) { IconArt::element(cr, w, h, e); });
 }
 
 void Catalog::addItems() {
     const std::string a = "player/itemass.plist";
     for (int id = 1; id <= IconArt::kItems; ++id)
-        add(a, numbered("itemicon%d.png", id), 64, 64, [id](cairo_t* cr, int w, int h) { IconArt::item(cr, w, h, id); });
+        add(a, numbered("itemicon%d.png", id), 64, 64,
+            [id](cairo_t* cr, int w, int h) { IconArt::item(cr, w, h, id); });
     for (int t = 1; t <= 3; ++t)
-        add(a, numbered("itemtype%d.png", t), 60, 60, [t](cairo_t* cr, int w, int h) { IconArt::itemType(cr, w, h, t); });
+        add(a, numbered("itemtype%d.png", t), 60, 60,
+            [t](cairo_t* cr, int w, int h) { IconArt::itemType(cr, w, h, t); });
     for (int k = 1; k <= 4; ++k) {
-        add(a, numbered("kmicon%d.png", k), 70, 70, [k](cairo_t* cr, int w, int h) { IconArt::gemSlot(cr, w, h, k, false); });
+        add(a, numbered("kmicon%d.png", k), 70, 70,
+            [k](cairo_t* cr, int w, int h) { IconArt::gemSlot(cr, w, h, k, false); });
         add(a, numbered("kmicon%d_dis.png", k), 70, 70,
             [k](cairo_t* cr, int w, int h) { IconArt::gemSlot(cr, w, h, k, true); });
     }
@@ -178,10 +187,15 @@ void Catalog::addItems() {
 void Catalog::addSprites() {
     const std::string a = "player/spriteass.plist";
     add(a, "mvherostand.png", 110, 80, [](cairo_t* cr, int w, int h) { UiArt::standDisc(cr, w, h, true); });
-    add(a, "mvmonterstand.png", 110, 80, [](cairo_t* cr, int w, int h) { UiArt::standDisc(cr, w, h, false); });
+    add(a, "mvmonterstand.png", 110, 80,
+        [](cairo_t* cr, int w, int h) { UiArt::standDisc(cr, w, h, false); });
     add(a, "mvherohpct.png", 66, 12, UiArt::hpFrame);
-    add(a, "mvherohp.png", 60, 7, [](cairo_t* cr, int w, int h) { UiArt::bar(cr, w, h, {0.25, 0.85, 0.35}); });
-    add(a, "mvmonterhp.png", 60, 7, [](cairo_t* cr, int w, int h) { UiArt::bar(cr, w, h, {0.92, 0.22, 0.18}); });
+    add(a, "mvherohp.png", 60, 7, [](cairo_t* cr, int w, int h) {
+        UiArt::bar(cr, w, h, {0.25, 0.85, 0.35});
+    });
+    add(a, "mvmonterhp.png", 60, 7, [](cairo_t* cr, int w, int h) {
+        UiArt::bar(cr, w, h, {0.92, 0.22, 0.18});
+    });
     add(a, "mvexpct.png", 150, 30, UiArt::counterFrame);
     add(a, "mvexp.png", 142, 18, [](cairo_t* cr, int w, int h) { UiArt::bar(cr, w, h, {0.98, 0.78, 0.25}); });
     add(a, "mvlevel.png", 42, 42, UiArt::levelBadge);
@@ -203,7 +217,8 @@ void Catalog::addNpc() {
             add(a, numbered("hero%d_%d.png", k, s), 84, 104,
                 [k, s](cairo_t* cr, int w, int h) { SceneryArt::tree(cr, w, h, k, s); });
     for (int k = 1; k <= SceneryArt::kTrees; ++k)
-        add(a, numbered("treeicon%d.png", k), 70, 70, [k](cairo_t* cr, int w, int h) { SceneryArt::treeIcon(cr, w, h, k); });
+        add(a, numbered("treeicon%d.png", k), 70, 70,
+            [k](cairo_t* cr, int w, int h) { SceneryArt::treeIcon(cr, w, h, k); });
 }
 
 } // namespace assetgen

@@ -35,7 +35,8 @@ bool ContactSheet::write(const std::string& path, const std::vector<Frame>& fram
         cairo_rectangle(cr, x0, y0 + kCell, kCell, kLabel);
         cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
         cairo_fill(cr);
-        Ink::text(cr, Typeface::Sans, 10, frames[i].name, x0 + kCell / 2.0, y0 + kCell + kLabel / 2.0, Ink::kWhite);
+        Ink::text(cr, Typeface::Sans, 10, frames[i].name, x0 + kCell / 2.0, y0 + kCell + kLabel / 2.0,
+                  Ink::kWhite);
     }
     return writeFile(path, sheet.png());
 }

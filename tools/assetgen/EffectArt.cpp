@@ -12,7 +12,7 @@ constexpr double kPi = M_PI;
 }
 
 void EffectArt::frame(cairo_t* cr, int w, int h, int effect, int f) {
-    const double t = (f + 0.5) / kFrames;   // 0..1 through the effect
+    const double t = (f + 0.5) / kFrames; // 0..1 through the effect
     const double fade = t < 0.7 ? 1.0 : (1 - t) / 0.3;
     const double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0 - 4;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);

@@ -40,18 +40,82 @@ FighterArt::Look FighterArt::hero(int id) {
     l.robe = Ink::element(e);
     l.trim = Ink::kGold;
     switch (id) {
-    case 1: l.hairStyle = Crown; l.weapon = Sword; l.hair = {0.08, 0.07, 0.07}; l.trim = {0.25, 0.45, 0.75}; break;
-    case 2: l.hairStyle = Ponytail; l.weapon = Spear; l.hair = {0.35, 0.20, 0.10}; break;
-    case 3: l.hairStyle = Buns; l.weapon = Fan; l.female = true; l.hair = {0.10, 0.07, 0.06}; l.trim = Ink::kSeal; break;
-    case 4: l.hairStyle = LongHair; l.weapon = Glaive; l.hair = {0.05, 0.05, 0.12}; break;
-    case 5: l.hairStyle = Spiky; l.weapon = Daggers; l.hair = {0.45, 0.08, 0.05}; l.trim = {0.15, 0.12, 0.1}; break;
-    case 6: l.hairStyle = LongHair; l.weapon = Bow; l.female = true; l.hair = {0.12, 0.10, 0.10}; l.trim = Ink::kJade; break;
-    case 7: l.hairStyle = Bald; l.weapon = Staff; l.beard = true; l.hair = {0.2, 0.2, 0.2}; l.trim = Ink::kVermilion; break;
-    case 8: l.hairStyle = Buns; l.weapon = Ribbon; l.female = true; l.hair = {0.30, 0.10, 0.20}; l.trim = {0.95, 0.55, 0.7}; break;
-    case 9: l.hairStyle = Topknot; l.weapon = Sword; l.beard = true; l.hair = {0.92, 0.92, 0.95}; break;
-    case 10: l.hairStyle = Topknot; l.weapon = Broadsword; l.hair = {0.08, 0.06, 0.05}; l.trim = {0.1, 0.1, 0.1}; break;
-    case 11: l.hairStyle = Horns; l.weapon = Spear; l.female = true; l.hair = {0.10, 0.35, 0.45}; l.trim = Ink::kGoldLight; break;
-    default: l.hairStyle = Hood; l.weapon = Glaive; l.hair = {0.15, 0.12, 0.18}; l.robe = {0.62, 0.62, 0.70}; l.trim = {0.45, 0.1, 0.5}; break;
+    case 1:
+        l.hairStyle = Crown;
+        l.weapon = Sword;
+        l.hair = {0.08, 0.07, 0.07};
+        l.trim = {0.25, 0.45, 0.75};
+        break;
+    case 2:
+        l.hairStyle = Ponytail;
+        l.weapon = Spear;
+        l.hair = {0.35, 0.20, 0.10};
+        break;
+    case 3:
+        l.hairStyle = Buns;
+        l.weapon = Fan;
+        l.female = true;
+        l.hair = {0.10, 0.07, 0.06};
+        l.trim = Ink::kSeal;
+        break;
+    case 4:
+        l.hairStyle = LongHair;
+        l.weapon = Glaive;
+        l.hair = {0.05, 0.05, 0.12};
+        break;
+    case 5:
+        l.hairStyle = Spiky;
+        l.weapon = Daggers;
+        l.hair = {0.45, 0.08, 0.05};
+        l.trim = {0.15, 0.12, 0.1};
+        break;
+    case 6:
+        l.hairStyle = LongHair;
+        l.weapon = Bow;
+        l.female = true;
+        l.hair = {0.12, 0.10, 0.10};
+        l.trim = Ink::kJade;
+        break;
+    case 7:
+        l.hairStyle = Bald;
+        l.weapon = Staff;
+        l.beard = true;
+        l.hair = {0.2, 0.2, 0.2};
+        l.trim = Ink::kVermilion;
+        break;
+    case 8:
+        l.hairStyle = Buns;
+        l.weapon = Ribbon;
+        l.female = true;
+        l.hair = {0.30, 0.10, 0.20};
+        l.trim = {0.95, 0.55, 0.7};
+        break;
+    case 9:
+        l.hairStyle = Topknot;
+        l.weapon = Sword;
+        l.beard = true;
+        l.hair = {0.92, 0.92, 0.95};
+        break;
+    case 10:
+        l.hairStyle = Topknot;
+        l.weapon = Broadsword;
+        l.hair = {0.08, 0.06, 0.05};
+        l.trim = {0.1, 0.1, 0.1};
+        break;
+    case 11:
+        l.hairStyle = Horns;
+        l.weapon = Spear;
+        l.female = true;
+        l.hair = {0.10, 0.35, 0.45};
+        l.trim = Ink::kGoldLight;
+        break;
+    default:
+        l.hairStyle = Hood;
+        l.weapon = Glaive;
+        l.hair = {0.15, 0.12, 0.18};
+        l.robe = {0.62, 0.62, 0.70};
+        l.trim = {0.45, 0.1, 0.5};
+        break;
     }
     return l;
 }
@@ -60,20 +124,48 @@ FighterArt::Look FighterArt::monster(int number) {
     Look l;
     switch (number) {
     case 1:
-        l.body = Bandit; l.robe = {0.45, 0.33, 0.22}; l.trim = {0.2, 0.15, 0.1}; l.hair = {0.12, 0.1, 0.08};
-        l.hairStyle = Hood; l.weapon = Club; break;
+        l.body = Bandit;
+        l.robe = {0.45, 0.33, 0.22};
+        l.trim = {0.2, 0.15, 0.1};
+        l.hair = {0.12, 0.1, 0.08};
+        l.hairStyle = Hood;
+        l.weapon = Club;
+        break;
     case 2:
-        l.body = Skeleton; l.robe = {0.35, 0.30, 0.32}; l.trim = {0.5, 0.1, 0.1}; l.skin = {0.92, 0.90, 0.82};
-        l.hairStyle = Bald; l.weapon = Sabre; break;
+        l.body = Skeleton;
+        l.robe = {0.35, 0.30, 0.32};
+        l.trim = {0.5, 0.1, 0.1};
+        l.skin = {0.92, 0.90, 0.82};
+        l.hairStyle = Bald;
+        l.weapon = Sabre;
+        break;
     case 3:
-        l.body = Beast; l.robe = {0.35, 0.38, 0.30}; l.trim = {0.6, 0.5, 0.3}; l.skin = {0.55, 0.52, 0.50};
-        l.hair = {0.4, 0.38, 0.36}; l.hairStyle = Spiky; l.weapon = Claws; break;
+        l.body = Beast;
+        l.robe = {0.35, 0.38, 0.30};
+        l.trim = {0.6, 0.5, 0.3};
+        l.skin = {0.55, 0.52, 0.50};
+        l.hair = {0.4, 0.38, 0.36};
+        l.hairStyle = Spiky;
+        l.weapon = Claws;
+        break;
     case 4:
-        l.body = Ghost; l.robe = {0.62, 0.50, 0.85}; l.trim = {0.35, 0.2, 0.55}; l.skin = {0.88, 0.86, 0.98};
-        l.hair = {0.25, 0.15, 0.35}; l.hairStyle = LongHair; l.weapon = Lantern; break;
+        l.body = Ghost;
+        l.robe = {0.62, 0.50, 0.85};
+        l.trim = {0.35, 0.2, 0.55};
+        l.skin = {0.88, 0.86, 0.98};
+        l.hair = {0.25, 0.15, 0.35};
+        l.hairStyle = LongHair;
+        l.weapon = Lantern;
+        break;
     default:
-        l.body = Demon; l.robe = {0.16, 0.12, 0.14}; l.trim = {0.85, 0.2, 0.1}; l.skin = {0.78, 0.20, 0.16};
-        l.hair = {0.1, 0.05, 0.05}; l.hairStyle = Horns; l.weapon = Glaive; break;
+        l.body = Demon;
+        l.robe = {0.16, 0.12, 0.14};
+        l.trim = {0.85, 0.2, 0.1};
+        l.skin = {0.78, 0.20, 0.16};
+        l.hair = {0.1, 0.05, 0.05};
+        l.hairStyle = Horns;
+        l.weapon = Glaive;
+        break;
     }
     return l;
 }
@@ -140,11 +232,15 @@ void FighterArt::weapon(cairo_t* cr, Weapon w, double len, const Color& accent) 
         cairo_line_to(cr, 4, 7);
         inkLine(cr, 3, Ink::kGold);
         cairo_move_to(cr, 6, -blade / 2);
-        if (w == Sabre) cairo_curve_to(cr, len * 0.5, -blade, len * 0.8, -blade * 2, len, -blade * 3);
-        else cairo_line_to(cr, len - 6, -blade / 2);
+        if (w == Sabre)
+            cairo_curve_to(cr, len * 0.5, -blade, len * 0.8, -blade * 2, len, -blade * 3);
+        else
+            cairo_line_to(cr, len - 6, -blade / 2);
         cairo_line_to(cr, len, w == Sabre ? -blade * 3 : 0);
-        if (w == Sabre) cairo_curve_to(cr, len * 0.8, 0, len * 0.5, blade / 2, 6, blade / 2);
-        else cairo_line_to(cr, len - 6, blade / 2);
+        if (w == Sabre)
+            cairo_curve_to(cr, len * 0.8, 0, len * 0.5, blade / 2, 6, blade / 2);
+        else
+            cairo_line_to(cr, len - 6, blade / 2);
         cairo_line_to(cr, 6, blade / 2);
         cairo_close_path(cr);
         inkFill(cr, steel, 1.3);
@@ -399,7 +495,8 @@ void FighterArt::head(cairo_t* cr, const Look& l, double cx, double cy, double r
                 cairo_fill(cr);
             }
         break;
-    default: break;
+    default:
+        break;
     }
     // Eyes look forward (to the right).
     if (l.body == Skeleton) {
@@ -498,8 +595,10 @@ void FighterArt::figure(cairo_t* cr, const Look& l, const Pose& p, double x, dou
         cairo_rotate(cr, -angle);
         cairo_move_to(cr, 0, 0);
         cairo_line_to(cr, 0, 17);
-        if (l.body == Skeleton) inkLine(cr, 4, l.skin);
-        else inkLine(cr, 9, front ? robe.lighter(0.08) : robe.darker(0.15));
+        if (l.body == Skeleton)
+            inkLine(cr, 4, l.skin);
+        else
+            inkLine(cr, 9, front ? robe.lighter(0.08) : robe.darker(0.15));
         circle(cr, 0, 19, 4.5);
         inkFill(cr, l.skin, 1.4);
         if (front) {

@@ -12,7 +12,21 @@ class FighterArt {
 public:
     enum Body { Human, Bandit, Skeleton, Beast, Ghost, Demon };
     enum Hair { Topknot, Ponytail, Buns, LongHair, Spiky, Bald, Crown, Hood, Horns };
-    enum Weapon { Sword, Spear, Fan, Staff, Daggers, Bow, Glaive, Ribbon, Broadsword, Club, Sabre, Claws, Lantern };
+    enum Weapon {
+        Sword,
+        Spear,
+        Fan,
+        Staff,
+        Daggers,
+        Bow,
+        Glaive,
+        Ribbon,
+        Broadsword,
+        Club,
+        Sabre,
+        Claws,
+        Lantern
+    };
 
     struct Look {
         Body body = Human;
@@ -27,13 +41,13 @@ public:
     };
 
     struct Pose {
-        double bob = 0;      // body rise in points
-        double stride = 0;   // leg swing, -1..1
-        double arm = 0;      // weapon arm angle in radians (0 = hanging forward, negative raises it)
-        double lean = 0;     // body lean in radians (positive leans forward)
-        double fall = 0;     // whole figure tipping backwards about the feet, radians
-        double flash = 0;    // white flash when hit, 0..1
-        double float_ = 0;   // ghosts hover
+        double bob = 0;    // body rise in points
+        double stride = 0; // leg swing, -1..1
+        double arm = 0;    // weapon arm angle in radians (0 = hanging forward, negative raises it)
+        double lean = 0;   // body lean in radians (positive leans forward)
+        double fall = 0;   // whole figure tipping backwards about the feet, radians
+        double flash = 0;  // white flash when hit, 0..1
+        double float_ = 0; // ghosts hover
         double alpha = 1;
     };
 

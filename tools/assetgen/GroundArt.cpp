@@ -87,7 +87,8 @@ void GroundArt::ridge(cairo_t* cr, double w, double baseY, double height, const 
     std::vector<std::pair<double, double>> pts;
     for (int i = 0; i <= peaks * 2; ++i) {
         const double x = i * step / 2;
-        const double y = (i % 2) ? baseY - height * rng.range(0.6, 1.0) : baseY - height * rng.range(0.1, 0.35);
+        const double y =
+            (i % 2) ? baseY - height * rng.range(0.6, 1.0) : baseY - height * rng.range(0.1, 0.35);
         pts.push_back({x, y});
     }
     auto path = [&]() {
@@ -150,8 +151,9 @@ void GroundArt::tufts(cairo_t* cr, double x0, double y0, double x1, double y1, c
         for (int b = 0; b < blades; ++b) {
             const double a = -kPi / 2 + (b - (blades - 1) / 2.0) * 0.45 + rng.range(-0.1, 0.1);
             cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + std::cos(a) * s * 0.4, y + std::sin(a) * s * 0.5, x + std::cos(a) * s * 0.8,
-                           y + std::sin(a) * s * 0.9, x + std::cos(a) * s + (b - 1) * 1.5, y + std::sin(a) * s);
+            cairo_curve_to(cr, x + std::cos(a) * s * 0.4, y + std::sin(a) * s * 0.5,
+                           x + std::cos(a) * s * 0.8, y + std::sin(a) * s * 0.9,
+                           x + std::cos(a) * s + (b - 1) * 1.5, y + std::sin(a) * s);
         }
         Ink::set(cr, c, 0.75);
         cairo_set_line_width(cr, 1.8);
@@ -165,7 +167,8 @@ void GroundArt::stone(cairo_t* cr, double x, double y, double r, const Color& c,
     Ink::set(cr, Ink::kInk, 0.25);
     cairo_fill(cr);
     cairo_move_to(cr, x - r, y + r * 0.3);
-    cairo_curve_to(cr, x - r * 1.1, y - r * 0.4, x - r * 0.3, y - r * rng.range(0.8, 1.1), x + r * 0.2, y - r * 0.8);
+    cairo_curve_to(cr, x - r * 1.1, y - r * 0.4, x - r * 0.3, y - r * rng.range(0.8, 1.1), x + r * 0.2,
+                   y - r * 0.8);
     cairo_curve_to(cr, x + r * 0.8, y - r * 0.7, x + r * 1.1, y - r * 0.1, x + r, y + r * 0.3);
     cairo_close_path(cr);
     Ink::vgradient(cr, y - r, y + r * 0.3, c.lighter(0.25), c.darker(0.25));
@@ -220,7 +223,8 @@ void GroundArt::blossomTree(cairo_t* cr, double x, double y, double s, const Col
     cairo_stroke(cr);
     for (int i = 0; i < 40; ++i) {
         const auto& t = tips[i % tips.size()];
-        const double bx = t.first + rng.range(-s * 0.25, s * 0.25), by = t.second + rng.range(-s * 0.15, s * 0.2);
+        const double bx = t.first + rng.range(-s * 0.25, s * 0.25),
+                     by = t.second + rng.range(-s * 0.15, s * 0.2);
         cairo_arc(cr, bx, by, s * rng.range(0.025, 0.045), 0, 2 * kPi);
         Ink::set(cr, blossom.lighter(rng.range(0, 0.3)), 0.9);
         cairo_fill(cr);
@@ -382,8 +386,10 @@ void GroundArt::city(cairo_t* cr, int w, int h) {
     blossomTree(cr, 120, 500, 150, {0.96, 0.62, 0.72}, 18);
     blossomTree(cr, 1500, 480, 140, {0.98, 0.95, 0.95}, 19);
     blossomTree(cr, 300, 930, 130, {0.96, 0.62, 0.72}, 20);
-    for (double x : {gx - 110.0, gx + 110.0}) stoneLantern(cr, x, wallY + 150, 46);
-    for (double x : {200.0, 600.0, 1000.0, 1400.0}) stoneLantern(cr, x, 535, 34);
+    for (double x : {gx - 110.0, gx + 110.0})
+        stoneLantern(cr, x, wallY + 150, 46);
+    for (double x : {200.0, 600.0, 1000.0, 1400.0})
+        stoneLantern(cr, x, 535, 34);
     Rng r(21);
     for (int i = 0; i < 10; ++i) {
         // Rocks stay on the grass, off the paved ways.
@@ -401,8 +407,9 @@ void GroundArt::bambooGrove(cairo_t* cr, int w, int h) {
     Rng rng(33);
     for (int layer = 0; layer < 2; ++layer)
         for (int i = 0; i < 34; ++i)
-            SceneryArt::bamboo(cr, rng.range(0, w), kFloorTop + rng.range(-10, 20) - layer * 30, rng.range(180, 260),
-                               rng.range(8, 13), Color{0.36, 0.62, 0.32}.darker(layer ? 0.0 : 0.25));
+            SceneryArt::bamboo(cr, rng.range(0, w), kFloorTop + rng.range(-10, 20) - layer * 30,
+                               rng.range(180, 260), rng.range(8, 13),
+                               Color{0.36, 0.62, 0.32}.darker(layer ? 0.0 : 0.25));
     mist(cr, w, kFloorTop - 30, 70, {0.92, 0.96, 0.88}, 0.55);
     floorBase(cr, w, h, {0.52, 0.66, 0.38}, {0.38, 0.54, 0.28});
     washes(cr, w, {0.25, 0.42, 0.18}, 0.25, 30, 34);
@@ -430,7 +437,8 @@ void GroundArt::bambooGrove(cairo_t* cr, int w, int h) {
     stoneLantern(cr, 260, 420, 44);
     stoneLantern(cr, 1340, 380, 44);
     tufts(cr, 0, kFloorTop, w, h, {0.16, 0.32, 0.12}, 240, 36);
-    for (int i = 0; i < 12; ++i) SceneryArt::bamboo(cr, rng.range(0, w), h + 20, rng.range(80, 120), 11, {0.28, 0.52, 0.26});
+    for (int i = 0; i < 12; ++i)
+        SceneryArt::bamboo(cr, rng.range(0, w), h + 20, rng.range(80, 120), 11, {0.28, 0.52, 0.26});
     lowerShade(cr, w, h, {0.25, 0.40, 0.20});
 }
 
@@ -473,7 +481,9 @@ void GroundArt::mountainPass(cairo_t* cr, int w, int h) {
         cairo_set_line_width(cr, 6);
         cairo_stroke(cr);
     }
-    for (int i = 0; i < 18; ++i) stone(cr, rng.range(20, w - 20), rng.range(kFloorTop + 20, h - 10), rng.range(10, 30), {0.60, 0.55, 0.50}, 45 + i);
+    for (int i = 0; i < 18; ++i)
+        stone(cr, rng.range(20, w - 20), rng.range(kFloorTop + 20, h - 10), rng.range(10, 30),
+              {0.60, 0.55, 0.50}, 45 + i);
     // A wooden signpost.
     cairo_rectangle(cr, 1180, 300, 8, 90);
     inkFill(cr, {0.45, 0.30, 0.18}, 1.5);
@@ -485,7 +495,9 @@ void GroundArt::mountainPass(cairo_t* cr, int w, int h) {
     cairo_close_path(cr);
     inkFill(cr, {0.70, 0.55, 0.35}, 1.5);
     tufts(cr, 0, kFloorTop, w, h, {0.35, 0.30, 0.18}, 160, 46);
-    for (int i = 0; i < 9; ++i) SceneryArt::pine(cr, i * 190 + rng.range(0, 60), h + 8, rng.range(80, 110), {0.22, 0.34, 0.26}, false);
+    for (int i = 0; i < 9; ++i)
+        SceneryArt::pine(cr, i * 190 + rng.range(0, 60), h + 8, rng.range(80, 110), {0.22, 0.34, 0.26},
+                         false);
     lowerShade(cr, w, h, {0.40, 0.32, 0.24});
 }
 
@@ -496,7 +508,8 @@ void GroundArt::arena(cairo_t* cr, int w, int h) {
     for (int row = 0; row < 3; ++row) {
         const double y = kFloorTop - 150 + row * 44;
         cairo_rectangle(cr, 0, y, w, 44);
-        Ink::vgradient(cr, y, y + 44, Color{0.55, 0.32, 0.22}.darker(row * 0.08), Color{0.45, 0.25, 0.18}.darker(row * 0.08));
+        Ink::vgradient(cr, y, y + 44, Color{0.55, 0.32, 0.22}.darker(row * 0.08),
+                       Color{0.45, 0.25, 0.18}.darker(row * 0.08));
         cairo_fill(cr);
         Rng rng(53 + row);
         for (int i = 0; i < 44; ++i) {
@@ -597,7 +610,8 @@ void GroundArt::snowfield(cairo_t* cr, int w, int h) {
     mist(cr, w, 200, 80, {0.97, 0.98, 1.0}, 0.8);
     Rng rng(64);
     for (int i = 0; i < 18; ++i)
-        SceneryArt::pine(cr, rng.range(0, w), kFloorTop + rng.range(-20, 10), rng.range(110, 170), {0.18, 0.34, 0.32}, true);
+        SceneryArt::pine(cr, rng.range(0, w), kFloorTop + rng.range(-20, 10), rng.range(110, 170),
+                         {0.18, 0.34, 0.32}, true);
     floorBase(cr, w, h, {0.95, 0.97, 1.0}, {0.84, 0.88, 0.95});
     washes(cr, w, {0.65, 0.72, 0.88}, 0.3, 30, 65);
     // Frozen pond and drifts.
@@ -614,7 +628,9 @@ void GroundArt::snowfield(cairo_t* cr, int w, int h) {
     Ink::set(cr, Ink::kWhite, 0.8);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    for (int i = 0; i < 14; ++i) stone(cr, rng.range(20, w - 20), rng.range(kFloorTop + 30, h - 10), rng.range(10, 20), {0.62, 0.66, 0.74}, 66 + i);
+    for (int i = 0; i < 14; ++i)
+        stone(cr, rng.range(20, w - 20), rng.range(kFloorTop + 30, h - 10), rng.range(10, 20),
+              {0.62, 0.66, 0.74}, 66 + i);
     // Footprints crossing the field.
     for (int i = 0; i < 30; ++i) {
         const double x = 200 + i * 42, y = 560 + std::sin(i * 0.5) * 40 + (i % 2) * 12;
@@ -622,7 +638,8 @@ void GroundArt::snowfield(cairo_t* cr, int w, int h) {
         Ink::set(cr, {0.60, 0.66, 0.80}, 0.6);
         cairo_fill(cr);
     }
-    for (int i = 0; i < 10; ++i) SceneryArt::pine(cr, rng.range(0, w), h + 10, rng.range(90, 120), {0.16, 0.30, 0.28}, true);
+    for (int i = 0; i < 10; ++i)
+        SceneryArt::pine(cr, rng.range(0, w), h + 10, rng.range(90, 120), {0.16, 0.30, 0.28}, true);
     lowerShade(cr, w, h, {0.70, 0.76, 0.88});
     // Falling snow over everything.
     for (int i = 0; i < 260; ++i) {
@@ -667,7 +684,9 @@ void GroundArt::desert(cairo_t* cr, int w, int h) {
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
-    for (int i = 0; i < 12; ++i) stone(cr, rng.range(20, w - 20), rng.range(kFloorTop + 30, h - 10), rng.range(10, 24), {0.72, 0.58, 0.42}, 76 + i);
+    for (int i = 0; i < 12; ++i)
+        stone(cr, rng.range(20, w - 20), rng.range(kFloorTop + 30, h - 10), rng.range(10, 24),
+              {0.72, 0.58, 0.42}, 76 + i);
     // Dry shrubs.
     for (int i = 0; i < 16; ++i) {
         const double x = rng.range(0, w), y = rng.range(kFloorTop + 20, h);
@@ -759,7 +778,9 @@ void GroundArt::demonGate(cairo_t* cr, int w, int h) {
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
     }
-    for (int i = 0; i < 14; ++i) stone(cr, rng.range(20, w - 20), rng.range(kFloorTop + 30, h - 10), rng.range(10, 26), {0.28, 0.22, 0.26}, 85 + i);
+    for (int i = 0; i < 14; ++i)
+        stone(cr, rng.range(20, w - 20), rng.range(kFloorTop + 30, h - 10), rng.range(10, 26),
+              {0.28, 0.22, 0.26}, 85 + i);
     // Braziers beside the gate.
     for (double x : {gx - 260.0, gx + 260.0}) {
         cairo_rectangle(cr, x - 12, kFloorTop - 10, 24, 50);
@@ -782,13 +803,27 @@ void GroundArt::demonGate(cairo_t* cr, int w, int h) {
 
 void GroundArt::draw(cairo_t* cr, int w, int h, int kind) {
     switch (kind) {
-    case 0: city(cr, w, h); break;
-    case 1: bambooGrove(cr, w, h); break;
-    case 2: mountainPass(cr, w, h); break;
-    case 3: arena(cr, w, h); break;
-    case 4: snowfield(cr, w, h); break;
-    case 5: desert(cr, w, h); break;
-    default: demonGate(cr, w, h); break;
+    case 0:
+        city(cr, w, h);
+        break;
+    case 1:
+        bambooGrove(cr, w, h);
+        break;
+    case 2:
+        mountainPass(cr, w, h);
+        break;
+    case 3:
+        arena(cr, w, h);
+        break;
+    case 4:
+        snowfield(cr, w, h);
+        break;
+    case 5:
+        desert(cr, w, h);
+        break;
+    default:
+        demonGate(cr, w, h);
+        break;
     }
 }
 

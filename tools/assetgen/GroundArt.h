@@ -19,10 +19,11 @@ public:
 
 private:
     static void sky(cairo_t* cr, int w, const Color& top, const Color& low, uint32_t seed);
-    static void ridge(cairo_t* cr, double w, double baseY, double height, const Color& c, double alpha, uint32_t seed,
-                      int peaks);
+    static void ridge(cairo_t* cr, double w, double baseY, double height, const Color& c, double alpha,
+                      uint32_t seed, int peaks);
     static void mist(cairo_t* cr, double w, double y, double height, const Color& c, double alpha);
-    static void tufts(cairo_t* cr, double x0, double y0, double x1, double y1, const Color& c, int count, uint32_t seed);
+    static void tufts(cairo_t* cr, double x0, double y0, double x1, double y1, const Color& c, int count,
+                      uint32_t seed);
     static void stone(cairo_t* cr, double x, double y, double r, const Color& c, uint32_t seed);
     static void stoneLantern(cairo_t* cr, double x, double y, double s);
     static void blossomTree(cairo_t* cr, double x, double y, double s, const Color& blossom, uint32_t seed);

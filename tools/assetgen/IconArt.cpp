@@ -58,7 +58,7 @@ void IconArt::hero(cairo_t* cr, int w, int h, int id) {
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     // Legendary heroes (10 and above) wear a red seal mark.
-    if (id >= 10) Ink::seal(cr, w - 12, h - 12, 16, "");
+    if (id >= 10) Ink::seal(cr, w - 12, h - 12, 16);
 }
 
 void IconArt::elementSymbol(cairo_t* cr, double cx, double cy, double s, int element, const Color& c) {
@@ -67,9 +67,11 @@ void IconArt::elementSymbol(cairo_t* cr, double cx, double cy, double s, int ele
     switch (element) {
     case 1: // metal: an ingot
         cairo_move_to(cr, cx - s * 0.45, cy - s * 0.05);
-        cairo_curve_to(cr, cx - s * 0.3, cy + s * 0.35, cx + s * 0.3, cy + s * 0.35, cx + s * 0.45, cy - s * 0.05);
+        cairo_curve_to(cr, cx - s * 0.3, cy + s * 0.35, cx + s * 0.3, cy + s * 0.35, cx + s * 0.45,
+                       cy - s * 0.05);
         cairo_curve_to(cr, cx + s * 0.2, cy + s * 0.05, cx + s * 0.15, cy - s * 0.3, cx, cy - s * 0.3);
-        cairo_curve_to(cr, cx - s * 0.15, cy - s * 0.3, cx - s * 0.2, cy + s * 0.05, cx - s * 0.45, cy - s * 0.05);
+        cairo_curve_to(cr, cx - s * 0.15, cy - s * 0.3, cx - s * 0.2, cy + s * 0.05, cx - s * 0.45,
+                       cy - s * 0.05);
         break;
     case 2: // wood: a leaf
         cairo_move_to(cr, cx - s * 0.35, cy + s * 0.35);
@@ -85,15 +87,18 @@ void IconArt::elementSymbol(cairo_t* cr, double cx, double cy, double s, int ele
         break;
     case 4: // water: a drop
         cairo_move_to(cr, cx, cy - s * 0.45);
-        cairo_curve_to(cr, cx + s * 0.15, cy - s * 0.15, cx + s * 0.35, cy + s * 0.05, cx + s * 0.3, cy + s * 0.2);
+        cairo_curve_to(cr, cx + s * 0.15, cy - s * 0.15, cx + s * 0.35, cy + s * 0.05, cx + s * 0.3,
+                       cy + s * 0.2);
         cairo_arc(cr, cx, cy + s * 0.15, s * 0.3, 0.1, kPi - 0.1);
         cairo_curve_to(cr, cx - s * 0.35, cy + s * 0.05, cx - s * 0.15, cy - s * 0.15, cx, cy - s * 0.45);
         break;
     default: // fire: a flame
         cairo_move_to(cr, cx, cy - s * 0.48);
         cairo_curve_to(cr, cx + s * 0.2, cy - s * 0.2, cx + s * 0.42, cy, cx + s * 0.3, cy + s * 0.3);
-        cairo_curve_to(cr, cx + s * 0.2, cy + s * 0.45, cx - s * 0.2, cy + s * 0.45, cx - s * 0.3, cy + s * 0.3);
-        cairo_curve_to(cr, cx - s * 0.4, cy + s * 0.05, cx - s * 0.15, cy - s * 0.05, cx - s * 0.1, cy - s * 0.25);
+        cairo_curve_to(cr, cx + s * 0.2, cy + s * 0.45, cx - s * 0.2, cy + s * 0.45, cx - s * 0.3,
+                       cy + s * 0.3);
+        cairo_curve_to(cr, cx - s * 0.4, cy + s * 0.05, cx - s * 0.15, cy - s * 0.05, cx - s * 0.1,
+                       cy - s * 0.25);
         cairo_curve_to(cr, cx - s * 0.02, cy - s * 0.15, cx + s * 0.02, cy - s * 0.3, cx, cy - s * 0.48);
         break;
     }
@@ -115,8 +120,8 @@ void IconArt::element(cairo_t* cr, int w, int h, int e) {
 }
 
 void IconArt::item(cairo_t* cr, int w, int h, int id) {
-    const int kind = (id - 1) / 8;   // 0 weapon, 1 armour, 2 charm
-    const int rank = (id - 1) % 8;   // look within the kind
+    const int kind = (id - 1) / 8; // 0 weapon, 1 armour, 2 charm
+    const int rank = (id - 1) % 8; // look within the kind
     const Color q = kQuality[rank];
     const double cx = w / 2.0, cy = h / 2.0;
     // A soft halo in the quality colour behind every item.
@@ -128,9 +133,9 @@ void IconArt::item(cairo_t* cr, int w, int h, int id) {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     if (kind == 0) {
-        static const FighterArt::Weapon weapons[] = {FighterArt::Sword,  FighterArt::Spear, FighterArt::Sabre,
-                                                     FighterArt::Staff,  FighterArt::Fan,   FighterArt::Bow,
-                                                     FighterArt::Glaive, FighterArt::Broadsword};
+        static const FighterArt::Weapon weapons[] = {
+            FighterArt::Sword, FighterArt::Spear, FighterArt::Sabre,  FighterArt::Staff,
+            FighterArt::Fan,   FighterArt::Bow,   FighterArt::Glaive, FighterArt::Broadsword};
         const FighterArt::Weapon wp = weapons[rank];
         cairo_save(cr);
         if (wp == FighterArt::Fan) {
@@ -144,8 +149,10 @@ void IconArt::item(cairo_t* cr, int w, int h, int id) {
         } else {
             cairo_translate(cr, cx - 18, cy + 18);
             cairo_rotate(cr, -kPi / 4);
-            const double len = (wp == FighterArt::Spear || wp == FighterArt::Glaive || wp == FighterArt::Staff) ? 34 : 40;
-            if (wp == FighterArt::Spear || wp == FighterArt::Glaive || wp == FighterArt::Staff) cairo_translate(cr, 8, 0);
+            const double len =
+                (wp == FighterArt::Spear || wp == FighterArt::Glaive || wp == FighterArt::Staff) ? 34 : 40;
+            if (wp == FighterArt::Spear || wp == FighterArt::Glaive || wp == FighterArt::Staff)
+                cairo_translate(cr, 8, 0);
             FighterArt::weapon(cr, wp, len, q);
         }
         cairo_restore(cr);
@@ -183,7 +190,8 @@ void IconArt::item(cairo_t* cr, int w, int h, int id) {
             cairo_arc(cr, cx, cy, 8, 0, 2 * kPi);
             inkFill(cr, Ink::kGold);
             for (int i = 0; i < 8; ++i) {
-                cairo_arc(cr, cx + std::cos(i * kPi / 4) * 17, cy + std::sin(i * kPi / 4) * 17, 2, 0, 2 * kPi);
+                cairo_arc(cr, cx + std::cos(i * kPi / 4) * 17, cy + std::sin(i * kPi / 4) * 17, 2, 0,
+                          2 * kPi);
                 Ink::set(cr, Ink::kGoldLight);
                 cairo_fill(cr);
             }
@@ -228,7 +236,8 @@ void IconArt::item(cairo_t* cr, int w, int h, int id) {
         }
     } else {
         switch (rank) {
-        case 0: case 4: { // jade pendant with a tassel
+        case 0:
+        case 4: { // jade pendant with a tassel
             cairo_move_to(cr, cx, cy - 26);
             cairo_line_to(cr, cx, cy - 14);
             Ink::set(cr, Ink::kSeal);
@@ -245,14 +254,16 @@ void IconArt::item(cairo_t* cr, int w, int h, int id) {
             inkFill(cr, Ink::kSeal, 1);
             break;
         }
-        case 1: case 5: // ring / bracelet of beads
+        case 1:
+        case 5: // ring / bracelet of beads
             for (int i = 0; i < 10; ++i) {
                 const double a = i * kPi / 5;
                 cairo_arc(cr, cx + std::cos(a) * 17, cy + std::sin(a) * 17, 5, 0, 2 * kPi);
                 inkFill(cr, i == 0 ? Ink::kGold : q, 1.1);
             }
             break;
-        case 2: case 6: // paper talisman
+        case 2:
+        case 6: // paper talisman
             cairo_save(cr);
             cairo_translate(cr, cx, cy);
             cairo_rotate(cr, 0.15);

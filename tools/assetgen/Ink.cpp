@@ -19,15 +19,22 @@ const Color Ink::kWhite{1, 1, 1};
 
 Color Ink::element(int element) {
     switch (element) {
-    case 1: return {0.87, 0.88, 0.93};
-    case 2: return {0.24, 0.64, 0.29};
-    case 3: return {0.79, 0.57, 0.18};
-    case 4: return {0.18, 0.43, 0.82};
-    default: return {0.85, 0.22, 0.16};
+    case 1:
+        return {0.87, 0.88, 0.93};
+    case 2:
+        return {0.24, 0.64, 0.29};
+    case 3:
+        return {0.79, 0.57, 0.18};
+    case 4:
+        return {0.18, 0.43, 0.82};
+    default:
+        return {0.85, 0.22, 0.16};
     }
 }
 
-void Ink::set(cairo_t* cr, const Color& c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void Ink::set(cairo_t* cr, const Color& c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 void Ink::roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min(r, std::min(w, h) / 2);
@@ -92,7 +99,8 @@ void Ink::parchment(cairo_t* cr, double x, double y, double w, double h, double 
     cairo_stroke(cr);
     // Gold corner knots.
     for (int i = 0; i < 4; ++i) {
-        const double cx = (i & 1) ? x + w - b * 2.6 : x + b * 2.6, cy = (i & 2) ? y + h - b * 2.6 : y + b * 2.6;
+        const double cx = (i & 1) ? x + w - b * 2.6 : x + b * 2.6,
+                     cy = (i & 2) ? y + h - b * 2.6 : y + b * 2.6;
         cairo_arc(cr, cx, cy, b * 1.1, 0, 2 * M_PI);
         set(cr, kGold);
         cairo_fill_preserve(cr);
@@ -100,7 +108,7 @@ void Ink::parchment(cairo_t* cr, double x, double y, double w, double h, double 
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     }
-    if (withSeal) seal(cr, x + w - b * 9, y + h - b * 9, std::min(w, h) * 0.09, "門");
+    if (withSeal) seal(cr, x + w - b * 9, y + h - b * 9, std::min(w, h) * 0.09);
     cairo_restore(cr);
 }
 
@@ -211,8 +219,10 @@ void Ink::gem(cairo_t* cr, double cx, double cy, double r, const Color& c) {
     for (int i = 0; i < 8; ++i) {
         const double a = i * M_PI / 4 + M_PI / 8;
         const double x0 = cx + std::cos(a) * r * 0.5, y0 = cy + std::sin(a) * r * 0.5;
-        if (i == 0) cairo_move_to(cr, x0, y0);
-        else cairo_line_to(cr, x0, y0);
+        if (i == 0)
+            cairo_move_to(cr, x0, y0);
+        else
+            cairo_line_to(cr, x0, y0);
     }
     cairo_close_path(cr);
     cairo_stroke(cr);
@@ -232,8 +242,10 @@ void Ink::starPath(cairo_t* cr, double cx, double cy, double outer, double inner
     for (int i = 0; i < points * 2; ++i) {
         const double a = turn - M_PI / 2 + i * M_PI / points;
         const double rr = (i % 2 == 0) ? outer : inner;
-        if (i == 0) cairo_move_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
-        else cairo_line_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
+        if (i == 0)
+            cairo_move_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
+        else
+            cairo_line_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
     }
     cairo_close_path(cr);
 }
@@ -245,8 +257,10 @@ void Ink::star(cairo_t* cr, double cx, double cy, double r, bool filled) {
     set(cr, kInk, 0.4);
     cairo_fill(cr);
     starPath(cr, cx, cy, r, r * 0.45, 5, 0);
-    if (filled) radial(cr, cx, cy, r, kGoldLight, kGold.darker(0.1));
-    else set(cr, {0.35, 0.32, 0.28}, 0.85);
+    if (filled)
+        radial(cr, cx, cy, r, kGoldLight, kGold.darker(0.1));
+    else
+        set(cr, {0.35, 0.32, 0.28}, 0.85);
     cairo_fill_preserve(cr);
     set(cr, kInk);
     cairo_set_line_width(cr, std::max(1.0, r * 0.09));
@@ -254,7 +268,7 @@ void Ink::star(cairo_t* cr, double cx, double cy, double r, bool filled) {
     cairo_restore(cr);
 }
 
-void Ink::seal(cairo_t* cr, double cx, double cy, double size, const char* glyph) {
+void Ink::seal(cairo_t* cr, double cx, double cy, double size) {
     cairo_save(cr);
     roundRect(cr, cx - size / 2, cy - size / 2, size, size, size * 0.12);
     set(cr, kSeal, 0.9);
@@ -263,8 +277,7 @@ void Ink::seal(cairo_t* cr, double cx, double cy, double size, const char* glyph
     set(cr, kParchment, 0.9);
     cairo_set_line_width(cr, std::max(1.0, size * 0.06));
     cairo_stroke(cr);
-    // DejaVu has no ideographs: the seal carries a bold rune-like mark drawn with lines instead.
-    (void)glyph;
+    // The seal's mark is drawn with strokes (the fonts carry no ideographs).
     cairo_set_line_width(cr, std::max(1.0, size * 0.09));
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
     const double s = size * 0.22;

@@ -15,7 +15,8 @@ bool Manifest::read(const std::string& path, std::vector<std::string>& names) {
     }
     std::string line;
     while (std::getline(f, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
         size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line[start] == '#') continue;
         names.push_back(line.substr(start));
@@ -27,7 +28,8 @@ bool Manifest::check(const std::vector<std::string>& names, const std::vector<Sh
     bool ok = true;
     std::map<std::string, std::vector<std::string>> where;
     for (const auto& s : sheets)
-        for (const auto& f : s.frames) where[f.name].push_back(s.plist);
+        for (const auto& f : s.frames)
+            where[f.name].push_back(s.plist);
     std::set<std::string> listed;
     for (const auto& n : names) {
         if (!listed.insert(n).second) {
@@ -45,8 +47,8 @@ bool Manifest::check(const std::vector<std::string>& names, const std::vector<Sh
     }
     for (const auto& [name, atlases] : where)
         if (!listed.count(name)) {
-            std::fprintf(stderr, "assetgen: %s (in %s) is drawn but missing from the manifest\n", name.c_str(),
-                         atlases.front().c_str());
+            std::fprintf(stderr, "assetgen: %s (in %s) is drawn but missing from the manifest\n",
+                         name.c_str(), atlases.front().c_str());
             ok = false;
         }
     return ok;

@@ -18,8 +18,9 @@ public:
         cairo_paint(canvas_.cr());
     }
     // Returns the lower-left corner of the placed frame in screen points, for children.
-    std::pair<double, double> put(const std::string& name, double x, double y, double ax = 0.5, double ay = 0.5,
-                                  double sx = 1, double sy = 1, std::pair<double, double> parent = {0, 0}) {
+    std::pair<double, double> put(const std::string& name, double x, double y, double ax = 0.5,
+                                  double ay = 0.5, double sx = 1, double sy = 1,
+                                  std::pair<double, double> parent = {0, 0}) {
         const auto it = frames_.find(name);
         if (it == frames_.end()) return {0, 0};
         const Canvas& c = *it->second;
@@ -36,7 +37,8 @@ public:
     }
     void label(const std::string& text, double x, double y, std::pair<double, double> parent = {0, 0},
                Color c = Ink::kWhite) {
-        Ink::text(canvas_.cr(), Typeface::SansBold, 18, text, parent.first + x, 480 - (parent.second + y), c, 1.5);
+        Ink::text(canvas_.cr(), Typeface::SansBold, 18, text, parent.first + x, 480 - (parent.second + y), c,
+                  1.5);
     }
     bool save(const std::string& path) { return writeFile(path, canvas_.png()); }
 
@@ -50,12 +52,14 @@ private:
 bool Mockups::write(const std::string& dir, const Catalog& catalog, const Armatures& armatures) {
     std::map<std::string, const Canvas*> frames;
     for (const auto& s : catalog.sheets())
-        for (const auto& f : s.frames) frames[f.name] = f.canvas.get();
+        for (const auto& f : s.frames)
+            frames[f.name] = f.canvas.get();
     for (const auto& a : armatures.all())
-        for (const auto& f : a.frames) frames[f.name] = f.canvas.get();
+        for (const auto& f : a.frames)
+            frames[f.name] = f.canvas.get();
     bool ok = true;
 
-    {   // Main menu.
+    { // Main menu.
         Screen s(frames);
         s.put("door1.png", 400, 360);
         s.put("door2.png", 400, 120);
@@ -74,7 +78,7 @@ bool Mockups::write(const std::string& dir, const Catalog& catalog, const Armatu
         s.label("Mặc Ngọc", 400, 27);
         ok = ok && s.save(dir + "/menu.png");
     }
-    {   // Loading.
+    { // Loading.
         Screen s(frames);
         s.put("door1.png", 400, 360);
         s.put("door2.png", 400, 120);
@@ -85,7 +89,7 @@ bool Mockups::write(const std::string& dir, const Catalog& catalog, const Armatu
         s.put("devororido.png", 150, 425);
         ok = ok && s.save(dir + "/loading.png");
     }
-    {   // City.
+    { // City.
         Screen s(frames);
         s.put("mappng0.png", 400, 240);
         const int kinds[] = {1, 2, 3, 4, 5};
@@ -97,7 +101,9 @@ bool Mockups::write(const std::string& dir, const Catalog& catalog, const Armatu
         }
         for (int i = 0; i < 4; ++i) {
             auto plot = s.put("mapgo2_dis.png", 180 + i * 120, 170);
-            if (i > 0) s.put("hero" + std::to_string(i) + "_" + std::to_string(i + 1) + ".png", 48, 32, 0.5, 0.5, 1, 1, plot);
+            if (i > 0)
+                s.put("hero" + std::to_string(i) + "_" + std::to_string(i + 1) + ".png", 48, 32, 0.5, 0.5, 1,
+                      1, plot);
         }
         for (int i = 0; i < 3; ++i) {
             auto u = s.put("mvherostand.png", 260 + i * 140, 120);
@@ -130,7 +136,7 @@ bool Mockups::write(const std::string& dir, const Catalog& catalog, const Armatu
         }
         ok = ok && s.save(dir + "/city.png");
     }
-    {   // Hero screen: the form with its picture column, tabs and list.
+    { // Hero screen: the form with its picture column, tabs and list.
         Screen s(frames);
         s.put("mappng0.png", 400, 240);
         s.put("bgmask.png", 400, 240);
@@ -158,7 +164,7 @@ bool Mockups::write(const std::string& dir, const Catalog& catalog, const Armatu
         s.label("Mua 10", 75, 38, buy10);
         ok = ok && s.save(dir + "/hero.png");
     }
-    {   // A small panel: the rice market.
+    { // A small panel: the rice market.
         Screen s(frames);
         s.put("mappng0.png", 400, 240);
         s.put("bgmask.png", 400, 240);
@@ -166,7 +172,8 @@ bool Mockups::write(const std::string& dir, const Catalog& catalog, const Armatu
         auto title = s.put("mvtitle.png", 225, 240, 0.5, 0.5, 1, 1, panel);
         s.label("Mua lúa", 124, 45, title);
         for (int i = 0; i < 3; ++i) {
-            auto tile = s.put(i == 0 ? "mvitem_select.png" : "mvitem.png", 100 + 125 * i, 138, 0.5, 0.5, 1, 1, panel);
+            auto tile =
+                s.put(i == 0 ? "mvitem_select.png" : "mvitem.png", 100 + 125 * i, 138, 0.5, 0.5, 1, 1, panel);
             s.put("mvgold.png", 37.5, 37.5, 0.5, 0.5, 1, 1, tile);
         }
         auto buy = s.put("btnormal.png", 140, 55, 0.5, 0.5, 1, 1, panel);
@@ -175,7 +182,7 @@ bool Mockups::write(const std::string& dir, const Catalog& catalog, const Armatu
         s.put("close.png", 440, 240, 0.5, 0.5, 1, 1, panel);
         ok = ok && s.save(dir + "/panel.png");
     }
-    {   // Battle on the boss ground.
+    { // Battle on the boss ground.
         Screen s(frames);
         s.put("mappng6.png", 400, 240 + 120);
         for (int i = 0; i < 3; ++i) {
@@ -196,7 +203,7 @@ bool Mockups::write(const std::string& dir, const Catalog& catalog, const Armatu
         s.put("btpause.png", 755, 440);
         ok = ok && s.save(dir + "/battle.png");
     }
-    {   // All seven map pictures at 0.4 scale.
+    { // All seven map pictures at 0.4 scale.
         Canvas c(1280, 1536);
         cairo_t* cr = c.cr();
         for (int k = 0; k <= 6; ++k) {
@@ -211,7 +218,7 @@ bool Mockups::write(const std::string& dir, const Catalog& catalog, const Armatu
         }
         ok = ok && writeFile(dir + "/grounds.png", c.png());
     }
-    {   // The two bitmap fonts as labels lay them out, on parchment and on the dark mask.
+    { // The two bitmap fonts as labels lay them out, on parchment and on the dark mask.
         Canvas c(800, 200);
         cairo_t* cr = c.cr();
         cairo_set_source_rgb(cr, 0.93, 0.86, 0.69);
@@ -219,7 +226,8 @@ bool Mockups::write(const std::string& dir, const Catalog& catalog, const Armatu
         cairo_rectangle(cr, 0, 100, 800, 100);
         cairo_set_source_rgb(cr, 0.15, 0.12, 0.1);
         cairo_fill(cr);
-        const BitmapFont::Spec specs[] = {{"font_20_stroke", Typeface::SansBold, 20, 2}, {"arial", Typeface::Sans, 18, 0}};
+        const BitmapFont::Spec specs[] = {{"font_20_stroke", Typeface::SansBold, 20, 2},
+                                          {"arial", Typeface::Sans, 18, 0}};
         const char* lines[] = {"Xuất chiến · Thành phố · Đặt tên · Hạng chiến · Trồng trọt",
                                "ẮẰẲẴẶ ẤẦẨẪẬ ỚỜỞỠỢ ỨỪỬỮỰ ỹỳỷ Lv.12 +25(+3) 99%"};
         for (int f = 0; f < 2; ++f) {
@@ -228,8 +236,12 @@ bool Mockups::write(const std::string& dir, const Catalog& catalog, const Armatu
             if (!BitmapFont::render(specs[f], fnt, page)) return false;
             for (int l = 0; l < 2; ++l) {
                 const double y = 8 + l * 100 + f * 45;
-                if (f == 0) BitmapFont::drawLine(cr, fnt, page, lines[l], 10, y, l == 0 ? 0 : 1, l == 0 ? 1 : 0.75, 0);
-                else BitmapFont::drawLine(cr, fnt, page, lines[l], 10, y, l == 0 ? 0 : 1, l == 0 ? 0 : 1, l == 0 ? 0 : 1);
+                if (f == 0)
+                    BitmapFont::drawLine(cr, fnt, page, lines[l], 10, y, l == 0 ? 0 : 1, l == 0 ? 1 : 0.75,
+                                         0);
+                else
+                    BitmapFont::drawLine(cr, fnt, page, lines[l], 10, y, l == 0 ? 0 : 1, l == 0 ? 0 : 1,
+                                         l == 0 ? 0 : 1);
             }
         }
         ok = ok && writeFile(dir + "/fonts.png", c.png());

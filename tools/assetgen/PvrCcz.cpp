@@ -6,10 +6,12 @@ namespace assetgen {
 
 namespace {
 void putLe32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 void putBe32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 3; i >= 0; --i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 void putBe16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v >> 8));
@@ -43,7 +45,8 @@ std::vector<uint8_t> PvrCcz::encode(int width, int height, const std::vector<uin
 
     std::vector<uint8_t> out;
     out.reserve(16 + packed.size());
-    for (char c : {'C', 'C', 'Z', '!'}) out.push_back(static_cast<uint8_t>(c));
+    for (char c : {'C', 'C', 'Z', '!'})
+        out.push_back(static_cast<uint8_t>(c));
     putBe16(out, 0);
     putBe16(out, 2);
     putBe32(out, 0);

@@ -35,7 +35,8 @@ void SceneryArt::mountains(cairo_t* cr, double w, double baseY, double height, c
     while (x < w + step) {
         const double peakX = x + step * rng.range(0.3, 0.7);
         const double peakY = baseY - height * rng.range(0.55, 1.0);
-        cairo_curve_to(cr, x + step * 0.2, baseY - height * 0.2, peakX - step * 0.15, peakY + height * 0.1, peakX, peakY);
+        cairo_curve_to(cr, x + step * 0.2, baseY - height * 0.2, peakX - step * 0.15, peakY + height * 0.1,
+                       peakX, peakY);
         cairo_curve_to(cr, peakX + step * 0.15, peakY + height * 0.1, x + step * 0.8, baseY - height * 0.25,
                        x + step, baseY - height * rng.range(0.05, 0.3));
         x += step;
@@ -51,8 +52,8 @@ void SceneryArt::mountains(cairo_t* cr, double w, double baseY, double height, c
     cairo_pattern_destroy(p);
 }
 
-void SceneryArt::speckle(cairo_t* cr, double x0, double y0, double x1, double y1, const Color& c, double alpha,
-                         int count, double size, uint32_t seed) {
+void SceneryArt::speckle(cairo_t* cr, double x0, double y0, double x1, double y1, const Color& c,
+                         double alpha, int count, double size, uint32_t seed) {
     Rng rng(seed);
     Ink::set(cr, c, alpha);
     for (int i = 0; i < count; ++i) {
@@ -76,7 +77,8 @@ void SceneryArt::bamboo(cairo_t* cr, double x, double baseY, double height, doub
     for (int i = 0; i < 3; ++i) {
         const double ly = baseY - height + 20 + i * 26, dir = (i % 2) ? 1 : -1;
         cairo_move_to(cr, x, ly);
-        cairo_curve_to(cr, x + dir * width * 2, ly - 10, x + dir * width * 4, ly - 6, x + dir * width * 5.5, ly + 4);
+        cairo_curve_to(cr, x + dir * width * 2, ly - 10, x + dir * width * 4, ly - 6, x + dir * width * 5.5,
+                       ly + 4);
         cairo_curve_to(cr, x + dir * width * 3.5, ly + 4, x + dir * width * 2, ly + 4, x, ly);
         Ink::set(cr, c.darker(0.15));
         cairo_fill(cr);
@@ -113,7 +115,8 @@ void SceneryArt::roof(cairo_t* cr, double cx, double y, double hw, double h, con
     cairo_curve_to(cr, cx - hw * 0.6, y, cx - hw * 0.3, y - h * 0.55, cx - hw * 0.25, y - h);
     cairo_line_to(cr, cx + hw * 0.25, y - h);
     cairo_curve_to(cr, cx + hw * 0.3, y - h * 0.55, cx + hw * 0.6, y, cx + hw + h * 0.4, y - h * 0.35);
-    cairo_curve_to(cr, cx + hw * 0.7, y + h * 0.08, cx - hw * 0.7, y + h * 0.08, cx - hw - h * 0.4, y - h * 0.35);
+    cairo_curve_to(cr, cx + hw * 0.7, y + h * 0.08, cx - hw * 0.7, y + h * 0.08, cx - hw - h * 0.4,
+                   y - h * 0.35);
     cairo_close_path(cr);
     Ink::vgradient(cr, y - h, y, c.lighter(0.15), c.darker(0.25));
     cairo_fill_preserve(cr);
@@ -259,7 +262,8 @@ void SceneryArt::place(cairo_t* cr, int w, int h, int kind, bool closed) {
 }
 
 void SceneryArt::cloud(cairo_t* cr, int w, int h) {
-    static const double puffs[][3] = {{0.2, 0.65, 0.18}, {0.38, 0.45, 0.24}, {0.58, 0.42, 0.26}, {0.78, 0.6, 0.18}, {0.5, 0.7, 0.2}};
+    static const double puffs[][3] = {
+        {0.2, 0.65, 0.18}, {0.38, 0.45, 0.24}, {0.58, 0.42, 0.26}, {0.78, 0.6, 0.18}, {0.5, 0.7, 0.2}};
     for (const auto& p : puffs) {
         cairo_new_sub_path(cr);
         cairo_arc(cr, p[0] * w, p[1] * h, p[2] * w * 0.9, 0, 2 * kPi);
@@ -340,8 +344,8 @@ void SceneryArt::stageIcon(cairo_t* cr, int w, int h, int type) {
         Ink::set(cr, Ink::kInk, 0.45);
         cairo_fill(cr);
         cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-        static const Color back[] = {{0.55, 0.75, 0.50}, {0.70, 0.62, 0.52}, {0.7, 0.7, 0.7}, {0.82, 0.88, 0.96},
-                                     {0.95, 0.80, 0.55}, {0.45, 0.20, 0.30}};
+        static const Color back[] = {{0.55, 0.75, 0.50}, {0.70, 0.62, 0.52}, {0.7, 0.7, 0.7},
+                                     {0.82, 0.88, 0.96}, {0.95, 0.80, 0.55}, {0.45, 0.20, 0.30}};
         Ink::radial(cr, cx, cy, r, back[type - 1].lighter(0.4), back[type - 1].darker(0.2));
         cairo_fill(cr);
         cairo_save(cr);
@@ -354,7 +358,8 @@ void SceneryArt::stageIcon(cairo_t* cr, int w, int h, int type) {
         cairo_arc(cr, cx + 10, cy - 10, 14, 0, 2 * kPi);
         Ink::set(cr, Ink::kParchment.lighter(0.4), 0.9);
         cairo_fill(cr);
-        for (int i = 0; i < 3; ++i) bamboo(cr, cx - 16 + i * 15, h, 52 + (i % 2) * 10, 7, Color{0.22, 0.52, 0.24}.lighter(i * 0.1));
+        for (int i = 0; i < 3; ++i)
+            bamboo(cr, cx - 16 + i * 15, h, 52 + (i % 2) * 10, 7, Color{0.22, 0.52, 0.24}.lighter(i * 0.1));
         break;
     case 2:
         cairo_move_to(cr, 0, h);
@@ -474,10 +479,11 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
         Color roof, wall;
         int tiers;
     };
-    static const Style styles[] = {{{0.20, 0.55, 0.45}, {0.95, 0.92, 0.84}, 2}, {{0.70, 0.25, 0.15}, {0.93, 0.86, 0.70}, 1},
-                                   {{0.85, 0.65, 0.20}, {0.96, 0.92, 0.82}, 3}, {{0.55, 0.15, 0.12}, {0.90, 0.86, 0.78}, 2},
-                                   {{0.15, 0.10, 0.12}, {0.30, 0.24, 0.26}, 1}, {{0.35, 0.45, 0.30}, {0.92, 0.88, 0.76}, 1},
-                                   {{0.30, 0.30, 0.34}, {0.80, 0.74, 0.66}, 1}};
+    static const Style styles[] = {
+        {{0.20, 0.55, 0.45}, {0.95, 0.92, 0.84}, 2}, {{0.70, 0.25, 0.15}, {0.93, 0.86, 0.70}, 1},
+        {{0.85, 0.65, 0.20}, {0.96, 0.92, 0.82}, 3}, {{0.55, 0.15, 0.12}, {0.90, 0.86, 0.78}, 2},
+        {{0.15, 0.10, 0.12}, {0.30, 0.24, 0.26}, 1}, {{0.35, 0.45, 0.30}, {0.92, 0.88, 0.76}, 1},
+        {{0.30, 0.30, 0.34}, {0.80, 0.74, 0.66}, 1}};
     const Style& st = styles[(kind - 1) % 7];
 
     if (kind == 5) {
@@ -508,7 +514,8 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
             inkFill(cr, {0.3, 0.25, 0.22}, 1.2);
             const double flick = 1 + 0.2 * std::sin(frame * 1.7 + side);
             cairo_move_to(cr, x - 7, base - 30);
-            cairo_curve_to(cr, x - 8, base - 40 * flick, x, base - 44 * flick, x + 2 * wave, base - 52 * flick);
+            cairo_curve_to(cr, x - 8, base - 40 * flick, x, base - 44 * flick, x + 2 * wave,
+                           base - 52 * flick);
             cairo_curve_to(cr, x + 6, base - 42 * flick, x + 8, base - 38, x + 7, base - 30);
             cairo_close_path(cr);
             Ink::set(cr, {1.0, 0.55, 0.1}, 0.95);
@@ -613,7 +620,8 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
         cairo_move_to(cr, px, base - 100);
-        cairo_curve_to(cr, px + 10, base - 104 + wave * 4, px + 16, base - 96 - wave * 4, px + 24, base - 100 + wave * 3);
+        cairo_curve_to(cr, px + 10, base - 104 + wave * 4, px + 16, base - 96 - wave * 4, px + 24,
+                       base - 100 + wave * 3);
         cairo_line_to(cr, px + 24, base - 70 + wave * 3);
         cairo_curve_to(cr, px + 16, base - 66 - wave * 4, px + 10, base - 74 + wave * 4, px, base - 70);
         cairo_close_path(cr);
@@ -695,14 +703,16 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
 // ---------------------------------------------------------------- trees
 
 Color SceneryArt::fruitColor(int kind) {
-    static const Color fruits[] = {{0.98, 0.60, 0.65}, {0.98, 0.60, 0.15}, {0.55, 0.25, 0.60}, {0.90, 0.20, 0.20},
-                                   {0.80, 0.85, 0.30}, {0.98, 0.82, 0.25}, {0.35, 0.85, 0.75}};
+    static const Color fruits[] = {{0.98, 0.60, 0.65}, {0.98, 0.60, 0.15}, {0.55, 0.25, 0.60},
+                                   {0.90, 0.20, 0.20}, {0.80, 0.85, 0.30}, {0.98, 0.82, 0.25},
+                                   {0.35, 0.85, 0.75}};
     return fruits[(kind - 1) % 7];
 }
 
 void SceneryArt::tree(cairo_t* cr, int w, int h, int kind, int stage) {
-    static const Color leaves[] = {{0.35, 0.62, 0.30}, {0.22, 0.55, 0.25}, {0.30, 0.50, 0.35}, {0.25, 0.60, 0.20},
-                                   {0.45, 0.65, 0.30}, {0.70, 0.68, 0.25}, {0.30, 0.60, 0.55}};
+    static const Color leaves[] = {{0.35, 0.62, 0.30}, {0.22, 0.55, 0.25}, {0.30, 0.50, 0.35},
+                                   {0.25, 0.60, 0.20}, {0.45, 0.65, 0.30}, {0.70, 0.68, 0.25},
+                                   {0.30, 0.60, 0.55}};
     const Color leaf = leaves[(kind - 1) % 7];
     const Color bark{0.42, 0.28, 0.16};
     const double cx = w / 2.0, base = h * 0.78;
@@ -718,7 +728,8 @@ void SceneryArt::tree(cairo_t* cr, int w, int h, int kind, int stage) {
         cairo_stroke(cr);
         for (int side = -1; side <= 1; side += 2) {
             cairo_move_to(cr, cx, base - 16);
-            cairo_curve_to(cr, cx + side * 6, base - 26, cx + side * 14, base - 24, cx + side * 16, base - 18);
+            cairo_curve_to(cr, cx + side * 6, base - 26, cx + side * 14, base - 24, cx + side * 16,
+                           base - 18);
             cairo_curve_to(cr, cx + side * 10, base - 14, cx + side * 4, base - 14, cx, base - 16);
             inkFill(cr, leaf.lighter(0.15), 1.2);
         }
@@ -734,7 +745,8 @@ void SceneryArt::tree(cairo_t* cr, int w, int h, int kind, int stage) {
     inkFill(cr, bark, 1.2);
     // Foliage as overlapping ink-edged puffs.
     const double top = base - height;
-    static const double puffs[][3] = {{0, 0, 1.0}, {-0.7, 0.3, 0.7}, {0.7, 0.3, 0.7}, {-0.35, -0.45, 0.65}, {0.4, -0.4, 0.6}};
+    static const double puffs[][3] = {
+        {0, 0, 1.0}, {-0.7, 0.3, 0.7}, {0.7, 0.3, 0.7}, {-0.35, -0.45, 0.65}, {0.4, -0.4, 0.6}};
     for (const auto& p : puffs) {
         cairo_new_sub_path(cr);
         cairo_arc(cr, cx + p[0] * crown, top + p[1] * crown, crown * p[2] * 0.75, 0, 2 * kPi);
@@ -746,14 +758,17 @@ void SceneryArt::tree(cairo_t* cr, int w, int h, int kind, int stage) {
     cairo_fill(cr);
     if (stage >= 3) {
         const Color fc = fruitColor(kind);
-        static const double spots[][2] = {{-0.5, 0.2}, {0.45, 0.3}, {0.0, -0.35}, {-0.2, 0.55}, {0.6, -0.2}, {-0.6, -0.3}};
+        static const double spots[][2] = {{-0.5, 0.2},  {0.45, 0.3}, {0.0, -0.35},
+                                          {-0.2, 0.55}, {0.6, -0.2}, {-0.6, -0.3}};
         const int count = stage == 3 ? 2 : 6;
         for (int i = 0; i < count; ++i) {
             const double fx = cx + spots[i][0] * crown, fy = top + spots[i][1] * crown;
             const double fr = stage == 3 ? 3.5 : 5.5;
             cairo_arc(cr, fx, fy, fr, 0, 2 * kPi);
-            if (stage == 3) Ink::set(cr, fc.mix(leaf, 0.5));
-            else Ink::radial(cr, fx, fy, fr, fc.lighter(0.5), fc.darker(0.2));
+            if (stage == 3)
+                Ink::set(cr, fc.mix(leaf, 0.5));
+            else
+                Ink::radial(cr, fx, fy, fr, fc.lighter(0.5), fc.darker(0.2));
             cairo_fill_preserve(cr);
             Ink::set(cr, Ink::kInk);
             cairo_set_line_width(cr, 1);
@@ -801,7 +816,8 @@ void SceneryArt::treeIcon(cairo_t* cr, int w, int h, int kind) {
         cairo_set_line_width(cr, 1.3);
         cairo_stroke(cr);
     }
-    Ink::text(cr, Typeface::SansBold, 12, std::to_string(kind), cx + r * 0.62, cy - r * 0.62, Ink::kWhite, 1.5);
+    Ink::text(cr, Typeface::SansBold, 12, std::to_string(kind), cx + r * 0.62, cy - r * 0.62, Ink::kWhite,
+              1.5);
 }
 
 } // namespace assetgen

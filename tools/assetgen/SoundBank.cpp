@@ -19,7 +19,8 @@ constexpr double kTwoPi = 2 * M_PI;
 class SineTable {
 public:
     SineTable() {
-        for (int i = 0; i <= kSize; ++i) table_[i] = static_cast<float>(std::sin(kTwoPi * i / kSize));
+        for (int i = 0; i <= kSize; ++i)
+            table_[i] = static_cast<float>(std::sin(kTwoPi * i / kSize));
     }
     float at(double phase) const {
         const double p = (phase - std::floor(phase)) * kSize;
@@ -43,8 +44,9 @@ std::vector<float> silence(double seconds, int rate) {
 }
 
 // Adds a tone with exponential decay and a short attack; harmonics fall off as 1/n^rolloff.
-void addTone(std::vector<float>& buf, int rate, double start, double length, double freq, double amp, double decay,
-             int harmonics, double rolloff, double attack = 0.004, double sweep = 0, bool wrap = false) {
+void addTone(std::vector<float>& buf, int rate, double start, double length, double freq, double amp,
+             double decay, int harmonics, double rolloff, double attack = 0.004, double sweep = 0,
+             bool wrap = false) {
     const size_t n = buf.size();
     const auto first = static_cast<long>(start * rate);
     const auto count = static_cast<long>(length * rate);
@@ -65,15 +67,17 @@ void addTone(std::vector<float>& buf, int rate, double start, double length, dou
             const double tail = length - t;
             if (tail < 0.02) env *= std::max(0.0, tail / 0.02);
             long idx = first + i;
-            if (wrap) idx %= static_cast<long>(n);
-            else if (idx >= static_cast<long>(n)) break;
+            if (wrap)
+                idx %= static_cast<long>(n);
+            else if (idx >= static_cast<long>(n))
+                break;
             buf[static_cast<size_t>(idx)] += static_cast<float>(ha * env * s.at(phase));
         }
     }
 }
 
-void addNoise(std::vector<float>& buf, int rate, double start, double length, double amp, double decay, uint32_t seed,
-              double smooth) {
+void addNoise(std::vector<float>& buf, int rate, double start, double length, double amp, double decay,
+              uint32_t seed, double smooth) {
     Rng rng(seed);
     const auto first = static_cast<long>(start * rate);
     const auto count = static_cast<long>(length * rate);
@@ -81,17 +85,19 @@ void addNoise(std::vector<float>& buf, int rate, double start, double length, do
     for (long i = 0; i < count && first + i < static_cast<long>(buf.size()); ++i) {
         const double t = static_cast<double>(i) / rate;
         const double white = rng.next() * 2 - 1;
-        low += (white - low) * smooth;  // one-pole low-pass: smaller is darker
+        low += (white - low) * smooth; // one-pole low-pass: smaller is darker
         buf[static_cast<size_t>(first + i)] += static_cast<float>(amp * std::exp(-t * decay) * low);
     }
 }
 
 void normalise(std::vector<float>& buf, double peak) {
     float m = 0;
-    for (float v : buf) m = std::max(m, std::abs(v));
+    for (float v : buf)
+        m = std::max(m, std::abs(v));
     if (m <= 0) return;
     const float k = static_cast<float>(peak / m);
-    for (float& v : buf) v *= k;
+    for (float& v : buf)
+        v *= k;
 }
 
 // D major pentatonic: D E F# A B over several octaves.
@@ -114,9 +120,9 @@ std::vector<float> SoundBank::click() {
 
 std::vector<float> SoundBank::attack() {
     auto b = silence(0.32, kEffectRate);
-    addNoise(b, kEffectRate, 0, 0.18, 0.7, 14, 21, 0.25);         // the swish
-    addTone(b, kEffectRate, 0.08, 0.22, 110, 0.9, 18, 3, 1.2, 0.002, -1.5);  // the thump
-    addTone(b, kEffectRate, 0.08, 0.12, 2400, 0.15, 40, 1, 1, 0.001);  // steel ring
+    addNoise(b, kEffectRate, 0, 0.18, 0.7, 14, 21, 0.25);                   // the swish
+    addTone(b, kEffectRate, 0.08, 0.22, 110, 0.9, 18, 3, 1.2, 0.002, -1.5); // the thump
+    addTone(b, kEffectRate, 0.08, 0.12, 2400, 0.15, 40, 1, 1, 0.001);       // steel ring
     normalise(b, 0.85);
     return b;
 }
@@ -133,7 +139,8 @@ std::vector<float> SoundBank::visible() {
     // A bright rising sparkle for a harvest.
     auto b = silence(0.6, kEffectRate);
     const int notes[] = {10, 12, 14, 17};
-    for (int i = 0; i < 4; ++i) addTone(b, kEffectRate, i * 0.07, 0.6 - i * 0.07, pentatonic(notes[i]), 0.5, 7, 3, 1.8);
+    for (int i = 0; i < 4; ++i)
+        addTone(b, kEffectRate, i * 0.07, 0.6 - i * 0.07, pentatonic(notes[i]), 0.5, 7, 3, 1.8);
     normalise(b, 0.75);
     return b;
 }
@@ -142,7 +149,8 @@ std::vector<float> SoundBank::end() {
     // A gong: inharmonic partials with a slow decay.
     auto b = silence(1.8, kEffectRate);
     const double partials[] = {1.0, 1.48, 2.02, 2.74, 3.33};
-    for (int i = 0; i < 5; ++i) addTone(b, kEffectRate, 0, 1.78, 130 * partials[i], 0.6 / (i + 1), 1.6 + i * 0.5, 1, 1, 0.006);
+    for (int i = 0; i < 5; ++i)
+        addTone(b, kEffectRate, 0, 1.78, 130 * partials[i], 0.6 / (i + 1), 1.6 + i * 0.5, 1, 1, 0.006);
     addNoise(b, kEffectRate, 0, 0.05, 0.3, 60, 41, 0.3);
     normalise(b, 0.8);
     return b;
@@ -150,7 +158,8 @@ std::vector<float> SoundBank::end() {
 
 std::vector<float> SoundBank::powerup() {
     auto b = silence(0.9, kEffectRate);
-    for (int i = 0; i < 6; ++i) addTone(b, kEffectRate, i * 0.09, 0.9 - i * 0.09, pentatonic(5 + i), 0.45, 5, 3, 1.6);
+    for (int i = 0; i < 6; ++i)
+        addTone(b, kEffectRate, i * 0.09, 0.9 - i * 0.09, pentatonic(5 + i), 0.45, 5, 3, 1.6);
     addTone(b, kEffectRate, 0.5, 0.4, pentatonic(11) * 2, 0.2, 6, 1, 1, 0.02);
     normalise(b, 0.8);
     return b;
@@ -179,7 +188,8 @@ std::vector<float> SoundBank::music() {
         const double len = rhythm[step % 16] * beat;
         const bool rest = (step % 16) == 15 || rng.next() < 0.08;
         if (!rest) {
-            addTone(b, rate, t, std::min(2.2, len + 1.2), pentatonic(degree), 0.22, 2.6, 4, 1.6, 0.003, 0, true);
+            addTone(b, rate, t, std::min(2.2, len + 1.2), pentatonic(degree), 0.22, 2.6, 4, 1.6, 0.003, 0,
+                    true);
             // A soft octave echo on strong beats.
             if (std::fmod(t / beat, 4.0) < 0.01)
                 addTone(b, rate, t + 0.35, 1.2, pentatonic(degree + 5), 0.05, 3.5, 2, 2, 0.003, 0, true);
@@ -225,7 +235,8 @@ std::vector<uint8_t> SoundBank::encodeOgg(const std::vector<float>& samples, int
         out.insert(out.end(), p.header, p.header + p.header_len);
         out.insert(out.end(), p.body, p.body + p.body_len);
     };
-    while (ogg_stream_flush(&os, &og) != 0) append(og);
+    while (ogg_stream_flush(&os, &og) != 0)
+        append(og);
 
     const size_t chunk = 1024;
     size_t pos = 0;
@@ -236,7 +247,8 @@ std::vector<uint8_t> SoundBank::encodeOgg(const std::vector<float>& samples, int
             vorbis_analysis_wrote(&vd, 0);
         } else {
             float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-            std::copy(samples.begin() + static_cast<long>(pos), samples.begin() + static_cast<long>(pos + n), buffer[0]);
+            std::copy(samples.begin() + static_cast<long>(pos), samples.begin() + static_cast<long>(pos + n),
+                      buffer[0]);
             vorbis_analysis_wrote(&vd, static_cast<int>(n));
             pos += n;
         }
@@ -254,7 +266,8 @@ std::vector<uint8_t> SoundBank::encodeOgg(const std::vector<float>& samples, int
         }
         if (n == 0 && !eos) {
             // Everything is written; flush what is left.
-            while (ogg_stream_flush(&os, &og) != 0) append(og);
+            while (ogg_stream_flush(&os, &og) != 0)
+                append(og);
             eos = true;
         }
     }

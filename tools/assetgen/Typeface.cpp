@@ -33,9 +33,15 @@ void Typeface::unload() {
     }
 }
 
-cairo_font_face_t* Typeface::face(Style style) { return gCairoFaces[style]; }
-FT_Face Typeface::ftFace(Style style) { return gFaces[style]; }
-const char* Typeface::fileName(Style style) { return kFiles[style]; }
+cairo_font_face_t* Typeface::face(Style style) {
+    return gCairoFaces[style];
+}
+FT_Face Typeface::ftFace(Style style) {
+    return gFaces[style];
+}
+const char* Typeface::fileName(Style style) {
+    return kFiles[style];
+}
 
 void Typeface::applyOptions(cairo_t* cr) {
     cairo_font_options_t* o = cairo_font_options_create();

@@ -50,20 +50,24 @@ void UiArt::glyph(cairo_t* cr, double cx, double cy, double s, Glyph g, const Co
         break;
     case Share:
         for (int i = 0; i < 3; ++i) {
-            const double px = cx + (i == 0 ? -s * 0.3 : s * 0.3), py = cy + (i == 0 ? 0 : (i == 1 ? -s * 0.3 : s * 0.3));
+            const double px = cx + (i == 0 ? -s * 0.3 : s * 0.3),
+                         py = cy + (i == 0 ? 0 : (i == 1 ? -s * 0.3 : s * 0.3));
             cairo_move_to(cr, cx - s * 0.3, cy);
             cairo_line_to(cr, px, py);
         }
         strokeBoth();
         for (int i = 0; i < 3; ++i) {
-            const double px = cx + (i == 0 ? -s * 0.3 : s * 0.3), py = cy + (i == 0 ? 0 : (i == 1 ? -s * 0.3 : s * 0.3));
+            const double px = cx + (i == 0 ? -s * 0.3 : s * 0.3),
+                         py = cy + (i == 0 ? 0 : (i == 1 ? -s * 0.3 : s * 0.3));
             cairo_new_sub_path(cr);
             cairo_arc(cr, px, py, s * 0.13, 0, 2 * kPi);
         }
         outlineFill();
         break;
     case More:
-        for (int i = 0; i < 4; ++i) Ink::roundRect(cr, cx - s * 0.4 + (i % 2) * s * 0.45, cy - s * 0.4 + (i / 2) * s * 0.45, s * 0.35, s * 0.35, s * 0.06);
+        for (int i = 0; i < 4; ++i)
+            Ink::roundRect(cr, cx - s * 0.4 + (i % 2) * s * 0.45, cy - s * 0.4 + (i / 2) * s * 0.45, s * 0.35,
+                           s * 0.35, s * 0.06);
         outlineFill();
         break;
     case Map: {
@@ -78,7 +82,8 @@ void UiArt::glyph(cairo_t* cr, double cx, double cy, double s, Glyph g, const Co
         cairo_close_path(cr);
         outlineFill();
         cairo_move_to(cr, cx - s * 0.3, cy + s * 0.15);
-        cairo_curve_to(cr, cx - s * 0.1, cy - s * 0.2, cx + s * 0.1, cy + s * 0.2, cx + s * 0.3, cy - s * 0.15);
+        cairo_curve_to(cr, cx - s * 0.1, cy - s * 0.2, cx + s * 0.1, cy + s * 0.2, cx + s * 0.3,
+                       cy - s * 0.15);
         Ink::set(cr, Ink::kSeal);
         cairo_set_line_width(cr, lw * 0.7);
         const double dash[] = {lw, lw};
@@ -98,7 +103,8 @@ void UiArt::glyph(cairo_t* cr, double cx, double cy, double s, Glyph g, const Co
         cairo_arc(cr, cx, cy - s * 0.18, s * 0.2, 0, 2 * kPi);
         cairo_new_sub_path(cr);
         cairo_move_to(cr, cx - s * 0.38, cy + s * 0.42);
-        cairo_curve_to(cr, cx - s * 0.35, cy + s * 0.05, cx + s * 0.35, cy + s * 0.05, cx + s * 0.38, cy + s * 0.42);
+        cairo_curve_to(cr, cx - s * 0.35, cy + s * 0.05, cx + s * 0.35, cy + s * 0.05, cx + s * 0.38,
+                       cy + s * 0.42);
         cairo_close_path(cr);
         outlineFill();
         break;
@@ -179,7 +185,7 @@ void UiArt::credit(cairo_t* cr, int w, int h) {
     Ink::roundRect(cr, 2, 2, w - 4, h - 4, 10);
     Ink::set(cr, Ink::kInk, 0.55);
     cairo_fill(cr);
-    Ink::seal(cr, 30, h / 2.0, 38, "");
+    Ink::seal(cr, 30, h / 2.0, 38);
     Ink::text(cr, Typeface::SerifBold, 20, "Mặc Ngọc", 128, h / 2.0 - 9, Ink::kGoldLight, 1.5);
     Ink::text(cr, Typeface::Sans, 12, "xưởng trò chơi", 128, h / 2.0 + 14, Ink::kParchment);
 }
@@ -293,8 +299,9 @@ void UiArt::logo(cairo_t* cr, int w, int h) {
         cairo_stroke(cr);
     }
     Ink::text(cr, Typeface::SerifBold, 58, "MÔN PHÁI", w / 2.0 - 8, h / 2.0 - 8, Ink::kParchment, 3);
-    Ink::text(cr, Typeface::SerifBold, 18, "giang hồ kiếm hiệp", w / 2.0 - 8, h / 2.0 + 42, Ink::kGoldLight, 1.5);
-    Ink::seal(cr, w - 46, h - 42, 40, "");
+    Ink::text(cr, Typeface::SerifBold, 18, "giang hồ kiếm hiệp", w / 2.0 - 8, h / 2.0 + 42, Ink::kGoldLight,
+              1.5);
+    Ink::seal(cr, w - 46, h - 42, 40);
 }
 
 void UiArt::playButton(cairo_t* cr, int w, int h) {
@@ -305,7 +312,9 @@ void UiArt::playButton(cairo_t* cr, int w, int h) {
     cairo_stroke(cr);
 }
 
-void UiArt::menuButton(cairo_t* cr, int w, int h) { Ink::roundButton(cr, w / 2.0, h / 2.0, std::min(w, h) / 2.0 - 1, Ink::Vermilion, 0); }
+void UiArt::menuButton(cairo_t* cr, int w, int h) {
+    Ink::roundButton(cr, w / 2.0, h / 2.0, std::min(w, h) / 2.0 - 1, Ink::Vermilion, 0);
+}
 
 void UiArt::menuIcon(cairo_t* cr, int w, int h, int kind) {
     static const Glyph glyphs[] = {Play, Star, Share, More, Gift};
@@ -568,9 +577,13 @@ void UiArt::banner(cairo_t* cr, int w, int h, bool victory) {
 
 // ---------------------------------------------------------------- buttons and rows
 
-void UiArt::wideButton(cairo_t* cr, int w, int h, bool disabled) { Ink::button(cr, 0, 0, w, h, Ink::Jade, disabled ? 2 : 0); }
+void UiArt::wideButton(cairo_t* cr, int w, int h, bool disabled) {
+    Ink::button(cr, 0, 0, w, h, Ink::Jade, disabled ? 2 : 0);
+}
 
-void UiArt::smallButton(cairo_t* cr, int w, int h) { Ink::button(cr, 0, 0, w, h, Ink::Vermilion, 0); }
+void UiArt::smallButton(cairo_t* cr, int w, int h) {
+    Ink::button(cr, 0, 0, w, h, Ink::Vermilion, 0);
+}
 
 void UiArt::tab(cairo_t* cr, int w, int h, bool current) {
     // A bookmark tab sticking out of the scroll's right edge; the current one is bright vermilion.
@@ -592,8 +605,10 @@ void UiArt::listRow(cairo_t* cr, int w, int h, bool dim) {
     Ink::set(cr, Ink::kInk, 0.35);
     cairo_fill(cr);
     Ink::roundRect(cr, 1, 1, w - 4, h - 5, 12);
-    if (dim) Ink::vgradient(cr, 0, h, {0.62, 0.60, 0.56}, {0.48, 0.46, 0.43});
-    else Ink::vgradient(cr, 0, h, Ink::kParchment.lighter(0.2), Ink::kParchmentDark);
+    if (dim)
+        Ink::vgradient(cr, 0, h, {0.62, 0.60, 0.56}, {0.48, 0.46, 0.43});
+    else
+        Ink::vgradient(cr, 0, h, Ink::kParchment.lighter(0.2), Ink::kParchmentDark);
     cairo_fill_preserve(cr);
     strokeInk(cr, 2);
     // A thin inner rule and a cloud scroll at the right end.
@@ -635,7 +650,8 @@ void UiArt::itemCell(cairo_t* cr, int w, int h, bool selected) {
 }
 
 void UiArt::rankBadge(cairo_t* cr, int w, int h, int rank) {
-    static const Color metals[] = {{0.45, 0.35, 0.28}, {0.95, 0.75, 0.25}, {0.80, 0.82, 0.86}, {0.78, 0.50, 0.28}};
+    static const Color metals[] = {
+        {0.45, 0.35, 0.28}, {0.95, 0.75, 0.25}, {0.80, 0.82, 0.86}, {0.78, 0.50, 0.28}};
     const Color m = metals[rank];
     const double cx = w / 2.0, cy = h / 2.0;
     // Ribbon tails.
@@ -690,13 +706,29 @@ void UiArt::optionButton(cairo_t* cr, int w, int h, int kind, bool disabled) {
     Glyph g = Map;
     Ink::ButtonStyle style = Ink::Jade;
     switch (kind) {
-    case 2: g = Map; style = Ink::Vermilion; break;
-    case 3: g = Hero; break;
-    case 4: g = Bag; break;
-    case 6: g = Gem; break;
-    case 7: g = Rank; break;
-    case 8: g = Name; break;
-    default: g = Gift; style = Ink::Vermilion; break;
+    case 2:
+        g = Map;
+        style = Ink::Vermilion;
+        break;
+    case 3:
+        g = Hero;
+        break;
+    case 4:
+        g = Bag;
+        break;
+    case 6:
+        g = Gem;
+        break;
+    case 7:
+        g = Rank;
+        break;
+    case 8:
+        g = Name;
+        break;
+    default:
+        g = Gift;
+        style = Ink::Vermilion;
+        break;
     }
     const bool icon = kind == 4 || kind == 6;
     if (!icon) Ink::roundButton(cr, w / 2.0, h / 2.0, w / 2.0 - 1, style, disabled ? 2 : 0);
@@ -706,10 +738,12 @@ void UiArt::optionButton(cairo_t* cr, int w, int h, int kind, bool disabled) {
 
 // ---------------------------------------------------------------- stage map marks
 
-void UiArt::starIcon(cairo_t* cr, int w, int h, bool filled) { Ink::star(cr, w / 2.0, h / 2.0, w / 2.0 - 2, filled); }
+void UiArt::starIcon(cairo_t* cr, int w, int h, bool filled) {
+    Ink::star(cr, w / 2.0, h / 2.0, w / 2.0 - 2, filled);
+}
 
 void UiArt::doneSeal(cairo_t* cr, int w, int h) {
-    Ink::seal(cr, w / 2.0, h / 2.0, w * 0.8, "");
+    Ink::seal(cr, w / 2.0, h / 2.0, w * 0.8);
 }
 
 void UiArt::lock(cairo_t* cr, int w, int h) {
@@ -734,7 +768,9 @@ void UiArt::lock(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
 }
 
-void UiArt::giftBox(cairo_t* cr, int w, int h) { glyph(cr, w / 2.0, h / 2.0, w * 0.95, Gift, Ink::kVermilion); }
+void UiArt::giftBox(cairo_t* cr, int w, int h) {
+    glyph(cr, w / 2.0, h / 2.0, w * 0.95, Gift, Ink::kVermilion);
+}
 
 // ---------------------------------------------------------------- units and counters
 
@@ -802,7 +838,9 @@ void UiArt::goldIcon(cairo_t* cr, int w, int h) {
     Ink::coin(cr, w / 2.0 - 3, h / 2.0 - 2, w / 2.0 - 6);
 }
 
-void UiArt::moneyIcon(cairo_t* cr, int w, int h) { Ink::gem(cr, w / 2.0, h / 2.0, w / 2.0 - 3, Ink::kJade.lighter(0.1)); }
+void UiArt::moneyIcon(cairo_t* cr, int w, int h) {
+    Ink::gem(cr, w / 2.0, h / 2.0, w / 2.0 - 3, Ink::kJade.lighter(0.1));
+}
 
 void UiArt::scoreIcon(cairo_t* cr, int w, int h) {
     // Two crossed swords: the score of kills.

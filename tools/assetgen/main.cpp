@@ -35,13 +35,20 @@ bool parse(int argc, char** argv, Options& o) {
         };
         const char* a = argv[i];
         bool ok = true;
-        if (!std::strcmp(a, "--out")) ok = value(o.out);
-        else if (!std::strcmp(a, "--fonts")) ok = value(o.fonts);
-        else if (!std::strcmp(a, "--manifest")) ok = value(o.manifest);
-        else if (!std::strcmp(a, "--contact-sheet")) ok = value(o.sheet);
-        else if (!std::strcmp(a, "--filter")) ok = value(o.filter);
-        else if (!std::strcmp(a, "--mockups")) ok = value(o.mockups);
-        else ok = false;
+        if (!std::strcmp(a, "--out"))
+            ok = value(o.out);
+        else if (!std::strcmp(a, "--fonts"))
+            ok = value(o.fonts);
+        else if (!std::strcmp(a, "--manifest"))
+            ok = value(o.manifest);
+        else if (!std::strcmp(a, "--contact-sheet"))
+            ok = value(o.sheet);
+        else if (!std::strcmp(a, "--filter"))
+            ok = value(o.filter);
+        else if (!std::strcmp(a, "--mockups"))
+            ok = value(o.mockups);
+        else
+            ok = false;
         if (!ok) return false;
     }
     return !o.fonts.empty() && !o.manifest.empty();
@@ -76,12 +83,14 @@ bool writeAtlases(const std::string& out, const std::vector<Sheet>& sheets) {
 }
 
 bool writeFonts(const std::string& out) {
-    const BitmapFont::Spec specs[] = {{"font_20_stroke", Typeface::SansBold, 20, 2}, {"arial", Typeface::Sans, 18, 0}};
+    const BitmapFont::Spec specs[] = {{"font_20_stroke", Typeface::SansBold, 20, 2},
+                                      {"arial", Typeface::Sans, 18, 0}};
     for (const auto& spec : specs) {
         std::string fnt;
         std::vector<uint8_t> page;
         if (!BitmapFont::render(spec, fnt, page)) return false;
-        if (!writeText(out + "/" + spec.name + ".fnt", fnt) || !writeFile(out + "/" + spec.name + ".png", page))
+        if (!writeText(out + "/" + spec.name + ".fnt", fnt) ||
+            !writeFile(out + "/" + spec.name + ".png", page))
             return false;
     }
     return true;
@@ -92,9 +101,9 @@ bool writeFonts(const std::string& out) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr,
-                     "usage: assetgen --fonts DIR --manifest FILE [--out DIR] [--contact-sheet FILE.png [--filter TEXT]] "
-                     "[--mockups DIR]\n");
+        std::fprintf(stderr, "usage: assetgen --fonts DIR --manifest FILE [--out DIR] [--contact-sheet "
+                             "FILE.png [--filter TEXT]] "
+                             "[--mockups DIR]\n");
         return 2;
     }
     if (!Typeface::load(o.fonts)) return 1;
