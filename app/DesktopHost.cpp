@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/base/Log.h"
+#include "engine/render/SdlQuietStderr.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/KeypadDispatcher.h"
@@ -189,9 +191,17 @@ private:
 
 int DesktopHost::run(const AppOptions& options) {
     SdlSession sdl;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "sect: no display available (%s); use --headless to play a script without a window\n",
-                     SDL_GetError());
+    bool video = false;
+    {
+        engine::SdlQuietStderr quiet; // the display libraries' own complaints; ours follows
+        video = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    // Without a display SDL falls back to drivers that draw nowhere; nobody would see the game.
+    const char* driver = video ? SDL_GetCurrentVideoDriver() : nullptr;
+    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+                           !std::getenv("SDL_VIDEODRIVER");
+    if (!video || invisible) {
+        std::fprintf(stderr, "sect: no display available; use --headless to play a script without a window\n");
         return 1;
     }
     const int w = options.windowWidth, h = options.windowHeight;

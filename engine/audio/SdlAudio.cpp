@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/render/SdlQuietStderr.h"
 #include "engine/resources/FileUtils.h"
 
 namespace engine {
@@ -36,18 +38,24 @@ SdlAudio::~SdlAudio() { close(); }
 bool SdlAudio::ensureOpen() {
     if (open_) return true;
     if (unavailable_) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logWarning("audio: no audio device (%s); the game plays silently", SDL_GetError());
-        unavailable_ = true;
-        return false;
+    std::string why;
+    {
+        SdlQuietStderr quiet; // the sound libraries' own complaints; ours follows
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            why = SDL_GetError();
+        } else {
+            subsystemUp_ = true;
+            Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                why = Mix_GetError();
+                Mix_Quit();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                subsystemUp_ = false;
+            }
+        }
     }
-    subsystemUp_ = true;
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logWarning("audio: no audio device (%s); the game plays silently", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystemUp_ = false;
+    if (!subsystemUp_) {
+        logWarning("audio: no audio device (%s); the game plays silently", why.c_str());
         unavailable_ = true;
         return false;
     }
