@@ -26,6 +26,16 @@ class Renderer;
 class Scheduler;
 
 class Node : public Ref {
+    // What actions write every frame, first, so that it shares the cache line of the object's
+    // virtual table pointer, which every setter call reads anyway.
+    Vec2 position_;
+    float scaleX_ = 1.f;
+    float scaleY_ = 1.f;
+    float rotation_ = 0.f;
+    uint8_t opacity_ = 255;
+    bool visible_ = true;
+    mutable bool transformDirty_ = true;
+
 public:
     static constexpr int kInvalidTag = -1;
 
@@ -241,22 +251,15 @@ private:
     std::string name_;
     RefPtr<Ref> userObject_;
 
-    Vec2 position_;
     Vec2 anchorPoint_;
     Size contentSize_;
-    float scaleX_ = 1.f;
-    float scaleY_ = 1.f;
-    float rotation_ = 0.f;
     bool ignoreAnchorPointForPosition_ = false;
 
-    mutable AffineTransform transform_;
-    mutable bool transformDirty_ = true;
+    mutable AffineTransform transform_; // valid while transformDirty_ is false
 
-    bool visible_ = true;
     bool running_ = false;
     bool cascadeOpacity_ = true;
     bool cascadeColor_ = true;
-    uint8_t opacity_ = 255;
     Color3B color_ = Color3B::WHITE;
 };
 
