@@ -79,12 +79,13 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     ++t->live;
     // Actions added during a pass wait for the next one, so they end exactly one duration later.
-    Kind kind = Kind::Other;
-    if (dynamic_cast<RepeatForever*>(action))
-        kind = Kind::Forever;
-    else if (dynamic_cast<ActionInterval*>(action))
-        kind = Kind::Interval;
-    Entry e{std::move(keep), t, kind, t->paused};
+    Entry e{std::move(keep), t, nullptr, Kind::Other, t->paused};
+    if (auto* forever = dynamic_cast<RepeatForever*>(action)) {
+        e.kind = Kind::Forever;
+        e.inner = forever->getInnerAction();
+    } else if (dynamic_cast<ActionInterval*>(action)) {
+        e.kind = Kind::Interval;
+    }
     if (holds_ > 0)
         pending_.push_back(std::move(e));
     else
@@ -195,7 +196,19 @@ void ActionManager::update(float dt) {
         // is over, so the raw pointer stays valid.
         Action* current = e.action.get();
         switch (e.kind) {
-            case Kind::Forever: static_cast<RepeatForever*>(current)->step(dt); break; // never done
+            case Kind::Forever: {
+                // RepeatForever::step without reading the RepeatForever; never done. Stopping
+                // or restarting the RepeatForever during the step stops or restarts the inner
+                // action too, which changes the inner run id: then there is nothing to restart.
+                ActionInterval* inner = e.inner;
+                const uint32_t innerRun = inner->runId();
+                inner->step(dt);
+                if (inner->isDone() && e.action.get() == current && inner->runId() == innerRun) {
+                    auto* forever = static_cast<RepeatForever*>(current);
+                    forever->restart(forever->runId());
+                }
+                break;
+            }
             case Kind::Interval: {
                 auto* interval = static_cast<ActionInterval*>(current);
                 interval->step(dt);

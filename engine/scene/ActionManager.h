@@ -19,6 +19,7 @@
 namespace engine {
 
 class Action;
+class ActionInterval;
 class Node;
 
 class ActionManager : public Ref {
@@ -61,6 +62,9 @@ private:
     struct Entry {
         RefPtr<Action> action;
         Target* target = nullptr;
+        // A RepeatForever's inner action: the frame steps it directly and reads the
+        // RepeatForever only when the inner one ends.
+        ActionInterval* inner = nullptr;
         Kind kind = Kind::Other;
         bool paused = false; // a copy of the target's flag, so the frame loop reads one array
     };

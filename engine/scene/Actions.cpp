@@ -354,11 +354,8 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
-void RepeatForever::step(float dt) {
-    const uint32_t run = runId_;
-    // step() and isDone() are final in ActionInterval: direct calls, inlined.
+void RepeatForever::restart(uint32_t run) {
     ActionInterval* inner = inner_.get();
-    inner->step(dt);
     // A long frame may cover several runs of a short inner action; each run ends properly. An
     // inner action without duration runs once per frame.
     for (int guard = 0; guard < 1000 && inner->isDone(); ++guard) {

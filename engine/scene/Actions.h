@@ -171,10 +171,22 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const final { return false; }
-    void step(float dt) final;
+    void step(float dt) final {
+        const uint32_t run = runId_;
+        // step() and isDone() are final in ActionInterval: direct calls, inlined.
+        inner_->step(dt);
+        if (inner_->isDone()) restart(run);
+    }
     ActionInterval* getInnerAction() const { return inner_.get(); }
 
 private:
+    // The action manager steps the inner action itself and calls restart() when it is done,
+    // so that a frame need not read this object at all.
+    friend class ActionManager;
+    // Restarts the inner action after a step that finished it, unless that step stopped this
+    // action (its run id is no longer `run`).
+    void restart(uint32_t run);
+
     RefPtr<ActionInterval> inner_;
 };
 
