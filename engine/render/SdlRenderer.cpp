@@ -72,6 +72,8 @@ bool SdlRenderer::init(SDL_Renderer* renderer, SDL_Surface* surface, int width, 
     width_ = width;
     height_ = height;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     batch_.reserve(4 * 512);
     return true;
 }
@@ -187,6 +189,15 @@ void SdlRenderer::drawQuads(const Texture* texture, const Vertex* vertices, int 
         const Vertex& v = vertices[i];
         const Color4B c = placeholder ? Color4B(kPlaceholder.r, kPlaceholder.g, kPlaceholder.b, v.color.a) : v.color;
         out[i] = OutVertex{v.position.x, h - v.position.y, c.r, c.g, c.b, c.a, v.uv.x, v.uv.y};
+    }
+    if (software_) {
+        // SDL's software renderer copies axis-aligned quads as plain rectangles and loses a
+        // quarter turn in the texture coordinates (atlas frames stored rotated). A hair's nudge
+        // of one corner keeps such a quad on the triangle path, which maps it correctly.
+        for (int q = 0; q < quadCount; ++q) {
+            OutVertex* v = out + 4 * q;
+            if (v[0].u == v[1].u && v[0].v != v[1].v) v[3].x += 1.f / 256.f;
+        }
     }
     batchQuads_ += quadCount;
     stats_.quads += quadCount;

@@ -90,6 +90,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr; // offscreen target, owned
     int width_ = 0, height_ = 0;
+    bool software_ = false; // SDL's software rasteriser (offscreen, or a window without a GPU)
     Color4B clearColor_{0, 0, 0, 255};
 
     // Laid out as SDL_Vertex (checked where SDL is included).

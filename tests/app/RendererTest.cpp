@@ -1,0 +1,357 @@
+// The SDL renderer on an offscreen surface: pixels land where the node's transform puts them,
+// opacity and tint multiply, table views clip, quads batch per texture, pictures load once and
+// go away with their descriptor, and what cannot be shown is magenta.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteFrame.h"
+#include "engine/ui/TableView.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kBlue{0, 0, 255, 255};
+constexpr Color4B kGreen{0, 255, 0, 255};
+constexpr Color4B kWhite{255, 255, 255, 255};
+constexpr Color4B kBlack{0, 0, 0, 255};
+constexpr Color4B kMagenta{255, 0, 255, 255};
+
+std::string show(const Color4B& c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+// The found colour is the wanted one, give or take filtering and rounding.
+::testing::AssertionResult looks(const Color4B& found, const Color4B& want) {
+    constexpr int kTolerance = 3;
+    if (std::abs(found.r - want.r) <= kTolerance && std::abs(found.g - want.g) <= kTolerance &&
+        std::abs(found.b - want.b) <= kTolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "found " << show(found) << ", wanted " << show(want);
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::getInstance()->reset();
+        dir_ = std::filesystem::temp_directory_path() / ("sect_render_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        renderer_ = SdlRenderer::createOffscreen(200, 200);
+        ASSERT_TRUE(renderer_);
+    }
+    void TearDown() override {
+        renderer_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // A PNG on disk, drawn pixel by pixel (x right, y down from the top row), as a descriptor.
+    RefPtr<Texture> picture(const std::string& name, int w, int h, const std::function<Color4B(int, int)>& pixel) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Color4B c = pixel(x, y);
+                auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            }
+        const std::string path = (dir_ / name).string();
+        EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+        SDL_FreeSurface(s);
+        return Texture::create(name, w, h, path);
+    }
+    // 20 x 10: the left half red, the right half blue, so mirroring and turning show.
+    RefPtr<Texture> halves() {
+        return picture("halves.png", 20, 10, [](int x, int) { return x < 10 ? kRed : kBlue; });
+    }
+    RefPtr<Texture> white() {
+        return picture("white.png", 10, 10, [](int, int) { return kWhite; });
+    }
+
+    void draw(Node& root) {
+        renderer_->beginFrame();
+        root.visit(*renderer_, AffineTransform::IDENTITY, 255, Color3B::WHITE);
+        renderer_->endFrame();
+    }
+    Color4B at(int x, int y) const { return renderer_->pixelAt(x, y); }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<SdlRenderer> renderer_;
+};
+
+struct Placement {
+    const char* name;
+    Vec2 anchor;
+    float scaleX, scaleY, rotation;
+    // Window points (y up) that must show red, blue and the black background.
+    Vec2 red, blue, outside;
+};
+
+TEST_F(RendererTest, SpritePixelsLandWhereTheTransformSays) {
+    const Placement cases[] = {
+        {"centred", {0.5f, 0.5f}, 1, 1, 0, {95, 100}, {105, 100}, {85, 100}},
+        {"anchored at the corner", {0, 0}, 1, 1, 0, {105, 105}, {115, 105}, {95, 105}},
+        {"anchored top-right", {1, 1}, 1, 1, 0, {85, 95}, {95, 95}, {105, 95}},
+        {"scaled twice", {0.5f, 0.5f}, 2, 2, 0, {82, 100}, {118, 100}, {122, 100}},
+        {"mirrored by scale -1", {0.5f, 0.5f}, -1, 1, 0, {105, 100}, {95, 100}, {85, 100}},
+        {"upside down by scale y -1", {0.5f, 0.5f}, 1, -1, 0, {95, 100}, {105, 100}, {100, 107}},
+        {"turned 90 clockwise", {0.5f, 0.5f}, 1, 1, 90, {100, 105}, {100, 95}, {107, 100}},
+        {"turned 180", {0.5f, 0.5f}, 1, 1, 180, {105, 100}, {95, 100}, {100, 107}},
+        {"turned -90 about the corner", {0, 0}, 1, 1, -90, {95, 105}, {95, 115}, {105, 105}},
+    };
+    RefPtr<Texture> tex = halves();
+    for (const Placement& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Sprite> s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(tex));
+        s->setAnchorPoint(c.anchor);
+        s->setPosition(100, 100);
+        s->setScale(c.scaleX, c.scaleY);
+        s->setRotation(c.rotation);
+        draw(*s);
+        EXPECT_TRUE(looks(at(c.red.x, c.red.y), kRed));
+        EXPECT_TRUE(looks(at(c.blue.x, c.blue.y), kBlue));
+        EXPECT_TRUE(looks(at(c.outside.x, c.outside.y), kBlack));
+    }
+}
+
+TEST_F(RendererTest, ChildTransformsComposeWithTheParents) {
+    // Parent at (50, 40) scaled 2: the child's (10, 5) lands on (70, 50), twice its size.
+    RefPtr<Node> parent = Node::create();
+    parent->setPosition(50, 40);
+    parent->setScale(2);
+    RefPtr<Sprite> s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(halves()));
+    s->setPosition(10, 5);
+    parent->addChild(s);
+    draw(*parent);
+    EXPECT_TRUE(looks(at(55, 50), kRed));
+    EXPECT_TRUE(looks(at(85, 50), kBlue));
+    EXPECT_TRUE(looks(at(92, 50), kBlack));
+    EXPECT_TRUE(looks(at(70, 62), kBlack));
+}
+
+TEST_F(RendererTest, OpacityAndTintMultiplyDownTheTree) {
+    RefPtr<Texture> tex = white();
+    struct Case {
+        const char* name;
+        uint8_t parentOpacity, ownOpacity;
+        Color3B parentColor, ownColor;
+        Color4B expected; // over the black background
+    } cases[] = {
+        {"opaque white", 255, 255, Color3B::WHITE, Color3B::WHITE, kWhite},
+        {"tint", 255, 255, Color3B::WHITE, Color3B(255, 128, 0), {255, 128, 0, 255}},
+        {"half opacity", 255, 128, Color3B::WHITE, Color3B::WHITE, {128, 128, 128, 255}},
+        {"tint and opacity", 255, 128, Color3B::WHITE, Color3B(255, 128, 0), {128, 64, 0, 255}},
+        {"parent's opacity cascades", 128, 255, Color3B::WHITE, Color3B(0, 255, 255), {0, 128, 128, 255}},
+        {"both opacities multiply", 128, 128, Color3B::WHITE, Color3B::WHITE, {64, 64, 64, 255}},
+        {"parent's tint cascades", 255, 255, Color3B(0, 255, 0), Color3B(255, 128, 255), {0, 128, 0, 255}},
+        {"invisible", 255, 0, Color3B::WHITE, Color3B::WHITE, kBlack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Node> parent = Node::create();
+        parent->setOpacity(c.parentOpacity);
+        parent->setColor(c.parentColor);
+        RefPtr<Sprite> s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(tex));
+        s->setPosition(100, 100);
+        s->setOpacity(c.ownOpacity);
+        s->setColor(c.ownColor);
+        parent->addChild(s);
+        draw(*parent);
+        EXPECT_TRUE(looks(at(100, 100), c.expected));
+    }
+}
+
+// One cell holding a sprite much larger than the view.
+class BigCellSource : public TableViewDataSource {
+public:
+    explicit BigCellSource(RefPtr<Texture> tex) : tex_(std::move(tex)) {}
+    Size cellSizeForTable(TableView*) override { return {40, 40}; }
+    unsigned numberOfCellsInTableView(TableView*) override { return 1; }
+    RefPtr<TableViewCell> tableCellAtIndex(TableView*, unsigned) override {
+        RefPtr<TableViewCell> cell = TableViewCell::create();
+        RefPtr<Sprite> s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(tex_));
+        s->setScale(20); // 200 x 200 about the cell's centre
+        s->setPosition(20, 20);
+        cell->addChild(s);
+        return cell;
+    }
+
+private:
+    RefPtr<Texture> tex_;
+};
+
+TEST_F(RendererTest, TableViewCutsItsCellsAtItsRectangle) {
+    BigCellSource source(white());
+    RefPtr<TableView> table = TableView::create(&source, Size(40, 40));
+    ASSERT_TRUE(table);
+    table->setPosition(80, 60);
+    table->reloadData();
+    RefPtr<Sprite> after = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(halves()));
+    after->setPosition(30, 30); // drawn after the table: the clip must be gone
+    RefPtr<Node> root = Node::create();
+    root->addChild(table);
+    root->addChild(after);
+    draw(*root);
+    EXPECT_TRUE(looks(at(81, 61), kWhite));
+    EXPECT_TRUE(looks(at(118, 98), kWhite));
+    EXPECT_TRUE(looks(at(78, 80), kBlack));
+    EXPECT_TRUE(looks(at(122, 80), kBlack));
+    EXPECT_TRUE(looks(at(100, 58), kBlack));
+    EXPECT_TRUE(looks(at(100, 102), kBlack));
+    EXPECT_TRUE(looks(at(25, 30), kRed));
+}
+
+TEST_F(RendererTest, NestedClipsIntersectAndAnEmptyOneDrawsNothing) {
+    RefPtr<Texture> tex = white();
+    RefPtr<Sprite> s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(tex));
+    s->setScale(20);
+    s->setPosition(100, 100);
+    renderer_->beginFrame();
+    renderer_->pushClip(Rect(50, 50, 100, 100));
+    renderer_->pushClip(Rect(100, 100, 100, 100)); // leaves 100..150 on both axes
+    s->visit(*renderer_, AffineTransform::IDENTITY, 255, Color3B::WHITE);
+    renderer_->pushClip(Rect(0, 0, 10, 10)); // outside the enclosing clip: nothing at all
+    RefPtr<Sprite> hidden = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(halves()));
+    hidden->setPosition(5, 5);
+    hidden->visit(*renderer_, AffineTransform::IDENTITY, 255, Color3B::WHITE);
+    renderer_->popClip();
+    renderer_->popClip();
+    renderer_->popClip();
+    renderer_->endFrame();
+    EXPECT_TRUE(looks(at(125, 125), kWhite));
+    EXPECT_TRUE(looks(at(75, 75), kBlack));
+    EXPECT_TRUE(looks(at(125, 160), kBlack));
+    EXPECT_TRUE(looks(at(5, 5), kBlack));
+}
+
+TEST_F(RendererTest, RotatedAtlasFramesShowUpright) {
+    // The 20 x 10 picture stored turned clockwise in a 10 x 20 atlas: its left (red) half on top.
+    RefPtr<Texture> atlas = picture("atlas.png", 10, 20, [](int, int y) { return y < 10 ? kRed : kBlue; });
+    RefPtr<Sprite> s = Sprite::createWithSpriteFrame(SpriteFrame::create(atlas, Rect(0, 0, 20, 10), true));
+    s->setPosition(100, 100);
+    EXPECT_EQ(s->getContentSize(), Size(20, 10));
+    draw(*s);
+    EXPECT_TRUE(looks(at(93, 100), kRed));
+    EXPECT_TRUE(looks(at(107, 100), kBlue));
+    EXPECT_TRUE(looks(at(100, 107), kBlack));
+}
+
+TEST_F(RendererTest, Scale9KeepsItsCornersWhileStretching) {
+    // 30 x 30: a green 10-pixel border around a blue centre.
+    RefPtr<Texture> tex = picture("nine.png", 30, 30, [](int x, int y) {
+        return (x >= 10 && x < 20 && y >= 10 && y < 20) ? kBlue : kGreen;
+    });
+    RefPtr<Scale9Sprite> s = Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(tex), Rect(10, 10, 10, 10));
+    ASSERT_TRUE(s);
+    s->setPreferredSize(Size(120, 60));
+    s->setAnchorPoint({0, 0});
+    s->setPosition(40, 40);
+    draw(*s);
+    EXPECT_TRUE(looks(at(45, 45), kGreen));   // corner, unstretched: 10 pixels
+    EXPECT_TRUE(looks(at(55, 45), kGreen));   // bottom edge is still 10 high
+    EXPECT_TRUE(looks(at(55, 55), kBlue));    // just past the corner is the centre
+    EXPECT_TRUE(looks(at(100, 70), kBlue));
+    EXPECT_TRUE(looks(at(155, 95), kGreen));  // top-right corner
+    EXPECT_TRUE(looks(at(165, 70), kBlack));
+}
+
+TEST_F(RendererTest, WhatCannotBeShownIsMagenta) {
+    RefPtr<Sprite> missingFrame = Sprite::createWithSpriteFrameName("no_such_frame.png");
+    missingFrame->setPosition(50, 50);
+    RefPtr<Texture> lost = Texture::create("lost.png", 16, 16); // no file behind it
+    RefPtr<Sprite> missingPicture = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(lost));
+    missingPicture->setPosition(150, 150);
+    const std::string damagedPath = (dir_ / "damaged.png").string();
+    FILE* f = std::fopen(damagedPath.c_str(), "wb");
+    std::fputs("\x89PNG\r\n\x1a\nthis is not a picture", f);
+    std::fclose(f);
+    RefPtr<Sprite> damaged = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(Texture::create("damaged.png", 16, 16, damagedPath)));
+    damaged->setPosition(150, 50);
+    RefPtr<Node> root = Node::create();
+    root->addChild(missingFrame);
+    root->addChild(missingPicture);
+    root->addChild(damaged);
+    draw(*root);
+    EXPECT_TRUE(looks(at(50, 50), kMagenta));
+    EXPECT_TRUE(looks(at(150, 150), kMagenta));
+    EXPECT_TRUE(looks(at(150, 50), kMagenta));
+    EXPECT_TRUE(lost->backendFailed());
+}
+
+TEST_F(RendererTest, QuadsBatchPerRunOfOneTexture) {
+    RefPtr<Texture> a = white(), b = halves();
+    RefPtr<Node> root = Node::create();
+    // a a a b b a, then an untextured placeholder: four runs.
+    for (Texture* t : {a.get(), a.get(), a.get(), b.get(), b.get(), a.get()})
+        root->addChild(Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(RefPtr<Texture>(t))));
+    root->addChild(Sprite::createWithSpriteFrameName("no_such_frame.png"));
+    draw(*root);
+    EXPECT_EQ(renderer_->lastFrameStats().quads, 7);
+    EXPECT_EQ(renderer_->lastFrameStats().textureChanges, 4);
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 4);
+}
+
+TEST_F(RendererTest, PicturesLoadOnceAndGoAwayWithTheirDescriptor) {
+    RefPtr<Texture> tex = white();
+    RefPtr<Sprite> s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(tex));
+    s->setPosition(100, 100);
+    draw(*s);
+    draw(*s);
+    EXPECT_EQ(renderer_->liveTextureCount(), 1u);
+    void* handle = tex->getBackendHandle();
+    ASSERT_NE(handle, nullptr);
+    draw(*s);
+    EXPECT_EQ(tex->getBackendHandle(), handle) << "decoded again";
+    s = nullptr;
+    tex = nullptr; // the last holder lets go: its GPU copy goes too
+    EXPECT_EQ(renderer_->liveTextureCount(), 0u);
+}
+
+TEST_F(RendererTest, ARendererThatGoesFirstLetsGoOfItsTextures) {
+    RefPtr<Texture> tex = white();
+    RefPtr<Sprite> s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(tex));
+    draw(*s);
+    ASSERT_NE(tex->getBackendHandle(), nullptr);
+    renderer_.reset();
+    EXPECT_EQ(tex->getBackendHandle(), nullptr);
+    // A new renderer loads it again for itself.
+    renderer_ = SdlRenderer::createOffscreen(200, 200);
+    s->setPosition(100, 100);
+    draw(*s);
+    EXPECT_TRUE(looks(at(100, 100), kWhite));
+}
+
+TEST_F(RendererTest, SavedPictureIsTheFrame) {
+    RefPtr<Sprite> s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(halves()));
+    s->setPosition(100, 100);
+    draw(*s);
+    const std::string path = (dir_ / "frame.png").string();
+    ASSERT_TRUE(renderer_->savePng(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    EXPECT_EQ(rgba->w, 200);
+    EXPECT_EQ(rgba->h, 200);
+    // Window point (95, 100) is row 200 - 1 - 100 from the top.
+    const auto* p = static_cast<const uint8_t*>(rgba->pixels) + (200 - 1 - 100) * rgba->pitch + 95 * 4;
+    EXPECT_TRUE(looks(Color4B(p[0], p[1], p[2], p[3]), kRed));
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+    EXPECT_FALSE(renderer_->savePng((dir_ / "no_such_folder" / "x.png").string()));
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+// The window smoke test, run under Xvfb: starts sect, lets it run two seconds, has it capture its
+// window through its renderer (SIGUSR1 with SECT_WINDOW_SHOT), checks the picture is not blank,
+// closes the window the way a window manager does (WM_DELETE_WINDOW) and checks sect exits
+// cleanly. Usage: window_smoke SECT ASSETS_DIR
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+int fail(const char* what) {
+    std::fprintf(stderr, "window smoke: %s\n", what);
+    return 1;
+}
+
+// The top-level window named "Sect", searched depth-first.
+Window findWindow(Display* d, Window w) {
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name) {
+        const bool match = std::strcmp(name, "Sect") == 0;
+        XFree(name);
+        if (match) return w;
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < n && !found; ++i) found = findWindow(d, children[i]);
+    if (children) XFree(children);
+    return found;
+}
+
+bool exited(pid_t pid, int& status) { return waitpid(pid, &status, WNOHANG) == pid; }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return fail("usage: window_smoke SECT ASSETS_DIR");
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("sect_window_smoke_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string shot = (dir / "window.png").string();
+    const std::string data = (dir / "data").string();
+
+    pid_t pid = fork();
+    if (pid < 0) return fail("cannot start sect");
+    if (pid == 0) {
+        setenv("SECT_WINDOW_SHOT", shot.c_str(), 1);
+        execl(argv[1], argv[1], "--data-dir", data.c_str(), "--assets", argv[2], static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    auto cleanup = [&](int code) {
+        if (!exited(pid, status)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        std::error_code ec;
+        if (code == 0) std::filesystem::remove_all(dir, ec);
+        else std::fprintf(stderr, "window smoke: files kept in %s\n", dir.string().c_str());
+        return code;
+    };
+
+    std::this_thread::sleep_for(2s);
+    if (exited(pid, status)) return cleanup(fail("sect ended on its own within two seconds"));
+
+    // The capture is written from inside sect's frame loop.
+    kill(pid, SIGUSR1);
+    SDL_Surface* picture = nullptr;
+    for (int i = 0; i < 50 && !picture; ++i) {
+        std::this_thread::sleep_for(100ms);
+        if (std::filesystem::exists(shot)) picture = IMG_Load(shot.c_str());
+    }
+    if (!picture) return cleanup(fail("no picture of the window was saved"));
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(picture);
+    std::set<uint32_t> colours;
+    long differing = 0;
+    uint32_t first = 0;
+    for (int y = 0; y < rgba->h; ++y)
+        for (int x = 0; x < rgba->w; ++x) {
+            uint32_t c;
+            std::memcpy(&c, static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4, 4);
+            if (x == 0 && y == 0) first = c;
+            if (c != first) ++differing;
+            if (colours.size() < 1000) colours.insert(c);
+        }
+    const long total = static_cast<long>(rgba->w) * rgba->h;
+    std::printf("window smoke: %dx%d picture, %zu+ colours, %ld%% differs from the corner\n", rgba->w, rgba->h,
+                colours.size(), differing * 100 / total);
+    SDL_FreeSurface(rgba);
+    if (colours.size() < 16 || differing < total / 10) return cleanup(fail("the window's picture is blank"));
+
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return cleanup(fail("cannot reach the X display"));
+    Window w = findWindow(display, DefaultRootWindow(display));
+    if (!w) {
+        XCloseDisplay(display);
+        return cleanup(fail("sect's window was not found"));
+    }
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = w;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, w, False, NoEventMask, &close);
+    XFlush(display);
+    XCloseDisplay(display);
+
+    for (int i = 0; i < 100; ++i) {
+        if (exited(pid, status)) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+                std::printf("window smoke: sect closed cleanly\n");
+                return cleanup(0);
+            }
+            std::fprintf(stderr, "window smoke: sect ended with %s %d\n", WIFEXITED(status) ? "status" : "signal",
+                         WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
+            return cleanup(1);
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return cleanup(fail("sect did not exit within ten seconds of its window closing"));
+}
