@@ -79,16 +79,13 @@ std::vector<std::string> manifestNames() {
     return names;
 }
 
-// Decodes a texture completely (so its pixels are readable by the engine) once per file.
-std::optional<engine::ImageInfo> decodedSize(const std::string& path) {
-    static std::map<std::string, std::optional<engine::ImageInfo>> done;
-    const auto it = done.find(path);
-    if (it != done.end()) return it->second;
-    std::optional<engine::ImageInfo> info;
-    if (const auto image = engine::decodeImage(readFile(path), path.c_str()))
-        info = engine::ImageInfo{engine::ImageFormat::Png, image->width, image->height};
-    done[path] = info;
-    return info;
+// A texture's size: from a complete decode (so its pixels are readable by the engine) when asked,
+// else from its header alone.
+std::optional<engine::ImageInfo> textureSize(const std::string& path, bool decodePixels) {
+    if (!decodePixels) return engine::readImageInfo(readFile(path), path.c_str());
+    const auto image = engine::decodeImage(readFile(path), path.c_str());
+    if (!image) return std::nullopt;
+    return engine::ImageInfo{engine::ImageFormat::Png, image->width, image->height};
 }
 
 struct LoadedSheet {
@@ -97,7 +94,7 @@ struct LoadedSheet {
 };
 
 // Parses a plist with the engine's reader and checks its texture against it.
-LoadedSheet loadSheet(const std::string& plist) {
+LoadedSheet loadSheet(const std::string& plist, bool decodePixels = false) {
     LoadedSheet out;
     const auto parsed = engine::parseSpriteSheetPlist(readFile(plist), plist.c_str());
     EXPECT_TRUE(parsed.has_value()) << plist;
@@ -105,7 +102,7 @@ LoadedSheet loadSheet(const std::string& plist) {
     out.sheet = *parsed;
     EXPECT_EQ(out.sheet.format, 2) << plist;
     const std::string texturePath = folderOf(plist) + out.sheet.textureFileName;
-    const auto decoded = decodedSize(texturePath);
+    const auto decoded = textureSize(texturePath, decodePixels);
     EXPECT_TRUE(decoded.has_value()) << texturePath;
     if (!decoded) return out;
     out.texture = *decoded;
@@ -127,7 +124,7 @@ TEST(Atlases, EveryManifestFrameIsInExactlyOneLoadedAtlas) {
     LogCapture log;
     std::map<std::string, std::vector<std::string>> where;
     for (const auto& plist : loadedAtlases()) {
-        const LoadedSheet s = loadSheet(plist);
+        const LoadedSheet s = loadSheet(plist, true);
         EXPECT_FALSE(s.sheet.frames.empty()) << plist;
         for (const auto& f : s.sheet.frames)
             where[f.name].push_back(plist);
@@ -263,7 +260,7 @@ engine::ArmatureData loadArmature(const ArmatureFiles& a) {
     EXPECT_EQ(data->name, a.name);
     EXPECT_GT(data->width, 0);
     EXPECT_GT(data->height, 0);
-    const LoadedSheet sheet = loadSheet(a.dir + a.plist);
+    const LoadedSheet sheet = loadSheet(a.dir + a.plist, true);
     EXPECT_EQ(sheet.sheet.textureFileName, a.texture) << a.name;
     std::set<std::string> frames;
     for (const auto& f : sheet.sheet.frames)

@@ -113,9 +113,13 @@ void Catalog::addForm() {
     add(a, "mvball.png", 56, 56, UiArt::spinner);
     add(a, "btpause.png", 58, 58, UiArt::pauseButton);
     add(a, "btadd.png", 38, 38, UiArt::addButton);
-    for (int i : {2, 3, 4, 6, 7, 8, 9})
-        add(a, numbered("btoption%d.png", i), i == 4 || i == 6 ? 48 : 72, i == 4 || i == 6 ? 48 : 72,
+    // 4 and 6 are only tab icons; 3 is both the city's menu button and the first tab's icon, so it
+    // stays small enough for the 54-point tab.
+    for (int i : {2, 3, 4, 6, 7, 8, 9}) {
+        const int side = i == 4 || i == 6 ? 48 : (i == 3 ? 56 : 72);
+        add(a, numbered("btoption%d.png", i), side, side,
             [i](cairo_t* cr, int w, int h) { UiArt::optionButton(cr, w, h, i, false); });
+    }
     add(a, "btoption9_dis.png", 72, 72,
         [](cairo_t* cr, int w, int h) { UiArt::optionButton(cr, w, h, 9, true); });
 }
