@@ -423,6 +423,13 @@ void FighterArt::head(cairo_t* cr, const Look& l, double cx, double cy, double r
         cairo_curve_to(cr, -10, -4, -14, 4, -21, 2);
         cairo_close_path(cr);
         inkFill(cr, hair);
+        // A gloss on the hair.
+        cairo_move_to(cr, -12, -16);
+        cairo_curve_to(cr, -6, -21, 2, -22, 8, -20);
+        Ink::set(cr, Ink::kWhite, 0.3);
+        cairo_set_line_width(cr, 2.2);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
     }
     switch (l.hairStyle) {
     case Topknot:
@@ -595,10 +602,18 @@ void FighterArt::figure(cairo_t* cr, const Look& l, const Pose& p, double x, dou
         cairo_rotate(cr, -angle);
         cairo_move_to(cr, 0, 0);
         cairo_line_to(cr, 0, 17);
-        if (l.body == Skeleton)
+        if (l.body == Skeleton) {
             inkLine(cr, 4, l.skin);
-        else
+        } else {
             inkLine(cr, 9, front ? robe.lighter(0.08) : robe.darker(0.15));
+            // Cuff of the sleeve.
+            cairo_move_to(cr, 0, 13);
+            cairo_line_to(cr, 0, 16);
+            Ink::set(cr, l.trim);
+            cairo_set_line_width(cr, 9);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            cairo_stroke(cr);
+        }
         circle(cr, 0, 19, 4.5);
         inkFill(cr, l.skin, 1.4);
         if (front) {
@@ -658,6 +673,13 @@ void FighterArt::figure(cairo_t* cr, const Look& l, const Pose& p, double x, dou
     }
     Ink::vgradient(cr, -57, -17, robe.lighter(0.2), robe.darker(0.15), ghost ? 0.85 : 1);
     cairo_fill_preserve(cr);
+    // Cel shading: the back half of the robe (away from the light, which comes from the front).
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    cairo_rectangle(cr, -30, -60, 24, 62);
+    Ink::set(cr, Ink::kInk, 0.16);
+    cairo_fill(cr);
+    cairo_restore(cr);
     Ink::set(cr, Ink::kInk);
     cairo_set_line_width(cr, 1.8);
     cairo_stroke(cr);
