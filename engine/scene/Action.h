@@ -43,10 +43,12 @@ public:
 protected:
     Action() = default;
 
+    // Ordered so that what a frame reads (the run id, the target, then the subclasses' times)
+    // sits next to the virtual table pointer.
+    uint32_t runId_ = 0;
     Node* target_ = nullptr;         // non-owning: the ActionManager retains the target
     Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
-    uint32_t runId_ = 0;
 };
 
 class FiniteTimeAction : public Action {
