@@ -18,18 +18,18 @@ const char* const Armatures::kEffectNames[6] = {"Skill_26_Before", "Skill_22_Ove
                                                 "Skill_30_Over",   "Skill_36_Over", "Skill_37_Over"};
 
 namespace {
-struct MovementSpec {
+struct MovementDef {
     const char* name;
     int frames;
     int fps;
     bool loop;
 };
 // Index order is the game's movement index: 0 stand, 1 walk, 2 hit, 3 fall, 4 attack.
-const MovementSpec kCharacterMovements[] = {{"stand", 4, 8, true},
-                                            {"walk", 6, 10, true},
-                                            {"hit", 3, 12, true},
-                                            {"fall", 4, 10, true},
-                                            {"attack", 6, 14, false}};
+const MovementDef kCharacterMovements[] = {{"stand", 4, 8, true},
+                                           {"walk", 6, 10, true},
+                                           {"hit", 3, 12, true},
+                                           {"fall", 4, 10, true},
+                                           {"attack", 6, 14, false}};
 
 std::string frameName(const std::string& armature, int movement, int n) {
     char buf[96];
@@ -54,11 +54,11 @@ void Armatures::addCharacter(const std::string& name, const std::string& dir, bo
     const FighterArt::Look look = hero ? FighterArt::hero(number) : FighterArt::monster(number);
     const double size = boss ? 112 : 96;
     for (int m = 0; m < 5; ++m) {
-        const MovementSpec& spec = kCharacterMovements[m];
-        Movement mv{spec.name, spec.loop, spec.fps, {}};
-        for (int f = 0; f < spec.frames; ++f) {
+        const MovementDef& def = kCharacterMovements[m];
+        Movement mv{def.name, def.loop, def.fps, {}};
+        for (int f = 0; f < def.frames; ++f) {
             auto canvas = std::make_shared<Canvas>(a.width, a.height);
-            const FighterArt::Pose pose = FighterArt::pose(m, f, spec.frames);
+            const FighterArt::Pose pose = FighterArt::pose(m, f, def.frames);
             const double footX = a.width / 2.0 - 6, footY = a.height - 3;
             // A soft shadow under the feet, longer when the figure lies down.
             cairo_t* cr = canvas->cr();

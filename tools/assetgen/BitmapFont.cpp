@@ -32,18 +32,18 @@ std::vector<uint32_t> BitmapFont::charset() {
     return cps;
 }
 
-bool BitmapFont::render(const Spec& spec, std::string& fnt, std::vector<uint8_t>& page) {
-    FT_Face ft = Typeface::ftFace(spec.face);
+bool BitmapFont::render(const Def& def, std::string& fnt, std::vector<uint8_t>& page) {
+    FT_Face ft = Typeface::ftFace(def.face);
     Canvas probe(8, 8);
     cairo_t* pcr = probe.cr();
     Typeface::applyOptions(pcr);
-    cairo_set_font_face(pcr, Typeface::face(spec.face));
-    cairo_set_font_size(pcr, spec.pixelSize);
+    cairo_set_font_face(pcr, Typeface::face(def.face));
+    cairo_set_font_size(pcr, def.pixelSize);
     cairo_font_extents_t fe;
     cairo_font_extents(pcr, &fe);
     const int base = static_cast<int>(std::lround(fe.ascent));
     const int lineHeight = static_cast<int>(std::lround(fe.ascent + fe.descent));
-    const double pad = spec.stroke + 1;
+    const double pad = def.stroke + 1;
 
     struct Glyph {
         uint32_t cp;
@@ -55,13 +55,13 @@ bool BitmapFont::render(const Spec& spec, std::string& fnt, std::vector<uint8_t>
     for (uint32_t cp : charset()) {
         const unsigned long index = FT_Get_Char_Index(ft, cp);
         if (index == 0) {
-            std::fprintf(stderr, "assetgen: %s has no glyph for U+%04X\n", Typeface::fileName(spec.face), cp);
+            std::fprintf(stderr, "assetgen: %s has no glyph for U+%04X\n", Typeface::fileName(def.face), cp);
             return false;
         }
         cairo_glyph_t g{index, 0, 0};
         cairo_text_extents_t e;
         cairo_glyph_extents(pcr, &g, 1, &e);
-        Glyph out{cp, index, 0, 0, static_cast<int>(std::lround(e.x_advance + (spec.stroke > 0 ? 1 : 0))),
+        Glyph out{cp, index, 0, 0, static_cast<int>(std::lround(e.x_advance + (def.stroke > 0 ? 1 : 0))),
                   0,  0};
         if (e.width > 0 && e.height > 0) {
             const int x0 = static_cast<int>(std::floor(e.x_bearing - pad));
@@ -75,13 +75,13 @@ bool BitmapFont::render(const Spec& spec, std::string& fnt, std::vector<uint8_t>
             auto canvas = std::make_shared<Canvas>(out.w, out.h);
             cairo_t* cr = canvas->cr();
             Typeface::applyOptions(cr);
-            cairo_set_font_face(cr, Typeface::face(spec.face));
-            cairo_set_font_size(cr, spec.pixelSize);
+            cairo_set_font_face(cr, Typeface::face(def.face));
+            cairo_set_font_size(cr, def.pixelSize);
             cairo_glyph_t placed{index, static_cast<double>(-x0), static_cast<double>(-y0)};
             cairo_glyph_path(cr, &placed, 1);
-            if (spec.stroke > 0) {
+            if (def.stroke > 0) {
                 cairo_set_source_rgb(cr, 0.08, 0.06, 0.05);
-                cairo_set_line_width(cr, spec.stroke * 2);
+                cairo_set_line_width(cr, def.stroke * 2);
                 cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
                 cairo_stroke_preserve(cr);
             }
@@ -106,13 +106,13 @@ bool BitmapFont::render(const Spec& spec, std::string& fnt, std::vector<uint8_t>
         buf, sizeof buf,
         "info face=\"%s\" size=%d bold=%d italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
         "padding=0,0,0,0 spacing=2,2 outline=%d\n",
-        ft->family_name, static_cast<int>(spec.pixelSize), spec.face == Typeface::Sans ? 0 : 1,
-        static_cast<int>(spec.stroke));
+        ft->family_name, static_cast<int>(def.pixelSize), def.face == Typeface::Sans ? 0 : 1,
+        static_cast<int>(def.stroke));
     fnt = buf;
     std::snprintf(buf, sizeof buf, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n",
                   lineHeight, base, sheet.width, sheet.height);
     fnt += buf;
-    fnt += "page id=0 file=\"" + spec.name + ".png\"\n";
+    fnt += "page id=0 file=\"" + def.name + ".png\"\n";
     std::snprintf(buf, sizeof buf, "chars count=%zu\n", glyphs.size());
     fnt += buf;
     for (const auto& g : glyphs) {

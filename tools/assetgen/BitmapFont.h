@@ -14,7 +14,7 @@ namespace assetgen {
 // that label colours tint them; the stroke variant adds a dark outline around every glyph.
 class BitmapFont {
 public:
-    struct Spec {
+    struct Def {
         std::string name; // file stem, e.g. "font_20_stroke"
         Typeface::Style face = Typeface::SansBold;
         double pixelSize = 20;
@@ -25,7 +25,7 @@ public:
     // little typographic punctuation.
     static std::vector<uint32_t> charset();
     // Renders the font; fnt text and page PNG bytes. False when a code point has no glyph.
-    static bool render(const Spec& spec, std::string& fnt, std::vector<uint8_t>& page);
+    static bool render(const Def& def, std::string& fnt, std::vector<uint8_t>& page);
     // Lays a UTF-8 line out with a rendered font exactly as a BMFont label does (pen at x, line
     // top at y) and draws it tinted; used by the review mock-ups to check the metrics.
     static void drawLine(cairo_t* cr, const std::string& fnt, const std::vector<uint8_t>& page,

@@ -504,7 +504,7 @@ void GroundArt::mountainPass(cairo_t* cr, int w, int h) {
 void GroundArt::arena(cairo_t* cr, int w, int h) {
     sky(cr, w, {0.90, 0.82, 0.70}, {0.98, 0.92, 0.80}, 51);
     ridge(cr, w, 140, 100, {0.55, 0.45, 0.40}, 0.4, 52, 5);
-    // Stands full of spectators, and a row of banners.
+    // Stands full of onlookers, and a row of banners.
     for (int row = 0; row < 3; ++row) {
         const double y = kFloorTop - 150 + row * 44;
         cairo_rectangle(cr, 0, y, w, 44);

@@ -226,14 +226,14 @@ bool Mockups::write(const std::string& dir, const Catalog& catalog, const Armatu
         cairo_rectangle(cr, 0, 100, 800, 100);
         cairo_set_source_rgb(cr, 0.15, 0.12, 0.1);
         cairo_fill(cr);
-        const BitmapFont::Spec specs[] = {{"font_20_stroke", Typeface::SansBold, 20, 2},
-                                          {"arial", Typeface::Sans, 18, 0}};
+        const BitmapFont::Def defs[] = {{"font_20_stroke", Typeface::SansBold, 20, 2},
+                                        {"arial", Typeface::Sans, 18, 0}};
         const char* lines[] = {"Xuất chiến · Thành phố · Đặt tên · Hạng chiến · Trồng trọt",
                                "ẮẰẲẴẶ ẤẦẨẪẬ ỚỜỞỠỢ ỨỪỬỮỰ ỹỳỷ Lv.12 +25(+3) 99%"};
         for (int f = 0; f < 2; ++f) {
             std::string fnt;
             std::vector<uint8_t> page;
-            if (!BitmapFont::render(specs[f], fnt, page)) return false;
+            if (!BitmapFont::render(defs[f], fnt, page)) return false;
             for (int l = 0; l < 2; ++l) {
                 const double y = 8 + l * 100 + f * 45;
                 if (f == 0)

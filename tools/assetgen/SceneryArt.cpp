@@ -52,8 +52,8 @@ void SceneryArt::mountains(cairo_t* cr, double w, double baseY, double height, c
     cairo_pattern_destroy(p);
 }
 
-void SceneryArt::speckle(cairo_t* cr, double x0, double y0, double x1, double y1, const Color& c,
-                         double alpha, int count, double size, uint32_t seed) {
+void SceneryArt::dapple(cairo_t* cr, double x0, double y0, double x1, double y1, const Color& c, double alpha,
+                        int count, double size, uint32_t seed) {
     Rng rng(seed);
     Ink::set(cr, c, alpha);
     for (int i = 0; i < count; ++i) {

@@ -36,8 +36,8 @@ public:
 private:
     static void mountains(cairo_t* cr, double w, double baseY, double height, const Color& c, double alpha,
                           uint32_t seed, int peaks);
-    static void speckle(cairo_t* cr, double x0, double y0, double x1, double y1, const Color& c, double alpha,
-                        int count, double size, uint32_t seed);
+    static void dapple(cairo_t* cr, double x0, double y0, double x1, double y1, const Color& c, double alpha,
+                       int count, double size, uint32_t seed);
 };
 
 } // namespace assetgen

@@ -83,14 +83,13 @@ bool writeAtlases(const std::string& out, const std::vector<Sheet>& sheets) {
 }
 
 bool writeFonts(const std::string& out) {
-    const BitmapFont::Spec specs[] = {{"font_20_stroke", Typeface::SansBold, 20, 2},
-                                      {"arial", Typeface::Sans, 18, 0}};
-    for (const auto& spec : specs) {
+    const BitmapFont::Def defs[] = {{"font_20_stroke", Typeface::SansBold, 20, 2},
+                                    {"arial", Typeface::Sans, 18, 0}};
+    for (const auto& def : defs) {
         std::string fnt;
         std::vector<uint8_t> page;
-        if (!BitmapFont::render(spec, fnt, page)) return false;
-        if (!writeText(out + "/" + spec.name + ".fnt", fnt) ||
-            !writeFile(out + "/" + spec.name + ".png", page))
+        if (!BitmapFont::render(def, fnt, page)) return false;
+        if (!writeText(out + "/" + def.name + ".fnt", fnt) || !writeFile(out + "/" + def.name + ".png", page))
             return false;
     }
     return true;
