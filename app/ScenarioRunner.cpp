@@ -229,7 +229,7 @@ int ScenarioRunner::runScript(std::istream& in, bool checkFirst) {
     return kOk;
 }
 
-int ScenarioRunner::runMain(const AppOptions& options) {
+int ScenarioRunner::runMain(const AppOptions& options, std::istream* input) {
     const bool fromStdin = options.script == "-";
     std::ifstream file;
     if (!fromStdin) {
@@ -239,7 +239,7 @@ int ScenarioRunner::runMain(const AppOptions& options) {
             return kMalformed;
         }
     }
-    std::istream& in = fromStdin ? std::cin : file;
+    std::istream& in = fromStdin ? (input ? *input : std::cin) : file;
 
     // A file is checked before the game starts, so a typo costs no run.
     std::string scriptText;

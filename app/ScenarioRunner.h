@@ -23,8 +23,9 @@ public:
     static constexpr int kFailed = 1;
     static constexpr int kMalformed = 2;
 
-    // The whole headless session for `sect --headless`.
-    static int runMain(const AppOptions& options);
+    // The whole headless session for `sect --headless`. A script of "-" is read from `input`
+    // (standard input when null).
+    static int runMain(const AppOptions& options, std::istream* input = nullptr);
 
     // `scriptName` names the script in messages ("flow.scn", "stdin").
     explicit ScenarioRunner(std::string scriptName);

@@ -1,0 +1,187 @@
+// The headless runner on the real game: what a failing expectation and a malformed line report,
+// what a dump holds, that pictures are written, and that the run ends cleanly when the game quits.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppOptions.h"
+#include "app/ScenarioRunner.h"
+#include "engine/resources/FileUtils.h"
+
+namespace {
+
+class ScenarioRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("sect_runner_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    std::string file(const std::string& name) const { return (dir_ / name).string(); }
+
+    // Runs `script` as `sect --headless`; the runner's messages land in `err`.
+    int run(const std::string& script, std::string* err = nullptr) {
+        const std::string path = file("script.scn");
+        std::ofstream(path) << script;
+        AppOptions o;
+        o.headless = true;
+        o.dataDir = file("data");
+        o.assetsDir = SECT_TEST_ASSETS_DIR;
+        o.script = path;
+        ::testing::internal::CaptureStderr();
+        int code = ScenarioRunner::runMain(o);
+        std::string captured = ::testing::internal::GetCapturedStderr();
+        if (err) *err = captured;
+        return code;
+    }
+
+    nlohmann::json readJson(const std::string& name) const {
+        std::ifstream in(file(name));
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(ScenarioRunnerTest, AFailingExpectationNamesItsLineAndBothValues) {
+    struct Case {
+        const char* line;
+        const char* expected;
+        const char* found;
+    } cases[] = {
+        {"expect screen 3", "screen 3", "screen 1"},
+        {"expect text 1/5 \"Other studio\"", "\"Other studio\"", "\"Sect studio\""},
+        {"expect frame 1/6/5 sound0.png", "sound0.png", "sound1.png"},
+        {"expect visible 1/4 0", "0", "1"},
+        {"expect json /player/soundOn false", "false", "true"},
+        {"expect json /sect/gold 1000", "1000", "nothing at /sect/gold"},
+        {"expect json /no/such/thing 1", "1", "nothing at /no/such/thing"},
+        {"expect text 9/9/9 \"x\"", "a node at 9/9/9", "none"},
+        {"tapnode 1/99", "a node at 1/99", "none"},
+        {"expect text 1/6 \"x\"", "\"x\"", "a Menu, which has no text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string err;
+        EXPECT_EQ(run(std::string("# on the title screen\nwait 3.5\n") + c.line + "\nexpect screen 1\n", &err),
+                  ScenarioRunner::kFailed);
+        EXPECT_NE(err.find("script.scn:3: " + std::string(c.line)), std::string::npos) << err;
+        EXPECT_NE(err.find(std::string("expected: ") + c.expected), std::string::npos) << err;
+        EXPECT_NE(err.find(std::string("found:    ") + c.found), std::string::npos) << err;
+    }
+}
+
+TEST_F(ScenarioRunnerTest, AMalformedLineStopsTheRunBeforeItStarts) {
+    std::string err;
+    EXPECT_EQ(run("wait 3.5\ndump " + file("early.json") + "\n\n# fine so far\ntap 400\n", &err),
+              ScenarioRunner::kMalformed);
+    EXPECT_NE(err.find("script.scn:5: malformed line"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(file("early.json"))) << "the game ran before the script was checked";
+    EXPECT_FALSE(std::filesystem::exists(file("data"))) << "nothing is written for a script that cannot run";
+}
+
+TEST_F(ScenarioRunnerTest, AMissingScriptIsAnUnusableSetUp) {
+    AppOptions o;
+    o.headless = true;
+    o.dataDir = file("data");
+    o.assetsDir = SECT_TEST_ASSETS_DIR;
+    o.script = file("absent.scn");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ScenarioRunner::runMain(o), ScenarioRunner::kMalformed);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot read the script"), std::string::npos);
+}
+
+TEST_F(ScenarioRunnerTest, DumpHoldsTheScreensThePlayerAndTheTree) {
+    ASSERT_EQ(run("clock 1700000000\nwait 3.5\ndump " + file("menu.json") + "\ntapnode 1/6/1\nwait 1\ndump " +
+                  file("slots.json") + "\n"),
+              ScenarioRunner::kOk);
+    nlohmann::json menu = readJson("menu.json");
+    ASSERT_FALSE(menu.is_discarded());
+    EXPECT_EQ(menu["currentModel"], 1);
+    EXPECT_EQ(menu["screens"]["1"]["type"], "menu");
+    EXPECT_TRUE(menu["overlays"].empty());
+    EXPECT_EQ(menu["player"]["soundOn"], true);
+    EXPECT_EQ(menu["sect"], nullptr);
+    EXPECT_EQ(menu["sects"].size(), 3u);
+    EXPECT_GE(menu["clock"]["unix"].get<int64_t>(), 1700000003);
+    const nlohmann::json& control = menu["tree"]["children"][0];
+    EXPECT_EQ(control["type"], "GameControl");
+    EXPECT_EQ(control["tag"], 0);
+    const nlohmann::json& screen = control["children"][0];
+    EXPECT_EQ(screen["type"], "menu");
+    for (const char* key : {"type", "tag", "z", "position", "visible", "opacity", "enabled"})
+        EXPECT_TRUE(screen.contains(key)) << key;
+    // Labels carry their text and sprites their frame.
+    bool sawText = false, sawFrame = false;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
+        if (n.value("text", "") == "Sect studio") sawText = true;
+        if (n.value("frame", "") == "sound1.png") sawFrame = true;
+        for (const auto& c : n.value("children", nlohmann::json::array())) walk(c);
+    };
+    walk(menu["tree"]);
+    EXPECT_TRUE(sawText);
+    EXPECT_TRUE(sawFrame);
+
+    nlohmann::json slots = readJson("slots.json");
+    EXPECT_EQ(slots["currentModel"], 2);
+    EXPECT_EQ(slots["screens"]["2"]["type"], "selectok");
+}
+
+TEST_F(ScenarioRunnerTest, ShotWritesTheFrameAsAPicture) {
+    ASSERT_EQ(run("wait 3.5\nshot " + file("menu.png") + "\n"), ScenarioRunner::kOk);
+    std::ifstream in(file("menu.png"), std::ios::binary);
+    std::string head(8, '\0');
+    in.read(head.data(), 8);
+    EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
+    std::string err;
+    EXPECT_EQ(run("shot " + file("no_such_folder/x.png") + "\n", &err), ScenarioRunner::kFailed);
+    EXPECT_NE(err.find("cannot write the picture"), std::string::npos) << err;
+}
+
+TEST_F(ScenarioRunnerTest, TypeWithoutAFocusedFieldFails) {
+    std::string err;
+    EXPECT_EQ(run("wait 3.5\ntype hello\n", &err), ScenarioRunner::kFailed);
+    EXPECT_NE(err.find("no text field has the focus"), std::string::npos) << err;
+}
+
+TEST_F(ScenarioRunnerTest, CommandsAfterTheGameQuitFail) {
+    // The close button ends the game: a script that stops there passes, one that goes on cannot.
+    EXPECT_EQ(run("wait 3.5\ntapnode 1/6/6\n"), ScenarioRunner::kOk);
+    std::string err;
+    EXPECT_EQ(run("wait 3.5\ntapnode 1/6/6\nexpect screen 1\n", &err), ScenarioRunner::kFailed);
+    EXPECT_NE(err.find("script.scn:3:"), std::string::npos) << err;
+    EXPECT_NE(err.find("already quit"), std::string::npos) << err;
+}
+
+TEST_F(ScenarioRunnerTest, StandardInputRunsLineByLine) {
+    // Lines run as they arrive, so an error late in the stream comes after the earlier commands ran.
+    std::istringstream in("wait 3.5\ndump " + file("live.json") + "\nbogus\n");
+    AppOptions o;
+    o.dataDir = file("data");
+    o.assetsDir = SECT_TEST_ASSETS_DIR;
+    o.headless = true;
+    o.script = "-";
+    ::testing::internal::CaptureStderr();
+    const int code = ScenarioRunner::runMain(o, &in);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, ScenarioRunner::kMalformed);
+    EXPECT_NE(err.find("stdin:3: malformed line"), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::exists(file("live.json")));
+}
+
+} // namespace
