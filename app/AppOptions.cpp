@@ -44,9 +44,12 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 std::string resolveAssetsDir(const std::string& given) {
     if (!given.empty()) return isDirectory(given) ? given : std::string();
     if (char* base = SDL_GetBasePath()) {
-        std::string beside = std::string(base) + "assets";
+        const std::string dir(base);
         SDL_free(base);
-        if (isDirectory(beside)) return beside;
+        // The build tree keeps the assets beside the program; an installed copy that was moved
+        // keeps them in ../share/sect/assets.
+        for (const std::string& candidate : {dir + "assets", dir + "../share/sect/assets"})
+            if (isDirectory(candidate)) return candidate;
     }
     const std::string installed = SECT_INSTALLED_ASSETS_DIR;
     if (isDirectory(installed)) return installed;

@@ -36,6 +36,6 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args); // witho
 // "1280x720" -> width and height; false for anything else (sizes 1..16384).
 bool parseWindowSize(const std::string& text, int& width, int& height);
 
-// The assets folder to use: the one given, else "assets" beside the executable, else the
-// installed one. Empty when none of them exists.
+// The assets folder to use: the one given, else "assets" beside the executable, else
+// ../share/sect/assets from it, else the folder it was installed to. Empty when none exists.
 std::string resolveAssetsDir(const std::string& given);

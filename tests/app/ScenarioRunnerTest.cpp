@@ -35,7 +35,7 @@ protected:
     std::string file(const std::string& name) const { return (dir_ / name).string(); }
 
     // Runs `script` as `sect --headless`; the runner's messages land in `err`.
-    int run(const std::string& script, std::string* err = nullptr) {
+    int run(const std::string& script, std::string* err = nullptr, int width = 800, int height = 480) {
         const std::string path = file("script.scn");
         std::ofstream(path) << script;
         AppOptions o;
@@ -43,6 +43,8 @@ protected:
         o.dataDir = file("data");
         o.assetsDir = SECT_TEST_ASSETS_DIR;
         o.script = path;
+        o.windowWidth = width;
+        o.windowHeight = height;
         ::testing::internal::CaptureStderr();
         int code = ScenarioRunner::runMain(o);
         std::string captured = ::testing::internal::GetCapturedStderr();
@@ -151,6 +153,33 @@ TEST_F(ScenarioRunnerTest, ShotWritesTheFrameAsAPicture) {
     std::string err;
     EXPECT_EQ(run("shot " + file("no_such_folder/x.png") + "\n", &err), ScenarioRunner::kFailed);
     EXPECT_NE(err.find("cannot write the picture"), std::string::npos) << err;
+}
+
+TEST_F(ScenarioRunnerTest, DesignPointsReachTheSameButtonsInAnyWindow) {
+    // The play button sits at design point (200, 260): on 1280 x 720 that is window point (320, 390).
+    for (auto [w, h] : {std::pair{800, 480}, std::pair{1280, 720}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        std::string err;
+        EXPECT_EQ(run("wait 3.5\ntap 200 260\nexpect screen 2\nexpect json /window [" + std::to_string(w) + "," +
+                          std::to_string(h) + "]\n",
+                      &err, w, h),
+                  ScenarioRunner::kOk)
+            << err;
+        EXPECT_EQ(run("wait 3.5\ntapnode 1/6/1\nexpect screen 2\n", &err, w, h), ScenarioRunner::kOk) << err;
+    }
+}
+
+TEST_F(ScenarioRunnerTest, AMissingAssetsFolderIsAnUnusableSetUp) {
+    const std::string path = file("script.scn");
+    std::ofstream(path) << "wait 1\n";
+    AppOptions o;
+    o.headless = true;
+    o.dataDir = file("data");
+    o.assetsDir = file("no_assets_here");
+    o.script = path;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ScenarioRunner::runMain(o), ScenarioRunner::kMalformed);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("does not exist"), std::string::npos);
 }
 
 TEST_F(ScenarioRunnerTest, TypeWithoutAFocusedFieldFails) {
