@@ -72,14 +72,14 @@ public:
             director->stepFrame(dt);
             director->drawScene();
             if (host_.isInBackground()) SDL_Delay(50);
-            else if (!vsync_) pace(now, freq);
+            else pace(now, freq);
         }
     }
 
-    void setVsync(bool on) { vsync_ = on; }
-
 private:
-    // Without vsync, sleep out the rest of the 1/60 s frame.
+    // Sleeps out what is left of the 1/60 s frame. With vsync the present already waited and
+    // nothing is left; without it (software drawing, a virtual display) this keeps the loop
+    // from spinning.
     void pace(Uint64 frameStart, double freq) {
         const double spent = (SDL_GetPerformanceCounter() - frameStart) / freq;
         const double left = engine::Director::getInstance()->getAnimationInterval() - spent;
@@ -184,7 +184,6 @@ private:
     int width_, height_;
     bool quit_ = false;
     bool fingerDown_ = false;
-    bool vsync_ = true;
 };
 
 } // namespace

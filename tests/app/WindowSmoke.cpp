@@ -1,5 +1,6 @@
 // The window smoke test, run under Xvfb: starts sect, lets it run two seconds, has it capture its
 // window through its renderer (SIGUSR1 with SECT_WINDOW_SHOT), checks the picture is not blank,
+// clicks the play button and checks the screen changed (the mouse is the finger, y turned up),
 // closes the window the way a window manager does (WM_DELETE_WINDOW) and checks sect exits
 // cleanly. Usage: window_smoke SECT ASSETS_DIR
 
@@ -50,6 +51,52 @@ Window findWindow(Display* d, Window w) {
 
 bool exited(pid_t pid, int& status) { return waitpid(pid, &status, WNOHANG) == pid; }
 
+// Asks sect for a picture of its window and loads it as RGBA (null if none came).
+SDL_Surface* capture(pid_t pid, const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    kill(pid, SIGUSR1);
+    SDL_Surface* picture = nullptr;
+    for (int i = 0; i < 50 && !picture; ++i) {
+        std::this_thread::sleep_for(100ms);
+        if (std::filesystem::exists(path)) picture = IMG_Load(path.c_str());
+    }
+    if (!picture) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(picture);
+    return rgba;
+}
+
+uint32_t pixel(const SDL_Surface* s, int x, int y) {
+    uint32_t c;
+    std::memcpy(&c, static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4, 4);
+    return c;
+}
+
+// A left click at window pixel (x, y), delivered as the X server would deliver a real one.
+void click(Display* d, Window w, int x, int y) {
+    XEvent e{};
+    e.xmotion.type = MotionNotify;
+    e.xmotion.window = w;
+    e.xmotion.x = x;
+    e.xmotion.y = y;
+    e.xmotion.same_screen = True;
+    XSendEvent(d, w, False, PointerMotionMask, &e);
+    for (int type : {ButtonPress, ButtonRelease}) {
+        XEvent b{};
+        b.xbutton.type = type;
+        b.xbutton.window = w;
+        b.xbutton.button = Button1;
+        b.xbutton.x = x;
+        b.xbutton.y = y;
+        b.xbutton.same_screen = True;
+        b.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        XSendEvent(d, w, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &b);
+        XFlush(d);
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -83,31 +130,24 @@ int main(int argc, char** argv) {
     if (exited(pid, status)) return cleanup(fail("sect ended on its own within two seconds"));
 
     // The capture is written from inside sect's frame loop.
-    kill(pid, SIGUSR1);
-    SDL_Surface* picture = nullptr;
-    for (int i = 0; i < 50 && !picture; ++i) {
-        std::this_thread::sleep_for(100ms);
-        if (std::filesystem::exists(shot)) picture = IMG_Load(shot.c_str());
-    }
-    if (!picture) return cleanup(fail("no picture of the window was saved"));
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(picture);
+    SDL_Surface* rgba = capture(pid, shot);
+    if (!rgba) return cleanup(fail("no picture of the window was saved"));
     std::set<uint32_t> colours;
     long differing = 0;
-    uint32_t first = 0;
+    const uint32_t corner = pixel(rgba, 0, 0);
     for (int y = 0; y < rgba->h; ++y)
         for (int x = 0; x < rgba->w; ++x) {
-            uint32_t c;
-            std::memcpy(&c, static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4, 4);
-            if (x == 0 && y == 0) first = c;
-            if (c != first) ++differing;
+            const uint32_t c = pixel(rgba, x, y);
+            if (c != corner) ++differing;
             if (colours.size() < 1000) colours.insert(c);
         }
     const long total = static_cast<long>(rgba->w) * rgba->h;
     std::printf("window smoke: %dx%d picture, %zu+ colours, %ld%% differs from the corner\n", rgba->w, rgba->h,
                 colours.size(), differing * 100 / total);
-    SDL_FreeSurface(rgba);
-    if (colours.size() < 16 || differing < total / 10) return cleanup(fail("the window's picture is blank"));
+    if (colours.size() < 16 || differing < total / 10) {
+        SDL_FreeSurface(rgba);
+        return cleanup(fail("the window's picture is blank"));
+    }
 
     Display* display = XOpenDisplay(nullptr);
     if (!display) return cleanup(fail("cannot reach the X display"));
@@ -116,6 +156,23 @@ int main(int argc, char** argv) {
         XCloseDisplay(display);
         return cleanup(fail("sect's window was not found"));
     }
+    // The mouse is the finger: a click on the title screen's play button (design point
+    // (200, 260), y up) opens the slot screen, which looks quite different.
+    click(display, w, 200, 480 - 260);
+    std::this_thread::sleep_for(1500ms);
+    SDL_Surface* after = capture(pid, shot);
+    long changed = 0;
+    if (after && after->w == rgba->w && after->h == rgba->h)
+        for (int y = 0; y < rgba->h; ++y)
+            for (int x = 0; x < rgba->w; ++x) changed += pixel(rgba, x, y) != pixel(after, x, y);
+    SDL_FreeSurface(rgba);
+    if (after) SDL_FreeSurface(after);
+    std::printf("window smoke: %ld%% of the picture changed after the click\n", changed * 100 / total);
+    if (changed < total / 4) {
+        XCloseDisplay(display);
+        return cleanup(fail("a click on the play button did not change the screen"));
+    }
+
     XEvent close{};
     close.xclient.type = ClientMessage;
     close.xclient.window = w;
