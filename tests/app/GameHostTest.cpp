@@ -1,0 +1,82 @@
+// The host's life-cycle hooks on the real game: going to the background stops the frames and
+// pauses audible music once, however often the window says so; coming back undoes it; a finger
+// that was down is cancelled; shutting down drops the controller.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/GameHost.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/NullAudio.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/TouchDispatcher.h"
+
+namespace {
+
+class GameHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Audio::set(nullptr);
+        dir_ = std::filesystem::temp_directory_path() / ("sect_host_" + std::to_string(::getpid()));
+        AppOptions o;
+        o.headless = true;
+        o.dataDir = (dir_ / "data").string();
+        o.assetsDir = SECT_TEST_ASSETS_DIR;
+        ASSERT_TRUE(host_.configure(o, 800, 480));
+        ASSERT_TRUE(host_.launch());
+        engine::Director::getInstance()->advance(3.5); // the title screen, music playing
+    }
+    void TearDown() override {
+        host_.shutDown();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    engine::NullAudio& audio() { return *engine::NullAudio::current(); }
+
+    std::filesystem::path dir_;
+    GameHost host_;
+};
+
+TEST_F(GameHostTest, BackgroundStopsFramesAndPausesMusicOnce) {
+    engine::Director* director = engine::Director::getInstance();
+    ASSERT_NE(engine::NullAudio::current(), nullptr);
+    audio().clearCalls();
+    director->getTouchDispatcher()->touchBegan(0, {10, 10});
+
+    host_.enterBackground();
+    host_.enterBackground(); // minimised and unfocused: two events, one hook
+    EXPECT_TRUE(host_.isInBackground());
+    EXPECT_FALSE(director->isAnimating());
+    EXPECT_EQ(audio().count("pauseBackgroundMusic"), 1u);
+    EXPECT_EQ(director->getTouchDispatcher()->activeTouchCount(), 0u);
+    const auto frames = director->getFrameCount();
+    director->advance(1.0);
+    EXPECT_EQ(director->getFrameCount(), frames);
+
+    host_.enterForeground();
+    host_.enterForeground();
+    EXPECT_FALSE(host_.isInBackground());
+    EXPECT_TRUE(director->isAnimating());
+    EXPECT_EQ(audio().count("resumeBackgroundMusic"), 1u);
+}
+
+TEST_F(GameHostTest, SilentMusicIsNotPaused) {
+    engine::Audio::get().setBackgroundMusicVolume(0.f);
+    audio().clearCalls();
+    host_.enterBackground();
+    host_.enterForeground();
+    EXPECT_EQ(audio().count("pauseBackgroundMusic"), 0u);
+    EXPECT_EQ(audio().count("resumeBackgroundMusic"), 0u);
+}
+
+TEST_F(GameHostTest, ShutDownDropsTheController) {
+    ASSERT_NE(GameHost::controller(), nullptr);
+    host_.shutDown();
+    EXPECT_EQ(GameHost::controller(), nullptr);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), nullptr);
+}
+
+} // namespace
