@@ -14,11 +14,13 @@
 
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFrame.h"
+#include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/TableView.h"
 
 using namespace engine;
@@ -333,6 +335,41 @@ TEST_F(RendererTest, ARendererThatGoesFirstLetsGoOfItsTextures) {
     s->setPosition(100, 100);
     draw(*s);
     EXPECT_TRUE(looks(at(100, 100), kWhite));
+}
+
+// Counts the pixels of the last frame that are not the black background, and the magenta ones.
+void countPixels(const SdlRenderer& r, long& lit, long& magenta) {
+    lit = magenta = 0;
+    std::vector<uint8_t> px = r.readPixels();
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        const bool black = px[i] < 8 && px[i + 1] < 8 && px[i + 2] < 8;
+        lit += !black;
+        magenta += px[i] > 240 && px[i + 1] < 16 && px[i + 2] > 240;
+    }
+}
+
+TEST_F(RendererTest, CczAtlasesOfTheGameDrawAndAreReleasedWithTheirAtlas) {
+    // A monster atlas of the built assets, stored as .pvr.ccz.
+    FileUtils::getInstance()->setSearchPaths({SECT_TEST_ASSETS_DIR});
+    const std::string plist = "player/monster/zb01.plist";
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist));
+    RefPtr<Sprite> s = Sprite::createWithSpriteFrameName("zb01_0_1.png");
+    ASSERT_FALSE(s->isPlaceholder());
+    ASSERT_TRUE(s->getTexture()->getPath().ends_with(".pvr.ccz"));
+    s->setPosition(100, 100);
+    draw(*s);
+    long lit = 0, magenta = 0;
+    countPixels(*renderer_, lit, magenta);
+    EXPECT_GT(lit, 200) << "the monster did not show";
+    EXPECT_EQ(magenta, 0);
+    EXPECT_EQ(renderer_->liveTextureCount(), 1u);
+
+    // Once the atlas is removed and nothing shows it, its GPU copy goes within a second of frames.
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(plist);
+    s = nullptr;
+    RefPtr<Node> empty = Node::create();
+    for (int i = 0; i < 60; ++i) draw(*empty);
+    EXPECT_EQ(renderer_->liveTextureCount(), 0u);
 }
 
 TEST_F(RendererTest, SavedPictureIsTheFrame) {
