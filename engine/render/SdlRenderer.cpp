@@ -148,7 +148,7 @@ SDL_Texture* SdlRenderer::load(Texture* texture) {
     SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
 
-    auto* h = new Handle{sdlTexture, this, texture};
+    auto* h = new Handle{sdlTexture, this};
     live_.emplace(h, texture);
     texture->setBackendHandle(h, &SdlRenderer::deleteHandle);
     return sdlTexture;

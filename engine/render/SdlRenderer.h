@@ -72,7 +72,6 @@ public:
     struct Handle {
         SDL_Texture* texture = nullptr;
         SdlRenderer* owner = nullptr;
-        Texture* descriptor = nullptr;
     };
 
 private:
