@@ -17,14 +17,6 @@ void inkLine(cairo_t* cr, double w, const Color& fill, double outline = 1.6) {
     cairo_stroke(cr);
 }
 
-void inkFill(cairo_t* cr, const Color& fill, double outline = 1.6) {
-    Ink::set(cr, fill);
-    cairo_fill_preserve(cr);
-    Ink::set(cr, Ink::kInk);
-    cairo_set_line_width(cr, outline);
-    cairo_stroke(cr);
-}
-
 void circle(cairo_t* cr, double x, double y, double r) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, x, y, r, 0, 2 * kPi);
@@ -243,7 +235,7 @@ void FighterArt::weapon(cairo_t* cr, Weapon w, double len, const Color& accent) 
             cairo_line_to(cr, len - 6, blade / 2);
         cairo_line_to(cr, 6, blade / 2);
         cairo_close_path(cr);
-        inkFill(cr, steel, 1.3);
+        Ink::fillOutlined(cr, steel, 1.3);
         if (w != Sabre) {
             cairo_move_to(cr, -8, 0);
             cairo_line_to(cr, -14, 5);
@@ -263,17 +255,17 @@ void FighterArt::weapon(cairo_t* cr, Weapon w, double len, const Color& accent) 
             cairo_line_to(cr, len + 16, 0);
             cairo_line_to(cr, len, 4);
             cairo_close_path(cr);
-            inkFill(cr, steel, 1.3);
+            Ink::fillOutlined(cr, steel, 1.3);
             circle(cr, len - 2, 0, 4);
-            inkFill(cr, accent, 1);
+            Ink::fillOutlined(cr, accent, 1);
         } else {
             cairo_move_to(cr, len - 6, 2);
             cairo_curve_to(cr, len + 6, 2, len + 20, -6, len + 22, -20);
             cairo_curve_to(cr, len + 10, -14, len, -8, len - 6, -6);
             cairo_close_path(cr);
-            inkFill(cr, steel, 1.3);
+            Ink::fillOutlined(cr, steel, 1.3);
             circle(cr, len - 8, 0, 3.5);
-            inkFill(cr, accent, 1);
+            Ink::fillOutlined(cr, accent, 1);
         }
         break;
     }
@@ -291,7 +283,7 @@ void FighterArt::weapon(cairo_t* cr, Weapon w, double len, const Color& accent) 
         cairo_move_to(cr, 0, 0);
         cairo_arc(cr, 0, 0, len * 0.7, -1.1, 0.5);
         cairo_close_path(cr);
-        inkFill(cr, Ink::kParchment, 1.3);
+        Ink::fillOutlined(cr, Ink::kParchment, 1.3);
         for (int i = 0; i < 6; ++i) {
             const double a = -1.1 + i * 0.32;
             cairo_move_to(cr, 0, 0);
@@ -312,7 +304,7 @@ void FighterArt::weapon(cairo_t* cr, Weapon w, double len, const Color& accent) 
             cairo_line_to(cr, len * 0.55, 0);
             cairo_line_to(cr, 4, 3);
             cairo_close_path(cr);
-            inkFill(cr, steel, 1.2);
+            Ink::fillOutlined(cr, steel, 1.2);
             cairo_restore(cr);
         }
         break;
@@ -335,7 +327,7 @@ void FighterArt::weapon(cairo_t* cr, Weapon w, double len, const Color& accent) 
         cairo_line_to(cr, len * 0.6, 0);
         inkLine(cr, 6, wood);
         circle(cr, len * 0.65, 0, 8);
-        inkFill(cr, wood.darker(0.2), 1.3);
+        Ink::fillOutlined(cr, wood.darker(0.2), 1.3);
         for (int i = 0; i < 3; ++i) {
             circle(cr, len * 0.6 + i * 5, -6 + i * 5, 1.8);
             Ink::set(cr, steel);
@@ -378,16 +370,16 @@ void FighterArt::head(cairo_t* cr, const Look& l, double cx, double cy, double r
         cairo_line_to(cr, 4, 30);
         cairo_line_to(cr, 4, 0);
         cairo_close_path(cr);
-        inkFill(cr, hair);
+        Ink::fillOutlined(cr, hair);
     } else if (l.hairStyle == Ponytail) {
         cairo_move_to(cr, -14, -16);
         cairo_curve_to(cr, -34, -14, -36, 10, -30, 26);
         cairo_curve_to(cr, -26, 12, -22, 0, -10, -8);
         cairo_close_path(cr);
-        inkFill(cr, hair);
+        Ink::fillOutlined(cr, hair);
     } else if (l.hairStyle == Hood) {
         circle(cr, -2, -2, 25);
-        inkFill(cr, l.body == Human ? l.robe.darker(0.35) : l.robe.darker(0.2));
+        Ink::fillOutlined(cr, l.body == Human ? l.robe.darker(0.35) : l.robe.darker(0.2));
     }
     // Ears of beasts.
     if (l.body == Beast) {
@@ -397,19 +389,19 @@ void FighterArt::head(cairo_t* cr, const Look& l, double cx, double cy, double r
             cairo_line_to(cr, x + 1, -32);
             cairo_line_to(cr, x + 8, -14);
             cairo_close_path(cr);
-            inkFill(cr, l.hair);
+            Ink::fillOutlined(cr, l.hair);
         }
     }
     // Face.
     circle(cr, 0, 0, 21);
-    inkFill(cr, l.skin, 1.8);
+    Ink::fillOutlined(cr, l.skin, 1.8);
     if (l.body == Beast) {
         // Snout pointing forward.
         cairo_move_to(cr, 8, 2);
         cairo_curve_to(cr, 22, 0, 30, 6, 28, 12);
         cairo_curve_to(cr, 22, 16, 12, 14, 6, 12);
         cairo_close_path(cr);
-        inkFill(cr, l.skin.lighter(0.2));
+        Ink::fillOutlined(cr, l.skin.lighter(0.2));
         circle(cr, 27, 8, 2.5);
         Ink::set(cr, Ink::kInk);
         cairo_fill(cr);
@@ -422,7 +414,7 @@ void FighterArt::head(cairo_t* cr, const Look& l, double cx, double cy, double r
         cairo_curve_to(cr, 12, -12, 2, -12, -6, -8);
         cairo_curve_to(cr, -10, -4, -14, 4, -21, 2);
         cairo_close_path(cr);
-        inkFill(cr, hair);
+        Ink::fillOutlined(cr, hair);
         // A gloss on the hair.
         cairo_move_to(cr, -12, -16);
         cairo_curve_to(cr, -6, -21, 2, -22, 8, -20);
@@ -435,10 +427,10 @@ void FighterArt::head(cairo_t* cr, const Look& l, double cx, double cy, double r
     case Topknot:
     case Crown:
         circle(cr, -6, -24, 7);
-        inkFill(cr, hair);
+        Ink::fillOutlined(cr, hair);
         if (l.hairStyle == Crown) {
             Ink::roundRect(cr, -13, -30, 14, 7, 2);
-            inkFill(cr, Ink::kGold, 1.3);
+            Ink::fillOutlined(cr, Ink::kGold, 1.3);
             cairo_move_to(cr, -20, -26);
             cairo_line_to(cr, 6, -26);
             Ink::set(cr, Ink::kGold);
@@ -454,11 +446,11 @@ void FighterArt::head(cairo_t* cr, const Look& l, double cx, double cy, double r
         break;
     case Buns:
         circle(cr, -14, -18, 7.5);
-        inkFill(cr, hair);
+        Ink::fillOutlined(cr, hair);
         circle(cr, 6, -24, 7.5);
-        inkFill(cr, hair);
+        Ink::fillOutlined(cr, hair);
         circle(cr, 0, -28, 2.5);
-        inkFill(cr, l.trim, 1);
+        Ink::fillOutlined(cr, l.trim, 1);
         break;
     case Spiky:
         for (int i = 0; i < 4; ++i) {
@@ -467,7 +459,7 @@ void FighterArt::head(cairo_t* cr, const Look& l, double cx, double cy, double r
             cairo_line_to(cr, x - 4, -32 + (i % 2) * 4);
             cairo_line_to(cr, x + 5, -18);
             cairo_close_path(cr);
-            inkFill(cr, hair);
+            Ink::fillOutlined(cr, hair);
         }
         if (l.body == Human) {
             cairo_move_to(cr, -21, -8);
@@ -484,7 +476,7 @@ void FighterArt::head(cairo_t* cr, const Look& l, double cx, double cy, double r
             cairo_curve_to(cr, x - 6, -30, x + 2, -38, x + 6, -40);
             cairo_curve_to(cr, x + 2, -32, x + 4, -24, x + 5, -18);
             cairo_close_path(cr);
-            inkFill(cr, l.body == Demon ? Color{0.15, 0.1, 0.1} : Color{0.95, 0.88, 0.6});
+            Ink::fillOutlined(cr, l.body == Demon ? Color{0.15, 0.1, 0.1} : Color{0.95, 0.88, 0.6});
         }
         break;
     case Hood:
@@ -492,7 +484,7 @@ void FighterArt::head(cairo_t* cr, const Look& l, double cx, double cy, double r
         cairo_curve_to(cr, -20, -26, 16, -30, 21, -6);
         cairo_curve_to(cr, 10, -14, -4, -14, -21, -2);
         cairo_close_path(cr);
-        inkFill(cr, l.body == Human ? l.robe.darker(0.35) : l.robe.darker(0.2));
+        Ink::fillOutlined(cr, l.body == Human ? l.robe.darker(0.35) : l.robe.darker(0.2));
         break;
     case Bald:
         if (l.body == Human)
@@ -545,7 +537,7 @@ void FighterArt::head(cairo_t* cr, const Look& l, double cx, double cy, double r
             cairo_line_to(cr, 21, 4);
             cairo_curve_to(cr, 20, 16, 10, 21, 0, 20);
             cairo_close_path(cr);
-            inkFill(cr, Ink::kInk.lighter(0.15), 1);
+            Ink::fillOutlined(cr, Ink::kInk.lighter(0.15), 1);
         } else if (l.body == Demon) {
             cairo_move_to(cr, 6, 11);
             cairo_line_to(cr, 18, 11);
@@ -576,7 +568,7 @@ void FighterArt::head(cairo_t* cr, const Look& l, double cx, double cy, double r
         cairo_curve_to(cr, 6, 30, 14, 32, 18, 36);
         cairo_curve_to(cr, 18, 26, 20, 18, 18, 12);
         cairo_close_path(cr);
-        inkFill(cr, l.hair, 1.2);
+        Ink::fillOutlined(cr, l.hair, 1.2);
     }
     cairo_restore(cr);
 }
@@ -615,7 +607,7 @@ void FighterArt::figure(cairo_t* cr, const Look& l, const Pose& p, double x, dou
             cairo_stroke(cr);
         }
         circle(cr, 0, 19, 4.5);
-        inkFill(cr, l.skin, 1.4);
+        Ink::fillOutlined(cr, l.skin, 1.4);
         if (front) {
             cairo_translate(cr, 0, 19);
             double len = 46;
@@ -645,7 +637,7 @@ void FighterArt::figure(cairo_t* cr, const Look& l, const Pose& p, double x, dou
             cairo_scale(cr, 1.5, 1);
             circle(cr, 0, 0, 3.5);
             cairo_restore(cr);
-            inkFill(cr, l.body == Beast ? l.skin.darker(0.3) : Ink::kInk.lighter(0.1), 1.2);
+            Ink::fillOutlined(cr, l.body == Beast ? l.skin.darker(0.3) : Ink::kInk.lighter(0.1), 1.2);
             cairo_restore(cr);
         }
     }
@@ -707,7 +699,7 @@ void FighterArt::figure(cairo_t* cr, const Look& l, const Pose& p, double x, dou
     }
     // Sash.
     Ink::roundRect(cr, -16, -41, 32, 6, 2);
-    inkFill(cr, l.body == Demon ? Ink::kGold : l.trim.darker(0.1), 1.2);
+    Ink::fillOutlined(cr, l.body == Demon ? Ink::kGold : l.trim.darker(0.1), 1.2);
     if (l.body == Demon) {
         // Shoulder plates of the boss's armour.
         for (int side = 0; side < 2; ++side) {
@@ -716,7 +708,7 @@ void FighterArt::figure(cairo_t* cr, const Look& l, const Pose& p, double x, dou
             cairo_scale(cr, 1.2, 0.7);
             circle(cr, 0, 0, 8);
             cairo_restore(cr);
-            inkFill(cr, {0.35, 0.3, 0.32});
+            Ink::fillOutlined(cr, {0.35, 0.3, 0.32});
         }
     }
     head(cr, l, 2, -76, 21);

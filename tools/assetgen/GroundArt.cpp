@@ -11,23 +11,6 @@ namespace assetgen {
 namespace {
 constexpr double kPi = M_PI;
 
-void inkFill(cairo_t* cr, const Color& fill, double outline = 1.6, double alpha = 1) {
-    Ink::set(cr, fill, alpha);
-    cairo_fill_preserve(cr);
-    Ink::set(cr, Ink::kInk, alpha);
-    cairo_set_line_width(cr, outline);
-    cairo_stroke(cr);
-}
-
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
-}
-
 void floorBase(cairo_t* cr, int w, int h, const Color& top, const Color& bottom) {
     cairo_rectangle(cr, 0, GroundArt::kFloorTop - 20, w, h - GroundArt::kFloorTop + 20);
     Ink::vgradient(cr, GroundArt::kFloorTop - 20, h, top, bottom);
@@ -163,7 +146,7 @@ void GroundArt::tufts(cairo_t* cr, double x0, double y0, double x1, double y1, c
 
 void GroundArt::stone(cairo_t* cr, double x, double y, double r, const Color& c, uint32_t seed) {
     Rng rng(seed);
-    ellipse(cr, x + 2, y + r * 0.35, r * 1.1, r * 0.35);
+    Ink::ellipse(cr, x + 2, y + r * 0.35, r * 1.1, r * 0.35);
     Ink::set(cr, Ink::kInk, 0.25);
     cairo_fill(cr);
     cairo_move_to(cr, x - r, y + r * 0.3);
@@ -186,11 +169,11 @@ void GroundArt::stone(cairo_t* cr, double x, double y, double r, const Color& c,
 void GroundArt::stoneLantern(cairo_t* cr, double x, double y, double s) {
     const Color g{0.66, 0.64, 0.60};
     cairo_rectangle(cr, x - s * 0.35, y - s * 0.15, s * 0.7, s * 0.15);
-    inkFill(cr, g, 1.4);
+    Ink::fillOutlined(cr, g, 1.4);
     cairo_rectangle(cr, x - s * 0.12, y - s * 0.75, s * 0.24, s * 0.6);
-    inkFill(cr, g, 1.4);
+    Ink::fillOutlined(cr, g, 1.4);
     cairo_rectangle(cr, x - s * 0.3, y - s * 1.1, s * 0.6, s * 0.35);
-    inkFill(cr, g, 1.4);
+    Ink::fillOutlined(cr, g, 1.4);
     cairo_rectangle(cr, x - s * 0.14, y - s * 1.02, s * 0.28, s * 0.2);
     Ink::set(cr, {1.0, 0.75, 0.35}, 0.9);
     cairo_fill(cr);
@@ -198,7 +181,7 @@ void GroundArt::stoneLantern(cairo_t* cr, double x, double y, double s) {
     cairo_curve_to(cr, x - s * 0.2, y - s * 1.25, x - s * 0.1, y - s * 1.4, x, y - s * 1.45);
     cairo_curve_to(cr, x + s * 0.1, y - s * 1.4, x + s * 0.2, y - s * 1.25, x + s * 0.55, y - s * 1.1);
     cairo_close_path(cr);
-    inkFill(cr, g.darker(0.15), 1.4);
+    Ink::fillOutlined(cr, g.darker(0.15), 1.4);
 }
 
 void GroundArt::blossomTree(cairo_t* cr, double x, double y, double s, const Color& blossom, uint32_t seed) {
@@ -280,7 +263,7 @@ void GroundArt::city(cairo_t* cr, int w, int h) {
         // Round lattice windows in the wall.
         if (std::abs(x - 800) < 200) continue;
         cairo_arc(cr, x, wallY + 24, 14, 0, 2 * kPi);
-        inkFill(cr, {0.55, 0.50, 0.42}, 2);
+        Ink::fillOutlined(cr, {0.55, 0.50, 0.42}, 2);
         cairo_move_to(cr, x - 14, wallY + 24);
         cairo_line_to(cr, x + 14, wallY + 24);
         cairo_move_to(cr, x, wallY + 10);
@@ -292,14 +275,14 @@ void GroundArt::city(cairo_t* cr, int w, int h) {
     // Gate hall.
     const double gx = 800;
     cairo_rectangle(cr, gx - 120, wallY - 40, 240, 96);
-    inkFill(cr, {0.93, 0.88, 0.78}, 2);
+    Ink::fillOutlined(cr, {0.93, 0.88, 0.78}, 2);
     for (int i = 0; i < 5; ++i) {
         cairo_rectangle(cr, gx - 116 + i * 56, wallY - 40, 10, 96);
         Ink::set(cr, Ink::kSeal);
         cairo_fill(cr);
     }
     cairo_rectangle(cr, gx - 40, wallY + 4, 80, 52);
-    inkFill(cr, {0.50, 0.15, 0.10}, 2);
+    Ink::fillOutlined(cr, {0.50, 0.15, 0.10}, 2);
     for (int i = 0; i < 3; ++i)
         for (int k = 0; k < 4; ++k) {
             cairo_arc(cr, gx - 30 + k * 20, wallY + 16 + i * 14, 2.5, 0, 2 * kPi);
@@ -308,13 +291,13 @@ void GroundArt::city(cairo_t* cr, int w, int h) {
         }
     SceneryArt::roof(cr, gx, wallY - 36, 150, 44, {0.16, 0.42, 0.36});
     Ink::roundRect(cr, gx - 44, wallY - 80, 88, 26, 4);
-    inkFill(cr, {0.12, 0.10, 0.09}, 1.5);
+    Ink::fillOutlined(cr, {0.12, 0.10, 0.09}, 1.5);
     Ink::text(cr, Typeface::SerifBold, 16, "MÔN PHÁI", gx, wallY - 67, Ink::kGoldLight);
     SceneryArt::roof(cr, gx, wallY - 84, 95, 30, {0.16, 0.42, 0.36});
     // Steps down from the gate and the paved ways.
     for (int i = 0; i < 3; ++i) {
         cairo_rectangle(cr, gx - 70 - i * 8, wallY + 56 + i * 8, 140 + i * 16, 8);
-        inkFill(cr, {0.78, 0.75, 0.70}, 1.2);
+        Ink::fillOutlined(cr, {0.78, 0.75, 0.70}, 1.2);
     }
     cairo_rectangle(cr, gx - 70, wallY + 80, 140, h - wallY - 80);
     Ink::set(cr, {0.80, 0.76, 0.66});
@@ -351,16 +334,16 @@ void GroundArt::city(cairo_t* cr, int w, int h) {
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     // Lotus pond with an arched bridge.
-    ellipse(cr, 1300, 770, 170, 64);
+    Ink::ellipse(cr, 1300, 770, 170, 64);
     Ink::set(cr, {0.40, 0.38, 0.34});
     cairo_fill(cr);
-    ellipse(cr, 1300, 770, 160, 56);
+    Ink::ellipse(cr, 1300, 770, 160, 56);
     Ink::radial(cr, 1300, 770, 160, {0.55, 0.72, 0.82}, {0.28, 0.48, 0.62});
     cairo_fill(cr);
     Rng lotus(17);
     for (int i = 0; i < 9; ++i) {
         const double lx = 1300 + lotus.range(-130, 130), ly = 770 + lotus.range(-35, 35);
-        ellipse(cr, lx, ly, 14, 6);
+        Ink::ellipse(cr, lx, ly, 14, 6);
         Ink::set(cr, {0.30, 0.58, 0.32});
         cairo_fill(cr);
         if (i % 3 == 0) {
@@ -429,7 +412,7 @@ void GroundArt::bambooGrove(cairo_t* cr, int w, int h) {
         cairo_save(cr);
         cairo_translate(cr, x, y);
         cairo_rotate(cr, rng.range(0, kPi));
-        ellipse(cr, 0, 0, 7, 2);
+        Ink::ellipse(cr, 0, 0, 7, 2);
         cairo_restore(cr);
         Ink::set(cr, {0.72, 0.66, 0.30}, 0.7);
         cairo_fill(cr);
@@ -486,14 +469,14 @@ void GroundArt::mountainPass(cairo_t* cr, int w, int h) {
               {0.60, 0.55, 0.50}, 45 + i);
     // A wooden signpost.
     cairo_rectangle(cr, 1180, 300, 8, 90);
-    inkFill(cr, {0.45, 0.30, 0.18}, 1.5);
+    Ink::fillOutlined(cr, {0.45, 0.30, 0.18}, 1.5);
     cairo_move_to(cr, 1150, 310);
     cairo_line_to(cr, 1230, 310);
     cairo_line_to(cr, 1246, 322);
     cairo_line_to(cr, 1230, 334);
     cairo_line_to(cr, 1150, 334);
     cairo_close_path(cr);
-    inkFill(cr, {0.70, 0.55, 0.35}, 1.5);
+    Ink::fillOutlined(cr, {0.70, 0.55, 0.35}, 1.5);
     tufts(cr, 0, kFloorTop, w, h, {0.35, 0.30, 0.18}, 160, 46);
     for (int i = 0; i < 9; ++i)
         SceneryArt::pine(cr, i * 190 + rng.range(0, 60), h + 8, rng.range(80, 110), {0.22, 0.34, 0.26},
@@ -533,22 +516,22 @@ void GroundArt::arena(cairo_t* cr, int w, int h) {
     floorBase(cr, w, h, {0.74, 0.66, 0.54}, {0.62, 0.54, 0.42});
     // The ring: stone tiles in a wide ellipse, the five elements round its rim.
     const double cx = w / 2.0, cy = 560;
-    ellipse(cr, cx, cy + 10, 710, 300);
+    Ink::ellipse(cr, cx, cy + 10, 710, 300);
     Ink::set(cr, Ink::kInk, 0.3);
     cairo_fill(cr);
-    ellipse(cr, cx, cy, 700, 290);
+    Ink::ellipse(cr, cx, cy, 700, 290);
     Ink::radial(cr, cx, cy, 700, {0.88, 0.84, 0.74}, {0.72, 0.66, 0.56});
     cairo_fill_preserve(cr);
     Ink::set(cr, Ink::kInk);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
     cairo_save(cr);
-    ellipse(cr, cx, cy, 700, 290);
+    Ink::ellipse(cr, cx, cy, 700, 290);
     cairo_clip(cr);
     Ink::set(cr, {0.55, 0.50, 0.42}, 0.4);
     cairo_set_line_width(cr, 1.5);
     for (int i = 1; i < 6; ++i) {
-        ellipse(cr, cx, cy, 700 * i / 6.0, 290 * i / 6.0);
+        Ink::ellipse(cr, cx, cy, 700 * i / 6.0, 290 * i / 6.0);
         cairo_stroke(cr);
     }
     for (int i = 0; i < 24; ++i) {
@@ -558,21 +541,21 @@ void GroundArt::arena(cairo_t* cr, int w, int h) {
     }
     cairo_stroke(cr);
     cairo_restore(cr);
-    ellipse(cr, cx, cy, 640, 258);
+    Ink::ellipse(cr, cx, cy, 640, 258);
     Ink::set(cr, Ink::kSeal, 0.7);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
     for (int e = 1; e <= 5; ++e) {
         const double a = -kPi / 2 + (e - 1) * 2 * kPi / 5;
         const double ex = cx + std::cos(a) * 600, ey = cy + std::sin(a) * 235;
-        ellipse(cr, ex, ey, 34, 16);
+        Ink::ellipse(cr, ex, ey, 34, 16);
         Ink::set(cr, Ink::element(e), 0.85);
         cairo_fill_preserve(cr);
         Ink::set(cr, Ink::kInk);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
-    ellipse(cr, cx, cy, 110, 46);
+    Ink::ellipse(cr, cx, cy, 110, 46);
     Ink::set(cr, Ink::kSeal, 0.45);
     cairo_fill(cr);
     // Banners on poles along the back.
@@ -589,14 +572,14 @@ void GroundArt::arena(cairo_t* cr, int w, int h) {
         cairo_line_to(cr, x + 22, kFloorTop - 66);
         cairo_line_to(cr, x, kFloorTop - 60);
         cairo_close_path(cr);
-        inkFill(cr, Ink::element(1 + i % 5), 1.5);
+        Ink::fillOutlined(cr, Ink::element(1 + i % 5), 1.5);
     }
     for (double x : {120.0, 1480.0}) {
         // Drums on stands at the ends.
-        ellipse(cr, x, 400, 44, 50);
-        inkFill(cr, Ink::kSeal, 2);
-        ellipse(cr, x, 400, 30, 36);
-        inkFill(cr, Ink::kParchment, 1.5);
+        Ink::ellipse(cr, x, 400, 44, 50);
+        Ink::fillOutlined(cr, Ink::kSeal, 2);
+        Ink::ellipse(cr, x, 400, 30, 36);
+        Ink::fillOutlined(cr, Ink::kParchment, 1.5);
     }
     tufts(cr, 0, kFloorBottom - 40, w, h, {0.40, 0.38, 0.22}, 80, 56);
     lowerShade(cr, w, h, {0.50, 0.42, 0.32});
@@ -615,7 +598,7 @@ void GroundArt::snowfield(cairo_t* cr, int w, int h) {
     floorBase(cr, w, h, {0.95, 0.97, 1.0}, {0.84, 0.88, 0.95});
     washes(cr, w, {0.65, 0.72, 0.88}, 0.3, 30, 65);
     // Frozen pond and drifts.
-    ellipse(cr, 480, 700, 190, 60);
+    Ink::ellipse(cr, 480, 700, 190, 60);
     Ink::radial(cr, 480, 700, 190, {0.85, 0.93, 1.0}, {0.60, 0.74, 0.90});
     cairo_fill_preserve(cr);
     Ink::set(cr, Ink::kInk, 0.5);
@@ -634,7 +617,7 @@ void GroundArt::snowfield(cairo_t* cr, int w, int h) {
     // Footprints crossing the field.
     for (int i = 0; i < 30; ++i) {
         const double x = 200 + i * 42, y = 560 + std::sin(i * 0.5) * 40 + (i % 2) * 12;
-        ellipse(cr, x, y, 5, 3);
+        Ink::ellipse(cr, x, y, 5, 3);
         Ink::set(cr, {0.60, 0.66, 0.80}, 0.6);
         cairo_fill(cr);
     }
@@ -660,18 +643,18 @@ void GroundArt::desert(cairo_t* cr, int w, int h) {
     Rng rng(74);
     for (int i = 0; i < 2; ++i) {
         cairo_rectangle(cr, 1100 + i * 130, kFloorTop - 150, 34, 170);
-        inkFill(cr, {0.78, 0.62, 0.44}, 2);
+        Ink::fillOutlined(cr, {0.78, 0.62, 0.44}, 2);
     }
     cairo_move_to(cr, 1080, kFloorTop - 150);
     cairo_line_to(cr, 1200, kFloorTop - 165);
     cairo_line_to(cr, 1190, kFloorTop - 140);
     cairo_line_to(cr, 1080, kFloorTop - 130);
     cairo_close_path(cr);
-    inkFill(cr, {0.70, 0.55, 0.38}, 2);
+    Ink::fillOutlined(cr, {0.70, 0.55, 0.38}, 2);
     for (int i = 0; i < 6; ++i) {
         const double x = 100 + i * 160 + rng.range(-30, 30), ht = rng.range(50, 110);
         cairo_rectangle(cr, x, kFloorTop - ht, 28, ht + 20);
-        inkFill(cr, {0.80, 0.64, 0.44}, 2);
+        Ink::fillOutlined(cr, {0.80, 0.64, 0.44}, 2);
     }
     floorBase(cr, w, h, {0.92, 0.78, 0.52}, {0.84, 0.68, 0.42});
     washes(cr, w, {0.70, 0.50, 0.28}, 0.25, 26, 75);
@@ -717,7 +700,7 @@ void GroundArt::demonGate(cairo_t* cr, int w, int h) {
         cairo_line_to(cr, x - 6, kFloorTop - rng.range(70, 140));
         cairo_line_to(cr, x + 34, kFloorTop + 20);
         cairo_close_path(cr);
-        inkFill(cr, {0.16, 0.10, 0.12}, 2);
+        Ink::fillOutlined(cr, {0.16, 0.10, 0.12}, 2);
     }
     // The gate: a black arch with burning eyes and a swirling portal.
     const double gx = 800;
@@ -730,7 +713,7 @@ void GroundArt::demonGate(cairo_t* cr, int w, int h) {
     cairo_curve_to(cr, gx + 60, 92, gx - 60, 92, gx - 110, 120);
     cairo_line_to(cr, gx - 110, kFloorTop + 10);
     cairo_close_path(cr);
-    inkFill(cr, {0.10, 0.07, 0.08}, 3);
+    Ink::fillOutlined(cr, {0.10, 0.07, 0.08}, 3);
     cairo_move_to(cr, gx - 110, kFloorTop + 10);
     cairo_line_to(cr, gx - 110, 120);
     cairo_curve_to(cr, gx - 60, 92, gx + 60, 92, gx + 110, 120);
@@ -745,7 +728,7 @@ void GroundArt::demonGate(cairo_t* cr, int w, int h) {
         cairo_stroke(cr);
     }
     for (int e = 0; e < 2; ++e) {
-        ellipse(cr, gx - 44 + e * 88, 56, 20, 9);
+        Ink::ellipse(cr, gx - 44 + e * 88, 56, 20, 9);
         Ink::set(cr, {1.0, 0.50, 0.10});
         cairo_fill(cr);
     }
@@ -756,7 +739,7 @@ void GroundArt::demonGate(cairo_t* cr, int w, int h) {
         cairo_curve_to(cr, gx + s * 200, 10, gx + s * 230, -10, gx + s * 250, 0);
         cairo_curve_to(cr, gx + s * 220, 20, gx + s * 200, 50, gx + s * 180, 70);
         cairo_close_path(cr);
-        inkFill(cr, {0.85, 0.80, 0.70}, 2);
+        Ink::fillOutlined(cr, {0.85, 0.80, 0.70}, 2);
     }
     floorBase(cr, w, h, {0.30, 0.20, 0.24}, {0.20, 0.12, 0.16});
     washes(cr, w, {0.55, 0.12, 0.10}, 0.25, 24, 84);
@@ -784,7 +767,7 @@ void GroundArt::demonGate(cairo_t* cr, int w, int h) {
     // Braziers beside the gate.
     for (double x : {gx - 260.0, gx + 260.0}) {
         cairo_rectangle(cr, x - 12, kFloorTop - 10, 24, 50);
-        inkFill(cr, {0.25, 0.20, 0.20}, 2);
+        Ink::fillOutlined(cr, {0.25, 0.20, 0.20}, 2);
         cairo_move_to(cr, x - 16, kFloorTop - 10);
         cairo_curve_to(cr, x - 20, kFloorTop - 40, x - 4, kFloorTop - 50, x, kFloorTop - 80);
         cairo_curve_to(cr, x + 6, kFloorTop - 50, x + 20, kFloorTop - 40, x + 16, kFloorTop - 10);

@@ -9,14 +9,6 @@ namespace assetgen {
 namespace {
 constexpr double kPi = M_PI;
 
-void inkFill(cairo_t* cr, const Color& fill, double outline = 1.6) {
-    Ink::set(cr, fill);
-    cairo_fill_preserve(cr);
-    Ink::set(cr, Ink::kInk);
-    cairo_set_line_width(cr, outline);
-    cairo_stroke(cr);
-}
-
 // Quality colours shared by items: the item's rank within its kind picks one.
 const Color kQuality[] = {{0.75, 0.75, 0.72}, {0.35, 0.75, 0.35}, {0.25, 0.55, 0.95}, {0.70, 0.35, 0.90},
                           {0.98, 0.62, 0.15}, {0.92, 0.25, 0.20}, {0.20, 0.80, 0.78}, {0.98, 0.85, 0.30}};
@@ -41,7 +33,7 @@ void IconArt::hero(cairo_t* cr, int w, int h, int id) {
     cairo_move_to(cr, cx - r, h);
     cairo_curve_to(cr, cx - r * 0.8, cy + r * 0.45, cx + r * 0.8, cy + r * 0.45, cx + r, h);
     cairo_close_path(cr);
-    inkFill(cr, look.robe.lighter(0.05));
+    Ink::fillOutlined(cr, look.robe.lighter(0.05));
     cairo_move_to(cr, cx - r * 0.3, cy + r * 0.55);
     cairo_line_to(cr, cx, cy + r);
     cairo_line_to(cr, cx + r * 0.3, cy + r * 0.55);
@@ -103,7 +95,7 @@ void IconArt::elementSymbol(cairo_t* cr, double cx, double cy, double s, int ele
         break;
     }
     cairo_close_path(cr);
-    inkFill(cr, c, std::max(1.0, s * 0.06));
+    Ink::fillOutlined(cr, c, std::max(1.0, s * 0.06));
     cairo_restore(cr);
 }
 
@@ -164,7 +156,7 @@ void IconArt::item(cairo_t* cr, int w, int h, int id) {
             cairo_line_to(cr, cx + 24, cy + 12);
             cairo_line_to(cr, cx - 24, cy + 12);
             cairo_close_path(cr);
-            inkFill(cr, body);
+            Ink::fillOutlined(cr, body);
             cairo_move_to(cr, cx, cy - 16);
             cairo_curve_to(cr, cx + 4, cy - 26, cx + 14, cy - 28, cx + 18, cy - 24);
             Ink::set(cr, Ink::kSeal);
@@ -181,14 +173,14 @@ void IconArt::item(cairo_t* cr, int w, int h, int id) {
                 cairo_line_to(cr, x + 18, cy + 20);
                 cairo_line_to(cr, x, cy + 20);
                 cairo_close_path(cr);
-                inkFill(cr, body.darker(k * 0.1));
+                Ink::fillOutlined(cr, body.darker(k * 0.1));
             }
             break;
         case 6: // round shield
             cairo_arc(cr, cx, cy, 24, 0, 2 * kPi);
-            inkFill(cr, body, 2);
+            Ink::fillOutlined(cr, body, 2);
             cairo_arc(cr, cx, cy, 8, 0, 2 * kPi);
-            inkFill(cr, Ink::kGold);
+            Ink::fillOutlined(cr, Ink::kGold);
             for (int i = 0; i < 8; ++i) {
                 cairo_arc(cr, cx + std::cos(i * kPi / 4) * 17, cy + std::sin(i * kPi / 4) * 17, 2, 0,
                           2 * kPi);
@@ -208,7 +200,7 @@ void IconArt::item(cairo_t* cr, int w, int h, int id) {
             cairo_line_to(cr, cx - 20, cy - 2);
             cairo_line_to(cr, cx - 26, cy - 12);
             cairo_close_path(cr);
-            inkFill(cr, body);
+            Ink::fillOutlined(cr, body);
             if (rank >= 2) {
                 // Lamellar plates.
                 cairo_save(cr);
@@ -230,7 +222,7 @@ void IconArt::item(cairo_t* cr, int w, int h, int id) {
             cairo_set_line_width(cr, 3);
             cairo_stroke(cr);
             Ink::roundRect(cr, cx - 16, cy + 2, 32, 5, 2);
-            inkFill(cr, rank == 7 ? Ink::kSeal : Ink::kGold, 1);
+            Ink::fillOutlined(cr, rank == 7 ? Ink::kSeal : Ink::kGold, 1);
             break;
         }
         }
@@ -246,12 +238,12 @@ void IconArt::item(cairo_t* cr, int w, int h, int id) {
             cairo_arc(cr, cx, cy - 2, 13, 0, 2 * kPi);
             cairo_new_sub_path(cr);
             cairo_arc_negative(cr, cx, cy - 2, 5, 2 * kPi, 0);
-            inkFill(cr, q);
+            Ink::fillOutlined(cr, q);
             cairo_move_to(cr, cx, cy + 11);
             cairo_line_to(cr, cx - 4, cy + 26);
             cairo_line_to(cr, cx + 4, cy + 26);
             cairo_close_path(cr);
-            inkFill(cr, Ink::kSeal, 1);
+            Ink::fillOutlined(cr, Ink::kSeal, 1);
             break;
         }
         case 1:
@@ -259,7 +251,7 @@ void IconArt::item(cairo_t* cr, int w, int h, int id) {
             for (int i = 0; i < 10; ++i) {
                 const double a = i * kPi / 5;
                 cairo_arc(cr, cx + std::cos(a) * 17, cy + std::sin(a) * 17, 5, 0, 2 * kPi);
-                inkFill(cr, i == 0 ? Ink::kGold : q, 1.1);
+                Ink::fillOutlined(cr, i == 0 ? Ink::kGold : q, 1.1);
             }
             break;
         case 2:
@@ -268,7 +260,7 @@ void IconArt::item(cairo_t* cr, int w, int h, int id) {
             cairo_translate(cr, cx, cy);
             cairo_rotate(cr, 0.15);
             cairo_rectangle(cr, -11, -26, 22, 52);
-            inkFill(cr, {0.98, 0.88, 0.35});
+            Ink::fillOutlined(cr, {0.98, 0.88, 0.35});
             cairo_move_to(cr, 0, -20);
             cairo_line_to(cr, 0, 18);
             cairo_move_to(cr, -6, -12);
@@ -284,9 +276,9 @@ void IconArt::item(cairo_t* cr, int w, int h, int id) {
             cairo_arc(cr, cx, cy + 8, 15, 0, 2 * kPi);
             cairo_new_sub_path(cr);
             cairo_arc(cr, cx, cy - 12, 9, 0, 2 * kPi);
-            inkFill(cr, q);
+            Ink::fillOutlined(cr, q);
             Ink::roundRect(cr, cx - 3, cy - 26, 6, 6, 1);
-            inkFill(cr, Ink::kInk.lighter(0.3), 1);
+            Ink::fillOutlined(cr, Ink::kInk.lighter(0.3), 1);
             cairo_move_to(cr, cx - 14, cy - 3);
             cairo_line_to(cr, cx + 14, cy - 3);
             Ink::set(cr, Ink::kSeal);
@@ -295,7 +287,7 @@ void IconArt::item(cairo_t* cr, int w, int h, int id) {
             break;
         default: // 7: bronze mirror
             cairo_arc(cr, cx, cy, 22, 0, 2 * kPi);
-            inkFill(cr, Ink::kGold.darker(0.1), 2);
+            Ink::fillOutlined(cr, Ink::kGold.darker(0.1), 2);
             cairo_arc(cr, cx, cy, 16, 0, 2 * kPi);
             Ink::radial(cr, cx, cy, 16, {1, 1, 1}, q);
             cairo_fill(cr);

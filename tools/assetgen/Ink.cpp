@@ -335,4 +335,21 @@ void Ink::desaturate(cairo_t* cr, int w, int h) {
     cairo_surface_mark_dirty(surface);
 }
 
+void Ink::fillOutlined(cairo_t* cr, const Color& fill, double outline, double alpha) {
+    set(cr, fill, alpha);
+    cairo_fill_preserve(cr);
+    set(cr, kInk, alpha);
+    cairo_set_line_width(cr, outline);
+    cairo_stroke(cr);
+}
+
+void Ink::ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
 } // namespace assetgen

@@ -60,6 +60,10 @@ public:
     static void seal(cairo_t* cr, double cx, double cy, double size);
     static void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
                          double turn);
+    // Fills the current path and strokes it with the ink outline (the look of every cel shape).
+    static void fillOutlined(cairo_t* cr, const Color& fill, double outline = 1.6, double alpha = 1);
+    // Adds an ellipse centred on (cx, cy) to the path as its own sub-path.
+    static void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 
     // Centred text with an optional dark outline; size in pixels.
     static void text(cairo_t* cr, Typeface::Style face, double size, const std::string& utf8, double cx,

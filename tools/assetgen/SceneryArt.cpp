@@ -7,23 +7,6 @@ namespace assetgen {
 namespace {
 constexpr double kPi = M_PI;
 
-void inkFill(cairo_t* cr, const Color& fill, double outline = 1.6, double alpha = 1) {
-    Ink::set(cr, fill, alpha);
-    cairo_fill_preserve(cr);
-    Ink::set(cr, Ink::kInk, alpha);
-    cairo_set_line_width(cr, outline);
-    cairo_stroke(cr);
-}
-
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
-}
-
 } // namespace
 
 void SceneryArt::mountains(cairo_t* cr, double w, double baseY, double height, const Color& c, double alpha,
@@ -58,7 +41,7 @@ void SceneryArt::dapple(cairo_t* cr, double x0, double y0, double x1, double y1,
     Ink::set(cr, c, alpha);
     for (int i = 0; i < count; ++i) {
         const double x = rng.range(x0, x1), y = rng.range(y0, y1), s = size * rng.range(0.5, 1.4);
-        ellipse(cr, x, y, s * 1.8, s * 0.7);
+        Ink::ellipse(cr, x, y, s * 1.8, s * 0.7);
     }
     cairo_fill(cr);
 }
@@ -97,7 +80,7 @@ void SceneryArt::pine(cairo_t* cr, double x, double baseY, double height, const 
         cairo_line_to(cr, x + half, bottom);
         cairo_line_to(cr, x - half, bottom);
         cairo_close_path(cr);
-        inkFill(cr, c.darker(tier * 0.05), 1.4);
+        Ink::fillOutlined(cr, c.darker(tier * 0.05), 1.4);
         if (snow) {
             cairo_move_to(cr, x, top);
             cairo_line_to(cr, x + half * 0.45, top + (bottom - top) * 0.45);
@@ -286,7 +269,7 @@ void SceneryArt::cloud(cairo_t* cr, int w, int h) {
 
 void SceneryArt::spawnMark(cairo_t* cr, int w, int h) {
     // Spawn points show faintly on the ground.
-    ellipse(cr, w / 2.0, h / 2.0, w / 2.0 - 3, h / 2.0 - 3);
+    Ink::ellipse(cr, w / 2.0, h / 2.0, w / 2.0 - 3, h / 2.0 - 3);
     Ink::set(cr, Ink::kInk, 0.12);
     cairo_fill_preserve(cr);
     Ink::set(cr, Ink::kGold, 0.35);
@@ -296,7 +279,7 @@ void SceneryArt::spawnMark(cairo_t* cr, int w, int h) {
 
 void SceneryArt::emptyPlot(cairo_t* cr, int w, int h) {
     // Tilled soil with a bamboo fence ring.
-    ellipse(cr, w / 2.0, h / 2.0 + 4, w / 2.0 - 3, h / 2.0 - 8);
+    Ink::ellipse(cr, w / 2.0, h / 2.0 + 4, w / 2.0 - 3, h / 2.0 - 8);
     Ink::radial(cr, w / 2.0, h / 2.0 + 4, w / 2.0, {0.55, 0.38, 0.22}, {0.36, 0.24, 0.14});
     cairo_fill_preserve(cr);
     Ink::set(cr, Ink::kInk, 0.8);
@@ -368,7 +351,7 @@ void SceneryArt::stageIcon(cairo_t* cr, int w, int h, int type) {
         cairo_line_to(cr, cx + 14, cy - 22);
         cairo_line_to(cr, w, h);
         cairo_close_path(cr);
-        inkFill(cr, {0.45, 0.40, 0.38}, 1.5);
+        Ink::fillOutlined(cr, {0.45, 0.40, 0.38}, 1.5);
         // A war banner on the pass.
         cairo_move_to(cr, cx + 14, cy - 22);
         cairo_line_to(cr, cx + 14, cy - 34);
@@ -381,7 +364,7 @@ void SceneryArt::stageIcon(cairo_t* cr, int w, int h, int type) {
         break;
     case 3: {
         // Stone stele on a mound, with a stick of incense.
-        ellipse(cr, cx, h - 12, r * 0.8, 8);
+        Ink::ellipse(cr, cx, h - 12, r * 0.8, 8);
         Ink::set(cr, {0.4, 0.3, 0.2}, 0.8);
         cairo_fill(cr);
         cairo_move_to(cr, cx - 16, h - 12);
@@ -413,7 +396,7 @@ void SceneryArt::stageIcon(cairo_t* cr, int w, int h, int type) {
         cairo_line_to(cr, cx, cy - 22);
         cairo_line_to(cr, w, h);
         cairo_close_path(cr);
-        inkFill(cr, {0.55, 0.62, 0.75}, 1.5);
+        Ink::fillOutlined(cr, {0.55, 0.62, 0.75}, 1.5);
         cairo_move_to(cr, cx - 12, cy - 6);
         cairo_line_to(cr, cx, cy - 22);
         cairo_line_to(cr, cx + 12, cy - 6);
@@ -429,10 +412,10 @@ void SceneryArt::stageIcon(cairo_t* cr, int w, int h, int type) {
         cairo_line_to(cr, w, h);
         cairo_line_to(cr, 0, h);
         cairo_close_path(cr);
-        inkFill(cr, {0.88, 0.70, 0.42}, 1.5);
+        Ink::fillOutlined(cr, {0.88, 0.70, 0.42}, 1.5);
         cairo_rectangle(cr, cx - 14, cy - 18, 8, 28);
         cairo_rectangle(cr, cx + 6, cy - 10, 8, 20);
-        inkFill(cr, {0.72, 0.56, 0.38}, 1.5);
+        Ink::fillOutlined(cr, {0.72, 0.56, 0.38}, 1.5);
         break;
     default:
         cairo_move_to(cr, cx - 20, h);
@@ -440,8 +423,8 @@ void SceneryArt::stageIcon(cairo_t* cr, int w, int h, int type) {
         cairo_curve_to(cr, cx - 10, cy - 24, cx + 10, cy - 24, cx + 20, cy - 12);
         cairo_line_to(cr, cx + 20, h);
         cairo_close_path(cr);
-        inkFill(cr, {0.12, 0.08, 0.10}, 1.5);
-        ellipse(cr, cx, cy + 10, 10, 16);
+        Ink::fillOutlined(cr, {0.12, 0.08, 0.10}, 1.5);
+        Ink::ellipse(cr, cx, cy + 10, 10, 16);
         Ink::set(cr, {0.95, 0.3, 0.5}, 0.85);
         cairo_fill(cr);
         break;
@@ -464,7 +447,7 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
     // The footprint centre sits 30% up from the bottom (the buildings' anchor).
     const double cx = w / 2.0, base = h * 0.70;
     const double wave = std::sin((frame - 1) * kPi / 2);
-    ellipse(cr, cx, base + 4, w * 0.44, 14);
+    Ink::ellipse(cr, cx, base + 4, w * 0.44, 14);
     Ink::set(cr, Ink::kInk, 0.25);
     cairo_fill(cr);
     // Stone platform.
@@ -473,7 +456,7 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
     cairo_line_to(cr, cx + 70, base + 6);
     cairo_line_to(cr, cx - 70, base + 6);
     cairo_close_path(cr);
-    inkFill(cr, {0.72, 0.70, 0.66}, 1.5);
+    Ink::fillOutlined(cr, {0.72, 0.70, 0.66}, 1.5);
 
     struct Style {
         Color roof, wall;
@@ -491,7 +474,7 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
         for (int side = 0; side < 2; ++side) {
             const double x = side == 0 ? cx - 48 : cx + 36;
             cairo_rectangle(cr, x, base - 90, 12, 82);
-            inkFill(cr, {0.22, 0.16, 0.18});
+            Ink::fillOutlined(cr, {0.22, 0.16, 0.18});
         }
         roof(cr, cx, base - 88, 56, 26, st.roof);
         cairo_rectangle(cr, cx - 36, base - 80, 72, 72);
@@ -511,7 +494,7 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
         for (int side = 0; side < 2; ++side) {
             const double x = side == 0 ? cx - 62 : cx + 62;
             cairo_rectangle(cr, x - 6, base - 30, 12, 22);
-            inkFill(cr, {0.3, 0.25, 0.22}, 1.2);
+            Ink::fillOutlined(cr, {0.3, 0.25, 0.22}, 1.2);
             const double flick = 1 + 0.2 * std::sin(frame * 1.7 + side);
             cairo_move_to(cr, x - 7, base - 30);
             cairo_curve_to(cr, x - 8, base - 40 * flick, x, base - 44 * flick, x + 2 * wave,
@@ -527,21 +510,21 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
     // Walls with red pillars, then the roof tiers from the bottom up.
     const double wallTop = base - 50;
     cairo_rectangle(cr, cx - 48, wallTop, 96, 40);
-    inkFill(cr, st.wall, 1.5);
+    Ink::fillOutlined(cr, st.wall, 1.5);
     for (int i = 0; i < 4; ++i) {
         cairo_rectangle(cr, cx - 48 + i * 30, wallTop, 6, 40);
         Ink::set(cr, Ink::kSeal);
         cairo_fill(cr);
     }
     cairo_rectangle(cr, cx - 12, wallTop + 12, 24, 28);
-    inkFill(cr, {0.35, 0.20, 0.12}, 1.2);
+    Ink::fillOutlined(cr, {0.35, 0.20, 0.12}, 1.2);
     double y = wallTop + 4;
     double hw = 58;
     for (int t = 0; t < st.tiers; ++t) {
         if (t + 1 < st.tiers) {
             // The storey above, partly hidden by this roof.
             cairo_rectangle(cr, cx - hw * 0.5, y - 34, hw * 1.0, 24);
-            inkFill(cr, st.wall, 1.3);
+            Ink::fillOutlined(cr, st.wall, 1.3);
             for (int i = 0; i < 3; ++i) {
                 cairo_rectangle(cr, cx - hw * 0.5 + 4 + i * hw * 0.42, y - 30, 4, 20);
                 Ink::set(cr, Ink::kSeal);
@@ -595,14 +578,14 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
         cairo_restore(cr);
         // Counter with jars and a bolt of cloth.
         cairo_rectangle(cr, cx - 46, base - 26, 92, 14);
-        inkFill(cr, {0.55, 0.36, 0.20}, 1.4);
+        Ink::fillOutlined(cr, {0.55, 0.36, 0.20}, 1.4);
         for (int i = 0; i < 3; ++i) {
             const double jx = cx - 36 + i * 14;
             cairo_arc(cr, jx, base - 31, 6, 0, 2 * kPi);
-            inkFill(cr, i == 1 ? Color{0.25, 0.45, 0.70} : Color{0.70, 0.45, 0.25}, 1.1);
+            Ink::fillOutlined(cr, i == 1 ? Color{0.25, 0.45, 0.70} : Color{0.70, 0.45, 0.25}, 1.1);
         }
         Ink::roundRect(cr, cx + 14, base - 38, 26, 12, 5);
-        inkFill(cr, Ink::kVermilion.lighter(0.2), 1.1);
+        Ink::fillOutlined(cr, Ink::kVermilion.lighter(0.2), 1.1);
         break;
     }
     case 3: { // VIP pavilion: gold finial that sparkles
@@ -625,17 +608,17 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
         cairo_line_to(cr, px + 24, base - 70 + wave * 3);
         cairo_curve_to(cr, px + 16, base - 66 - wave * 4, px + 10, base - 74 + wave * 4, px, base - 70);
         cairo_close_path(cr);
-        inkFill(cr, Ink::kSeal, 1.2);
+        Ink::fillOutlined(cr, Ink::kSeal, 1.2);
         // A stele recording the sect's deeds, on a tortoise-like plinth.
         const double sx = cx - 62;
         Ink::roundRect(cr, sx - 12, base - 14, 24, 8, 3);
-        inkFill(cr, {0.55, 0.55, 0.52}, 1.2);
+        Ink::fillOutlined(cr, {0.55, 0.55, 0.52}, 1.2);
         cairo_move_to(cr, sx - 8, base - 14);
         cairo_line_to(cr, sx - 8, base - 52);
         cairo_arc(cr, sx, base - 52, 8, kPi, 2 * kPi);
         cairo_line_to(cr, sx + 8, base - 14);
         cairo_close_path(cr);
-        inkFill(cr, {0.70, 0.70, 0.66}, 1.3);
+        Ink::fillOutlined(cr, {0.70, 0.70, 0.66}, 1.3);
         for (int i = 0; i < 3; ++i) {
             cairo_move_to(cr, sx - 3, base - 48 + i * 9);
             cairo_line_to(cr, sx + 3, base - 48 + i * 9);
@@ -653,17 +636,17 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
         cairo_rectangle(cr, px + 2, base - 92, 16, 34 + wave * 2);
-        inkFill(cr, Ink::kParchment, 1.2);
+        Ink::fillOutlined(cr, Ink::kParchment, 1.2);
         cairo_arc(cr, px + 10, base - 78, 4, 0, 2 * kPi);
         Ink::set(cr, Ink::kSeal);
         cairo_fill(cr);
         cairo_arc(cr, cx + 56, base - 18, 9, 0, 2 * kPi);
-        inkFill(cr, {0.30, 0.28, 0.26}, 1.2);
+        Ink::fillOutlined(cr, {0.30, 0.28, 0.26}, 1.2);
         break;
     }
     case 7: { // forge: a brick chimney with sparks and an anvil
         cairo_rectangle(cr, cx + 26, y - 6, 14, 40);
-        inkFill(cr, {0.55, 0.30, 0.22}, 1.3);
+        Ink::fillOutlined(cr, {0.55, 0.30, 0.22}, 1.3);
         for (int i = 0; i < 4; ++i) {
             cairo_arc(cr, cx + 33 + std::sin(frame + i) * 6, y - 12 - i * 7 - frame * 2, 1.8, 0, 2 * kPi);
             Ink::set(cr, {1.0, 0.6, 0.2}, 0.9);
@@ -674,7 +657,7 @@ void SceneryArt::building(cairo_t* cr, int w, int h, int kind, int frame) {
         cairo_line_to(cr, cx - 46, base - 16);
         cairo_line_to(cr, cx - 58, base - 16);
         cairo_close_path(cr);
-        inkFill(cr, {0.30, 0.30, 0.34}, 1.3);
+        Ink::fillOutlined(cr, {0.30, 0.30, 0.34}, 1.3);
         break;
     }
     default:
@@ -716,7 +699,7 @@ void SceneryArt::tree(cairo_t* cr, int w, int h, int kind, int stage) {
     const Color leaf = leaves[(kind - 1) % 7];
     const Color bark{0.42, 0.28, 0.16};
     const double cx = w / 2.0, base = h * 0.78;
-    ellipse(cr, cx, base + 2, 18 + stage * 4, 5);
+    Ink::ellipse(cr, cx, base + 2, 18 + stage * 4, 5);
     Ink::set(cr, Ink::kInk, 0.3);
     cairo_fill(cr);
     if (stage == 1) {
@@ -731,7 +714,7 @@ void SceneryArt::tree(cairo_t* cr, int w, int h, int kind, int stage) {
             cairo_curve_to(cr, cx + side * 6, base - 26, cx + side * 14, base - 24, cx + side * 16,
                            base - 18);
             cairo_curve_to(cr, cx + side * 10, base - 14, cx + side * 4, base - 14, cx, base - 16);
-            inkFill(cr, leaf.lighter(0.15), 1.2);
+            Ink::fillOutlined(cr, leaf.lighter(0.15), 1.2);
         }
         return;
     }
@@ -742,7 +725,7 @@ void SceneryArt::tree(cairo_t* cr, int w, int h, int kind, int stage) {
     cairo_line_to(cr, cx + 2, base - height);
     cairo_curve_to(cr, cx + 5, base - height * 0.7, cx + 3, base - height * 0.4, cx + 4, base);
     cairo_close_path(cr);
-    inkFill(cr, bark, 1.2);
+    Ink::fillOutlined(cr, bark, 1.2);
     // Foliage as overlapping ink-edged puffs.
     const double top = base - height;
     static const double puffs[][3] = {
@@ -805,7 +788,7 @@ void SceneryArt::treeIcon(cairo_t* cr, int w, int h, int kind) {
     cairo_move_to(cr, cx - 6, cy - 14);
     cairo_curve_to(cr, cx - 2, cy - 26, cx + 12, cy - 26, cx + 16, cy - 20);
     cairo_curve_to(cr, cx + 8, cy - 12, cx, cy - 12, cx - 6, cy - 14);
-    inkFill(cr, {0.35, 0.62, 0.30}, 1.2);
+    Ink::fillOutlined(cr, {0.35, 0.62, 0.30}, 1.2);
     static const double spots[][2] = {{-6, 6}, {8, 8}, {1, 16}};
     for (const auto& s : spots) {
         const double fx = cx + s[0], fy = cy + s[1];
