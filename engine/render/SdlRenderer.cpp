@@ -12,7 +12,6 @@
 #include "engine/render/Texture.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/ImageDecoder.h"
-#include "engine/resources/TextureCache.h"
 
 namespace engine {
 
@@ -22,8 +21,6 @@ static_assert(sizeof(SDL_Vertex) == 20 && offsetof(SDL_Vertex, color) == 8 && of
 namespace {
 
 constexpr Color4B kPlaceholder{255, 0, 255, 255};
-// How often (in frames) GPU copies of pictures nobody shows any more are dropped.
-constexpr uint64_t kOrphanSweepFrames = 60;
 
 void surfaceDeleter(SDL_Surface* s) { SDL_FreeSurface(s); }
 
@@ -267,7 +264,6 @@ void SdlRenderer::endFrame() {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     lastStats_ = stats_;
-    ++frames_;
     if (surface_) {
         SDL_RenderFlush(renderer_);
     } else {
@@ -278,18 +274,6 @@ void SdlRenderer::endFrame() {
         }
         SDL_RenderPresent(renderer_);
     }
-    if (frames_ % kOrphanSweepFrames == 0) releaseOrphans();
-}
-
-void SdlRenderer::releaseOrphans() {
-    // A picture only the texture cache still holds can no longer be on screen (its atlas was
-    // removed, or the sprites showing it are gone); it is decoded again if it comes back.
-    TextureCache* cache = TextureCache::getInstance();
-    std::vector<Texture*> orphans;
-    for (auto& [handle, texture] : live_)
-        if (texture->referenceCount() <= 1 && cache->textureForKey(texture->getFileName()) == texture)
-            orphans.push_back(texture);
-    for (Texture* t : orphans) t->releaseBackendHandle();
 }
 
 bool SdlRenderer::savePng(const std::string& path) {

@@ -82,7 +82,6 @@ private:
     SDL_Texture* load(Texture* texture);
     void flush();
     void applyClip();
-    void releaseOrphans();
     static void deleteHandle(void* handle);
     bool writePng(const std::string& path);
 
@@ -113,7 +112,6 @@ private:
     bool clipEmpty_ = false;
 
     FrameStats stats_, lastStats_;
-    uint64_t frames_ = 0;
     std::string pendingCapture_;
 
     std::unordered_map<Handle*, Texture*> live_;

@@ -1,5 +1,7 @@
 #include "engine/ui/SpriteFrameCache.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PlistReader.h"
@@ -50,12 +52,23 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& plist, std::st
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     const auto it = files_.find(plist);
     if (it == files_.end()) return;
+    // The sheet's pictures, taken before its frames (which hold them) may go.
+    std::vector<RefPtr<Texture>> textures;
+    for (const auto& [name, frame] : it->second)
+        if (std::find(textures.begin(), textures.end(), frame->getTexturePtr()) == textures.end())
+            textures.push_back(frame->getTexturePtr());
     for (const auto& [name, frame] : it->second) {
         // A later sheet that redefined the name keeps its own frame.
         auto f = frames_.find(name);
         if (f != frames_.end() && f->second.get() == frame) frames_.erase(f);
     }
     files_.erase(it);
+    // A picture no other loaded sheet cuts frames from leaves the texture cache too, so it is freed
+    // (with its GPU copy) as soon as the last sprite showing it lets go.
+    for (const auto& [file, sheetFrames] : files_)
+        for (const auto& [name, frame] : sheetFrames)
+            std::erase(textures, frame->getTexturePtr());
+    for (const auto& texture : textures) TextureCache::getInstance()->removeTexture(texture.get());
 }
 
 void SpriteFrameCache::addSpriteFrame(RefPtr<SpriteFrame> frame, const std::string& name) {

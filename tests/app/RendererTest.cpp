@@ -364,11 +364,11 @@ TEST_F(RendererTest, CczAtlasesOfTheGameDrawAndAreReleasedWithTheirAtlas) {
     EXPECT_EQ(magenta, 0);
     EXPECT_EQ(renderer_->liveTextureCount(), 1u);
 
-    // Once the atlas is removed and nothing shows it, its GPU copy goes within a second of frames.
+    // Once the atlas is removed its picture leaves the texture cache; when the last sprite showing
+    // it lets go, its GPU copy goes with it.
     SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(plist);
+    EXPECT_EQ(renderer_->liveTextureCount(), 1u) << "still on screen";
     s = nullptr;
-    RefPtr<Node> empty = Node::create();
-    for (int i = 0; i < 60; ++i) draw(*empty);
     EXPECT_EQ(renderer_->liveTextureCount(), 0u);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Actions.h"
 #include "engine/scene/Layer.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/ui/Animate.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Menu.h"
@@ -47,9 +48,12 @@ TEST_F(SpriteFrames, RemovingASheetRemovesOnlyTheFramesItStillOwns) {
     ASSERT_TRUE(cache->spriteFrameByName("run1.png")); // redefined by other.plist: kept
     EXPECT_EQ(cache->spriteFrameByName("run1.png")->getRect(), Rect(1, 1, 5, 5));
     EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("atlas.plist"));
+    // The picture stays cached while another loaded sheet still cuts frames from it.
+    EXPECT_TRUE(TextureCache::getInstance()->textureForKey("atlas.png"));
 
     cache->removeSpriteFramesFromFile("other.plist");
     EXPECT_EQ(cache->frameCount(), 0u);
+    EXPECT_FALSE(TextureCache::getInstance()->textureForKey("atlas.png"));
 }
 
 TEST_F(SpriteFrames, AMissingFrameShowsThePlaceholderAndLogsOncePerName) {
