@@ -1,8 +1,11 @@
 // assetgen: draws every picture, atlas, armature, bitmap font and sound of the game and writes
 // them into the assets folder. The same sources always give the same bytes.
 //
-//   assetgen --fonts DIR --manifest FILE [--out DIR] [--contact-sheet FILE.png [--filter TEXT]]
+//   assetgen [--fonts DIR] [--manifest FILE] [--out DIR] [--contact-sheet FILE.png [--filter TEXT]]
 //            [--mockups DIR]   (review pictures of a few screens, not part of the assets)
+//
+// The fonts folder and the manifest default to the ones the build found, so a review is just
+// `assetgen --contact-sheet sheet.png`.
 
 #include "Armatures.h"
 #include "BitmapFont.h"
@@ -23,7 +26,7 @@ using namespace assetgen;
 namespace {
 
 struct Options {
-    std::string out, fonts, manifest, sheet, filter, mockups;
+    std::string out, fonts = SECT_ASSETGEN_FONTS, manifest = SECT_ASSETGEN_MANIFEST, sheet, filter, mockups;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -100,9 +103,8 @@ bool writeFonts(const std::string& out) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: assetgen --fonts DIR --manifest FILE [--out DIR] [--contact-sheet "
-                             "FILE.png [--filter TEXT]] "
-                             "[--mockups DIR]\n");
+        std::fprintf(stderr, "usage: assetgen [--fonts DIR] [--manifest FILE] [--out DIR] [--contact-sheet "
+                             "FILE.png [--filter TEXT]] [--mockups DIR]\n");
         return 2;
     }
     if (!Typeface::load(o.fonts)) return 1;
