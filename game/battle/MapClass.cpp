@@ -31,8 +31,7 @@ engine::Vec2 MapClass::tilePoint(int column, int row, int rows) {
             static_cast<float>((rows - 1 - row) * MAP_TILE_SIZE + MAP_TILE_SIZE / 2)};
 }
 
-template <class Fn>
-void MapClass::forEachTile(engine::TMXLayer* layer, Fn&& fn) {
+template <class Fn> void MapClass::forEachTile(engine::TMXLayer* layer, Fn&& fn) {
     const engine::Size size = layer->getLayerSize();
     const int columns = static_cast<int>(size.width);
     const int rows = static_cast<int>(size.height);
@@ -270,17 +269,21 @@ void MapClass::stepWorld(float dt) {
     }
 }
 
-void MapClass::destroyWorld() { teardownWorld(true); }
+void MapClass::destroyWorld() {
+    teardownWorld(true);
+}
 
 void MapClass::teardownWorld(bool unitsAlive) {
     if (!world) return;
     // Whoever carries a body must not keep a pointer into the dead world. The plots are ours and
     // alive; units are the owner's and are read only when the owner says they still live.
-    for (const auto& plot : treePlots) plot->body = nullptr;
+    for (const auto& plot : treePlots)
+        plot->body = nullptr;
     while (b2Body* body = world->GetBodyList()) {
         if (unitsAlive && body->GetType() == b2_dynamicBody) {
             engine::Node* node = nodeOf(body);
-            if (auto* hero = dynamic_cast<HeroObject*>(node); hero && hero->body == body) hero->body = nullptr;
+            if (auto* hero = dynamic_cast<HeroObject*>(node); hero && hero->body == body)
+                hero->body = nullptr;
             if (auto* monster = dynamic_cast<MonterObject*>(node); monster && monster->body == body)
                 monster->body = nullptr;
         }

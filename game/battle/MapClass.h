@@ -92,19 +92,19 @@ public:
     static engine::Vec2 tilePoint(int column, int row, int rows);
 
     // Lives as long as the owning screen; the lists hold their records, background holds the nodes.
-    ActionDelegate* delegate = nullptr;             // receives the tap reports; not owned
+    ActionDelegate* delegate = nullptr;                   // receives the tap reports; not owned
     std::vector<engine::RefPtr<MapObject>> dynamicPoints; // "Dynamic" markers, in tile order
     std::vector<engine::RefPtr<MapObject>> staticObjects; // "Static" objects (buildings), in tile order
     std::vector<engine::RefPtr<HeroObject>> treePlots;    // "Tree" plots, in tile order, each with a body
-    char textBuffer[40] = {};                       // scratch for formatted frame names; owners use it too
-    engine::RefPtr<engine::Sprite> background;      // the panned picture, parent of every map child
-    engine::RefPtr<engine::TMXTiledMap> tileMap;    // child of background at (0, 0)
-    std::unique_ptr<b2World> world;                 // made by physicWorld, gone after destroyWorld
-    engine::RefPtr<MapObject> lastStatic;           // the object of the last tap that found one
-    engine::RefPtr<HeroObject> lastPlot;            // the plot of the last tap that found one
+    char textBuffer[40] = {};                    // scratch for formatted frame names; owners use it too
+    engine::RefPtr<engine::Sprite> background;   // the panned picture, parent of every map child
+    engine::RefPtr<engine::TMXTiledMap> tileMap; // child of background at (0, 0)
+    std::unique_ptr<b2World> world;              // made by physicWorld, gone after destroyWorld
+    engine::RefPtr<MapObject> lastStatic;        // the object of the last tap that found one
+    engine::RefPtr<HeroObject> lastPlot;         // the plot of the last tap that found one
     int32_t panMaxX = 0, panMaxY = 0, panMinX = 0, panMinY = 0; // limits of background's position
-    engine::Vec2 touchLast;                         // last touch point (design points)
-    engine::Vec2 touchStart;                        // where the current touch began
+    engine::Vec2 touchLast;                                     // last touch point (design points)
+    engine::Vec2 touchStart;                                    // where the current touch began
     // The owning screen's own state cells (the city: boss gate open, gift ready); the map never
     // touches them after construction.
     bool bossReady = false;
@@ -112,8 +112,7 @@ public:
 
 private:
     // Visits the set tiles of `layer` in tile order with their map point and gid.
-    template <class Fn>
-    static void forEachTile(engine::TMXLayer* layer, Fn&& fn);
+    template <class Fn> static void forEachTile(engine::TMXLayer* layer, Fn&& fn);
     void addToBackground(engine::Node* node, bool sorted);
     void teardownWorld(bool unitsAlive);
 };

@@ -82,14 +82,18 @@ protected:
     static engine::RefPtr<engine::TMXTiledMap> smallMap(const std::string& name, int columns,
                                                         const std::vector<std::string>& rows) {
         std::string csv;
-        for (std::size_t i = 0; i < rows.size(); ++i) csv += rows[i] + (i + 1 < rows.size() ? ",\n" : "\n");
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            csv += rows[i] + (i + 1 < rows.size() ? ",\n" : "\n");
         const std::string w = std::to_string(columns), h = std::to_string(rows.size());
-        const std::string xml = "<?xml version=\"1.0\"?><map version=\"1.0\" orientation=\"orthogonal\" width=\"" + w +
-                                "\" height=\"" + h + "\" tilewidth=\"60\" tileheight=\"60\">"
-                                "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"60\" tileheight=\"60\" tilecount=\"6\" "
-                                "columns=\"6\"><image source=\"tiles.png\" width=\"360\" height=\"60\"/></tileset>"
-                                "<layer name=\"" + name + "\" width=\"" + w + "\" height=\"" + h +
-                                "\"><data encoding=\"csv\">" + csv + "</data></layer></map>";
+        const std::string xml =
+            "<?xml version=\"1.0\"?><map version=\"1.0\" orientation=\"orthogonal\" width=\"" + w +
+            "\" height=\"" + h +
+            "\" tilewidth=\"60\" tileheight=\"60\">"
+            "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"60\" tileheight=\"60\" tilecount=\"6\" "
+            "columns=\"6\"><image source=\"tiles.png\" width=\"360\" height=\"60\"/></tileset>"
+            "<layer name=\"" +
+            name + "\" width=\"" + w + "\" height=\"" + h + "\"><data encoding=\"csv\">" + csv +
+            "</data></layer></map>";
         return engine::TMXTiledMap::createWithXML(xml, "map/small.tmx");
     }
 
@@ -155,7 +159,7 @@ TEST_F(MapClassTest, WallsAndPanLimitsFollowThePictureSize) {
         int maxX, maxY, minX, minY;
     };
     const Case cases[] = {
-        {1600, 960, 48, 22, 800, 480, 0, 0},   // the city picture
+        {1600, 960, 48, 22, 800, 480, 0, 0},     // the city picture
         {1000, 700, 29, 14, 500, 350, 300, 130}, // 950/32 = 29.7 and 455/32 = 14.2 truncate
         {800, 480, 23, 7, 400, 240, 400, 240},   // the screen's own size: lower and upper limits meet
         {801, 481, 23, 7, 400, 240, 399, 239},   // int() truncates toward zero on both sides
@@ -183,8 +187,10 @@ TEST_F(MapClassTest, WallsAndPanLimitsFollowThePictureSize) {
         }
         const std::vector<Edge> edges = wallEdges(*map.world);
         ASSERT_EQ(edges.size(), 4u);
-        const Edge want[4] = {{{1, 3}, {1, c.top}}, {{c.right, 3}, {c.right, c.top}},
-                              {{1, 3}, {c.right, 3}}, {{1, c.top}, {c.right, c.top}}};
+        const Edge want[4] = {{{1, 3}, {1, c.top}},
+                              {{c.right, 3}, {c.right, c.top}},
+                              {{1, 3}, {c.right, 3}},
+                              {{1, c.top}, {c.right, c.top}}};
         // Box2D lists fixtures newest first.
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(edges[3 - i].a, want[i].a) << "wall " << i;
@@ -220,7 +226,8 @@ TEST_F(MapClassTest, ShippedCityMapPlacesMarkersBuildingsAndPlotsInTileOrder) {
         engine::Vec2 at;
         int kind;
     };
-    const Building buildings[] = {{{570, 570}, 1}, {{810, 570}, 2}, {{1050, 570}, 3}, {{570, 270}, 4}, {{810, 270}, 5}};
+    const Building buildings[] = {
+        {{570, 570}, 1}, {{810, 570}, 2}, {{1050, 570}, 3}, {{570, 270}, 4}, {{810, 270}, 5}};
     ASSERT_EQ(map.staticObjects.size(), std::size(buildings));
     for (std::size_t i = 0; i < std::size(buildings); ++i) {
         SCOPED_TRACE(i);
@@ -235,7 +242,8 @@ TEST_F(MapClassTest, ShippedCityMapPlacesMarkersBuildingsAndPlotsInTileOrder) {
     // "Tree": columns 2, 4, 6, 20, 22, 24 on rows 5 and 11.
     std::vector<engine::Vec2> plots;
     for (float y : {630.f, 270.f})
-        for (float x : {150.f, 270.f, 390.f, 1230.f, 1350.f, 1470.f}) plots.push_back({x, y});
+        for (float x : {150.f, 270.f, 390.f, 1230.f, 1350.f, 1470.f})
+            plots.push_back({x, y});
     ASSERT_EQ(map.treePlots.size(), plots.size());
     for (std::size_t i = 0; i < plots.size(); ++i) {
         SCOPED_TRACE(i);
@@ -275,7 +283,8 @@ TEST_F(MapClassTest, SortingOnlyDecidesTheZOrderAndGidOneIsKindZero) {
     EXPECT_EQ(map.staticObjects[0]->getPosition(), (engine::Vec2{90, 90}));
     EXPECT_EQ(map.staticObjects[1]->kind, 5);
     EXPECT_EQ(map.staticObjects[1]->getPosition(), (engine::Vec2{150, 30}));
-    for (const auto& o : map.staticObjects) EXPECT_EQ(o->getLocalZOrder(), 0);
+    for (const auto& o : map.staticObjects)
+        EXPECT_EQ(o->getLocalZOrder(), 0);
 
     // The same layer sorted: lower on the map is drawn in front.
     map.createFixturesDynamic(tiles->layerNamed("Static"), true);
@@ -365,7 +374,8 @@ TEST_F(MapClassTest, TapsReportThePlotThenTheBuildingUnderThePannedMap) {
         map.touchEnded(screenPoint(map, c.at));
         EXPECT_EQ(map.touchLast, screenPoint(map, c.at));
         EXPECT_EQ(recorder.taps, c.taps);
-        EXPECT_EQ(map.lastPlot.get(), c.plot < 0 ? nullptr : map.treePlots[static_cast<std::size_t>(c.plot)].get());
+        EXPECT_EQ(map.lastPlot.get(),
+                  c.plot < 0 ? nullptr : map.treePlots[static_cast<std::size_t>(c.plot)].get());
         EXPECT_EQ(map.lastStatic.get(),
                   c.object < 0 ? nullptr : map.staticObjects[static_cast<std::size_t>(c.object)].get());
     }
@@ -483,7 +493,8 @@ TEST_F(MapClassTest, UnitsAreStoppedByTheWallsAndByPlots) {
     diver->body = map.createUnitBody(diver.get(), 700, 200);
     MapClass::applyImpulse(runner->body, {2.f, 0.f}, runner->body->GetPosition()); // into the plot
     MapClass::applyImpulse(diver->body, {-3.f, -3.f}, diver->body->GetPosition()); // into the corner
-    for (int frame = 0; frame < 600; ++frame) map.stepWorld(1.f / 60.f);
+    for (int frame = 0; frame < 600; ++frame)
+        map.stepWorld(1.f / 60.f);
 
     // Nothing bounces: the runner rests against the plot's 40-point circle (centre x 150) and the
     // diver inside the walls' 32..1536 x 96..704.
@@ -516,7 +527,8 @@ TEST_F(MapClassTest, ASeededCrowdEndsInTheSameStateEveryRun) {
                 for (auto& u : units) {
                     u->body->SetLinearVelocity({0, 0});
                     u->body->SetAngularVelocity(0);
-                    MapClass::applyImpulse(u->body, {randomUnit() - 0.5f, randomUnit() - 0.5f}, u->body->GetPosition());
+                    MapClass::applyImpulse(u->body, {randomUnit() - 0.5f, randomUnit() - 0.5f},
+                                           u->body->GetPosition());
                 }
             map.stepWorld(1.f / 60.f);
         }
@@ -548,7 +560,8 @@ TEST_F(MapClassTest, TearingDownTheWorldLeavesNoBodyBehind) {
         EXPECT_FALSE(map.world);
         EXPECT_EQ(unit->body, nullptr);
         EXPECT_EQ(monster->body, nullptr);
-        for (const auto& p : plots) EXPECT_EQ(p->body, nullptr);
+        for (const auto& p : plots)
+            EXPECT_EQ(p->body, nullptr);
         // The nodes are the owner's to remove.
         EXPECT_EQ(map.background->getChildrenCount(), 1 + 5 + 5 + 12u);
         map.destroyWorld(); // a second teardown is harmless
@@ -560,7 +573,8 @@ TEST_F(MapClassTest, TearingDownTheWorldLeavesNoBodyBehind) {
         buildCity(map);
         plots = map.treePlots;
     }
-    for (const auto& p : plots) EXPECT_EQ(p->body, nullptr);
+    for (const auto& p : plots)
+        EXPECT_EQ(p->body, nullptr);
 }
 
 TEST_F(MapClassTest, CallsOutOfOrderAreLoggedNotFatal) {
