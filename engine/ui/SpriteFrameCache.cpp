@@ -44,7 +44,7 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& plist, std::st
                                          Vec2(f.offsetX, f.offsetY), Size(f.sourceWidth, f.sourceHeight));
         frame->setName(f.name);
         frames_[f.name] = frame;
-        names.emplace_back(f.name, frame.get());
+        names.emplace_back(f.name, frame);
     }
     return true;
 }
@@ -60,7 +60,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     for (const auto& [name, frame] : it->second) {
         // A later sheet that redefined the name keeps its own frame.
         auto f = frames_.find(name);
-        if (f != frames_.end() && f->second.get() == frame) frames_.erase(f);
+        if (f != frames_.end() && f->second == frame) frames_.erase(f);
     }
     files_.erase(it);
     // A picture no other loaded sheet cuts frames from leaves the texture cache too, so it is freed

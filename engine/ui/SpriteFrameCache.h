@@ -43,8 +43,10 @@ private:
     SpriteFrameCache() = default;
 
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
-    // plist -> the frames it added (compared by identity when the sheet is removed)
-    std::map<std::string, std::vector<std::pair<std::string, const SpriteFrame*>>> files_;
+    // plist -> the frames it added (compared by identity when the sheet is removed). The sheet
+    // holds them: a frame another sheet redefined, or one removed by name, is still the sheet's
+    // to look at (its texture) until the sheet goes.
+    std::map<std::string, std::vector<std::pair<std::string, RefPtr<SpriteFrame>>>> files_;
 };
 
 } // namespace engine

@@ -56,6 +56,39 @@ TEST_F(SpriteFrames, RemovingASheetRemovesOnlyTheFramesItStillOwns) {
     EXPECT_FALSE(TextureCache::getInstance()->textureForKey("atlas.png"));
 }
 
+// A sheet's frames that were replaced by another sheet, by hand or removed by name are gone from
+// the names, but the sheet still knows its picture: removing any sheet afterwards (this one or a
+// third) reads no frame that has been freed, and the picture leaves the cache with its last sheet.
+TEST_F(SpriteFrames, SheetsWhoseFramesWereReplacedOrRemovedByNameStillGoCleanly) {
+    auto* cache = SpriteFrameCache::getInstance();
+    auto* textures = TextureCache::getInstance();
+    textures->addTexture("other.png", 64, 64);
+    textures->addTexture("third.png", 64, 64);
+    const char* other = R"(<plist><dict><key>frames</key><dict>
+        <key>run1.png</key><dict><key>frame</key><string>{{1,1},{5,5}}</string></dict>
+        </dict></dict></plist>)";
+    const char* third = R"(<plist><dict><key>frames</key><dict>
+        <key>leaf.png</key><dict><key>frame</key><string>{{1,1},{5,5}}</string></dict>
+        </dict></dict></plist>)";
+    ASSERT_TRUE(cache->addSpriteFramesWithData("other.plist", other, "other.png"));
+    ASSERT_TRUE(cache->addSpriteFramesWithData("third.plist", third, "third.png"));
+    cache->removeSpriteFrameByName("btnormal.png");
+    cache->addSpriteFrame(SpriteFrame::create(RefPtr<Texture>(textures->textureForKey("third.png")),
+                                              Rect(0, 0, 4, 4), false, {}, {4, 4}),
+                          "icon.png");
+
+    cache->removeSpriteFramesFromFile("third.plist");
+    EXPECT_TRUE(cache->spriteFrameByName("icon.png")); // added by hand: not the sheet's to remove
+    EXPECT_TRUE(textures->textureForKey("atlas.png"));
+    cache->removeSpriteFramesFromFile("atlas.plist");
+    EXPECT_FALSE(cache->spriteFrameByName("run2.png"));
+    EXPECT_FALSE(textures->textureForKey("atlas.png"));
+    ASSERT_TRUE(cache->spriteFrameByName("run1.png"));
+    EXPECT_EQ(cache->spriteFrameByName("run1.png")->getTexturePtr(), textures->textureForKey("other.png"));
+    cache->removeSpriteFramesFromFile("other.plist");
+    EXPECT_FALSE(textures->textureForKey("other.png"));
+}
+
 TEST_F(SpriteFrames, AMissingFrameShowsThePlaceholderAndLogsOncePerName) {
     LogCapture log;
     auto a = Sprite::createWithSpriteFrameName("gone.png");
