@@ -1,0 +1,883 @@
+#include "game/city/city.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Touch.h"
+#include "engine/ui/Armature.h"
+#include "engine/ui/LabelBMFont.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TMXTiledMap.h"
+#include "game/battle/MapClass.h"
+#include "game/city/GameWerther.h"
+#include "game/data/GameClass.h"
+#include "game/data/MapObject.h"
+#include "game/data/MapPObject.h"
+#include "game/data/PlayerClass.h"
+#include "game/heroes/ListHero.h"
+#include "game/platform/InterfaceJNI.h"
+#include "game/platform/Seams.h"
+#include "game/shell/GameplayLayerDelegate.h"
+#include "game/shell/menu.h"
+
+namespace {
+
+constexpr const char* kClick = "sound/click.ogg";
+constexpr const char* kFont = "font_20_stroke.fnt";
+constexpr const char* kPicture = "mappng0.png";
+constexpr const char* kTileMap = "map/city.tmx";
+constexpr const char* kSecondKey = "city.second";
+constexpr const char* kBeginKey = "city.begin";
+
+const engine::Color3B kRed{255, 0, 0};
+const engine::Color3B kGreen{0, 255, 0};
+
+// Text ids.
+constexpr int kGiftReadyText = 54;
+constexpr int kAllSummonedText = 79;
+constexpr int kGiftLine1Text = 87;
+constexpr int kGiftWordText = 88;
+constexpr int kBossText = 91;
+// Building kinds.
+constexpr int kSummonKind = 1;
+constexpr int kBossKind = 5;
+// Name text of the building kinds 1..5.
+constexpr int kBuildingText[] = {62, 63, 64, 65, 91};
+
+constexpr int kPlotZ = 10;
+constexpr int kBossMap = 6;
+constexpr int kBossMode = 2;
+
+// Frames of rest after an attack and attack range, as a resident copy keeps them.
+constexpr int kRestMin = 30, kRestMax = 120;
+constexpr int kRangeMin = 50, kRangeMax = 220;
+// Wandering: a cycle of 350 frames, walking until 150 are left.
+constexpr int kWanderCycle = 350;
+constexpr int kWanderStop = 150;
+constexpr float kHeroScale = 0.75f;
+
+engine::RefPtr<engine::MenuItemSprite> makeButton(const char* frame, const char* disabled, float x, float y,
+                                                  std::function<void()> action) {
+    auto item = engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(frame), nullptr,
+                                               disabled ? engine::Sprite::createWithSpriteFrameName(disabled) : nullptr,
+                                               [action = std::move(action)](engine::Ref*) { action(); });
+    if (item)
+        item->setPosition(x, y);
+    return item;
+}
+
+} // namespace
+
+engine::RefPtr<city> city::create() {
+    engine::RefPtr<city> screen(new city());
+    if (!screen->init())
+        return nullptr;
+    return screen;
+}
+
+bool city::init() {
+    if (!GameLayer::init())
+        return false;
+    enabled_ = true;
+    InterfaceJNI::removeAds();
+    return true;
+}
+
+city::~city() {
+    unscheduleAllSelectors();
+    unscheduleUpdate();
+    setTouchEnabled(false);
+    setKeypadEnabled(false);
+    if (map_) {
+        // No copy may keep a pointer into the world once it is gone (tombs have static bodies,
+        // which the map does not know as units).
+        if (run_) {
+            for (const auto& hero : run_->heroUnits)
+                if (hero->id != 0)
+                    hero->body = nullptr;
+            for (const auto& hero : run_->deadHeroes)
+                hero->body = nullptr;
+        }
+        map_->destroyWorld();
+    }
+    run_.reset();
+    weather_.reset();
+    // The plot records outlive the city: take them off the plots for the next city.
+    if (player_ != nullptr)
+        for (const auto& record : player_->mapList)
+            if (record && map_ && record->getParent() != nullptr && record->getParent()->getParent() == map_->background.get())
+                record->removeFromParentAndCleanup(true);
+    if (map_ && map_->background)
+        map_->background->removeAllChildrenWithCleanup(true);
+    removeAllChildrenWithCleanup(true);
+    strip_ = nullptr;
+    map_.reset();
+}
+
+// --- building ---------------------------------------------------------------------------------
+
+void city::setPlayer(PlayerClass* player) {
+    GameLayer::setPlayer(player);
+    if (player_ == nullptr || player_->monphai == nullptr || delegate_ == nullptr) {
+        engine::logError("city: no sect in play; the city stays empty");
+        return;
+    }
+
+    run_ = std::make_unique<GameClass>();
+    run_->timeLeft = player_->bonusTime + 30;
+
+    if (auto strip = ListHero::create()) {
+        strip->setTable(500, 75, 100, 10);
+        strip->setPro(player_->heroList);
+        strip->setDelegate(this);
+        strip_ = strip.get();
+        addChild(strip, 5, kStripTag);
+    }
+
+    map_ = std::make_unique<MapClass>();
+    map_->setDelegate(this);
+    map_->iniMap(this, kPicture, kTileMap);
+    map_->physicWorld();
+    engine::TMXTiledMap* tiles = map_->tileMap.get();
+    if (tiles != nullptr) {
+        if (auto* layer = tiles->layerNamed("Dynamic"))
+            map_->createFixturesDynamic(layer, false);
+        if (auto* layer = tiles->layerNamed("Static"))
+            map_->createFixturesStatic(layer, true);
+        if (auto* layer = tiles->layerNamed("Tree"))
+            map_->createFixturesTree(layer, true);
+    }
+
+    weather_ = std::make_unique<GameWerther>();
+    weather_->setBg(map_->background.get());
+
+    std::snprintf(buffer_, sizeof buffer_, "%d", run_->timeLeft);
+    addLabel(buffer_, 400, 400, 301, kRaidTag);
+
+    for (const auto& record : player_->heroList)
+        if (record && record->count >= 0)
+            addHero(record.get());
+
+    buildPlots();
+    buildBuildings();
+    buildTopBar();
+    buildMenu();
+
+    MPObject* sect = player_->monphai;
+    now_ = unixNow();
+    if (bossLabel_ != nullptr) {
+        if (now_ < sect->timeboss) {
+            map_->bossReady = false;
+            std::snprintf(buffer_, sizeof buffer_, "%d", static_cast<int>(sect->timeboss - now_));
+            bossLabel_->setString(buffer_);
+            bossLabel_->setColor(kRed);
+        } else {
+            map_->bossReady = true;
+            bossLabel_->setString(getText(kBossText));
+            bossLabel_->setColor(kGreen);
+        }
+    } else {
+        map_->bossReady = now_ >= sect->timeboss;
+    }
+
+    giftLabel_ = addLabel("", 750, 300, 100, kGiftTag);
+    if (now_ < sect->timeturbin) {
+        std::snprintf(buffer_, sizeof buffer_, "%d", static_cast<int>(sect->timeturbin - now_));
+        giftLabel_->setString(buffer_);
+        giftLabel_->setColor(kRed);
+        map_->giftReady = false;
+    } else {
+        giftLabel_->setString(getText(kGiftReadyText));
+        giftLabel_->setColor(kGreen);
+        map_->giftReady = true;
+    }
+    if (giftItem_ != nullptr)
+        giftItem_->setEnabled(map_->giftReady);
+
+    scheduleOnce([this](float) { updateBegin(); }, kStartDelay, kBeginKey);
+}
+
+void city::buildPlots() {
+    for (std::size_t i = 0; i < map_->treePlots.size(); ++i) {
+        HeroObject* plot = map_->treePlots[i].get();
+        plot->id = 0;
+        if (i >= player_->mapList.size() || !player_->mapList[i]) {
+            // A map file shorter than the tile map: the plot stays bare, and raiders pass it by.
+            engine::logWarning("city: no map record for plot %zu", i);
+            plot->hp = 0;
+            run_->heroUnits.push_back(map_->treePlots[i]);
+            continue;
+        }
+        MapPObject* record = player_->mapList[i].get();
+        engine::ScopedRetain keep(record);
+        record->removeFromParentAndCleanup(true);
+        const engine::Size size = plot->getContentSize();
+        const int cx = static_cast<int>(size.width / 2.f);
+        const int cy = static_cast<int>(size.height / 2.f);
+        if (record->hero >= 1) {
+            std::snprintf(buffer_, sizeof buffer_, "hero%d_%d.png", record->hero, record->step);
+            record->setPro(buffer_, cx, cy);
+            plot->upc2 = record->hero * 100 + 250;
+            plot->hp = plot->upc2;
+        } else {
+            record->setPro("mapgo2_dis.png", cx, cy);
+            plot->hp = 0;
+        }
+        plot->addChild(record, kPlotZ, 0);
+        run_->heroUnits.push_back(map_->treePlots[i]);
+    }
+}
+
+void city::buildBuildings() {
+    for (const auto& object : map_->staticObjects) {
+        const engine::Size size = object->getContentSize();
+        std::snprintf(buffer_, sizeof buffer_, "npc%d_", object->kind);
+        playerRun(buffer_, 4, object.get(), true);
+        if (auto plate = getSprite(kPlateTag, "mvtitle.png", size.width / 2.f, size.height + 30.f)) {
+            plate->setScale(0.8f);
+            object->addChild(plate, 5, kPlateTag);
+        }
+        const int kind = object->kind;
+        const std::string name = kind >= 1 && kind <= 5 ? getText(kBuildingText[kind - 1]) : std::string();
+        auto label = engine::LabelBMFont::create(name, kFont);
+        if (!label)
+            continue;
+        label->setPosition(size.width / 2.f, size.height + 34.f);
+        object->addChild(label, 10, kNameTag);
+        if (kind == kBossKind) {
+            label->setColor(kRed);
+            if (bossLabel_ == nullptr)
+                bossLabel_ = label.get();
+        }
+    }
+}
+
+void city::buildTopBar() {
+    auto add = [this](const char* frame, float x, float y, int z, int tag) -> engine::Sprite* {
+        auto sprite = getSprite(tag, frame, x, y);
+        if (!sprite)
+            return nullptr;
+        addChild(sprite, z, tag);
+        return sprite.get();
+    };
+    add("mvexpct.png", 120, 450, 0, -1);
+    if (engine::Sprite* bar = add("mvexp.png", 49, 450, 0, kExpBarTag))
+        bar->setAnchorPoint({0.f, 0.5f});
+    add("mvlevel.png", 50, 450, 0, -1);
+    addLabel("", 50, 453, 100, kLevelTag);
+    add("mvexpct.png", 360, 450, 0, -1);
+    add("mvmoney.png", 300, 450, 0, -1);
+    addLabel("", kMoneyLeft, 453, 100, kMoneyTag);
+    add("mvexpct.png", 560, 450, 0, -1);
+    add("mvgold.png", 500, 450, 0, -1);
+    addLabel("", kGoldLeft, 453, 100, kGoldTag);
+    showLevel();
+    showMoney();
+}
+
+void city::buildMenu() {
+    auto buttons = engine::Menu::create();
+    buttons->setPosition(0.f, 0.f);
+    auto add = [&](engine::RefPtr<engine::MenuItemSprite> item, int tag) -> engine::MenuItemSprite* {
+        if (!item)
+            return nullptr;
+        buttons->addItem(item, 0, tag);
+        return item.get();
+    };
+    add(makeButton("btoption3.png", nullptr, 50, 50, [this] { menuMenuCallback(); }), kNavItemTag);
+    giftItem_ = add(makeButton("btoption9.png", "btoption9_dis.png", 750, 350, [this] { menuAtkCallback(); }), kGiftItemTag);
+    add(makeButton("btadd.png", nullptr, 630, 450, [this] { menuSilverCallback(); }), kSilverItemTag);
+    add(makeButton("btoption7.png", nullptr, 50, 310, [this] { menuRankCallback(); }), kRankItemTag);
+    add(makeButton("btoption8.png", nullptr, 50, 230, [this] { menuPutnameCallback(); }), kPutnameItemTag);
+    add(makeButton("btoption2.png", nullptr, 750, 50, [this] { menuMapCallback(); }), kMapItemTag);
+    soundItem_ = add(makeButton(menu::soundFrame(player_->soundOn), nullptr, 690, 440, [this] { menuSoundCallback(); }),
+                     kSoundItemTag);
+    add(makeButton("close.png", nullptr, 760, 440, [this] { menuCloseCallback(); }), kCloseItemTag);
+    menu_ = buttons.get();
+    addChild(buttons, 200, kMenuTag);
+}
+
+engine::LabelBMFont* city::addLabel(const std::string& text, float x, float y, int z, int tag) {
+    auto label = engine::LabelBMFont::create(text, kFont);
+    if (!label)
+        return nullptr;
+    label->setPosition(x, y);
+    addChild(label, z, tag);
+    return label.get();
+}
+
+void city::placeLeft(engine::LabelBMFont* label, float left, float y) {
+    if (label != nullptr)
+        label->setPosition(left + label->getContentSize().width / 2.f, y);
+}
+
+void city::showMoney() {
+    if (player_ == nullptr || player_->monphai == nullptr)
+        return;
+    if (auto* money = getChildByTag<engine::LabelBMFont>(kMoneyTag)) {
+        std::snprintf(buffer_, sizeof buffer_, "%d", player_->monphai->money);
+        money->setString(buffer_);
+        placeLeft(money, kMoneyLeft, 453.f);
+    }
+    if (auto* gold = getChildByTag<engine::LabelBMFont>(kGoldTag)) {
+        std::snprintf(buffer_, sizeof buffer_, "%d", player_->monphai->gold);
+        gold->setString(buffer_);
+        placeLeft(gold, kGoldLeft, 453.f);
+    }
+}
+
+void city::showLevel() {
+    if (player_ == nullptr || player_->monphai == nullptr || delegate_ == nullptr)
+        return;
+    const MPObject* sect = player_->monphai;
+    if (auto* bar = getChildByTag(kExpBarTag)) {
+        // A level with no experience to gain (level 0) would divide by zero: show an empty bar.
+        const int need = delegate_->getExp(sect->lv);
+        bar->setScaleX(need > 0 ? static_cast<float>(sect->exp) / static_cast<float>(need) : 0.f);
+    }
+    if (auto* level = getChildByTag<engine::LabelBMFont>(kLevelTag)) {
+        std::snprintf(buffer_, sizeof buffer_, "%d", sect->lv);
+        level->setString(buffer_);
+    }
+}
+
+// --- enabling and refresh codes -----------------------------------------------------------------
+
+void city::setEnable(bool on) {
+    GameLayer::setEnable(on);
+    setTouchEnabled(on);
+    if (menu_ != nullptr)
+        menu_->setEnabled(on);
+    if (strip_ != nullptr)
+        strip_->setEnable(on);
+    if (on)
+        InterfaceJNI::removeAds();
+}
+
+void city::setModel(int code) {
+    if (player_ == nullptr || player_->monphai == nullptr || !run_)
+        return;
+    switch (code) {
+    case 1:
+        showMoney();
+        break;
+    case 3:
+        showLevel();
+        break;
+    case 10:
+        plantTree();
+        break;
+    case 20:
+        livesBought();
+        break;
+    case 21:
+        heroSummoned();
+        break;
+    default:
+        break;
+    }
+}
+
+void city::closeComplete() {
+    if (delegate_ == nullptr)
+        return;
+    // Removing the city destroys it: keep it alive until this call returns.
+    engine::ScopedRetain keep(this);
+    delegate_->changeModel(1, 0);
+    delegate_->removeModel(3, false, true);
+}
+
+std::string city::getText(int id) { return delegate_ != nullptr ? delegate_->getText(id) : std::string(); }
+
+void city::click() {
+    if (delegate_ != nullptr)
+        delegate_->openSound(kClick);
+}
+
+// --- reports from the strip and the map -------------------------------------------------------
+
+void city::actionDelegate(int kind, int value) {
+    if (!enabled_ || delegate_ == nullptr || !run_)
+        return;
+    switch (kind) {
+    case 0:
+        setEnable(false);
+        click();
+        delegate_->changeModel(5, value);
+        break;
+    case MapClass::kTapPlot:
+        tapClaimed_ = true;
+        openPlot(value);
+        break;
+    case MapClass::kTapStatic:
+        tapClaimed_ = true;
+        openBuilding(value);
+        break;
+    default:
+        break;
+    }
+}
+
+void city::openBuilding(int kind) {
+    click();
+    MPObject* sect = player_->monphai;
+    switch (kind) {
+    case kSummonKind:
+        setEnable(false);
+        if (player_->heroList.size() > static_cast<std::size_t>(static_cast<unsigned>(sect->countopen + 2)))
+            delegate_->changeModel(6, 0);
+        else
+            delegate_->openDialog(0, getText(kAllSummonedText), "");
+        break;
+    case 2:
+    case 3:
+    case 4:
+        setEnable(false);
+        delegate_->changeModel(kind + 5, 0);
+        break;
+    case kBossKind:
+        if (!map_->bossReady)
+            break;
+        setEnable(false);
+        player_->selectId = static_cast<int>(10.f + static_cast<float>(sect->lvplay) + 10.f * randomUnit());
+        player_->playMode = kBossMode;
+        player_->mapId = kBossMap;
+        delegate_->changeModel(11, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- timers ---------------------------------------------------------------------------------
+
+void city::updateBegin() {
+    unscheduleAllSelectors();
+    setKeypadEnabled(true);
+    setTouchEnabled(true);
+    scheduleUpdate();
+    schedule([this](float) { updateSecond(); }, 1.0f, kSecondKey);
+}
+
+void city::update(float dt) {
+    if (!map_ || !run_)
+        return;
+    map_->stepWorld(dt);
+    // A copy may fall or revive while others act: hold each for its turn.
+    for (std::size_t i = 0; i < run_->heroUnits.size(); ++i) {
+        engine::RefPtr<HeroObject> hero = run_->heroUnits[i];
+        if (hero->id == 0 || hero->hp == 0)
+            continue;
+        if (hero->attacking)
+            continue;
+        if (hero->attackTimer > 0) {
+            --hero->attackTimer;
+            continue;
+        }
+        if (run_->monsterUnits.empty())
+            wander(hero.get());
+        else
+            heroFight(hero.get());
+    }
+    raidFrame(dt);
+}
+
+void city::updateSecond() {
+    if (!map_ || !run_ || player_ == nullptr || player_->monphai == nullptr)
+        return;
+    MPObject* sect = player_->monphai;
+    now_ = unixNow();
+    if (!map_->giftReady && giftLabel_ != nullptr) {
+        if (now_ < sect->timeturbin) {
+            std::snprintf(buffer_, sizeof buffer_, "%d", static_cast<int>(sect->timeturbin - now_));
+            giftLabel_->setString(buffer_);
+        } else {
+            giftLabel_->setString(getText(kGiftReadyText));
+            giftLabel_->setColor(kGreen);
+            if (giftItem_ != nullptr)
+                giftItem_->setEnabled(true);
+            map_->giftReady = true;
+        }
+    }
+    if (!map_->bossReady) {
+        if (now_ < sect->timeboss) {
+            if (bossLabel_ != nullptr) {
+                std::snprintf(buffer_, sizeof buffer_, "%d", static_cast<int>(sect->timeboss - now_));
+                bossLabel_->setString(buffer_);
+            }
+        } else {
+            if (bossLabel_ != nullptr) {
+                bossLabel_->setString(getText(kBossText));
+                bossLabel_->setColor(kGreen);
+            }
+            map_->bossReady = true;
+        }
+    }
+    reviveSecond();
+    raidSecond();
+    growTrees();
+}
+
+// --- touches and keys ---------------------------------------------------------------------------
+
+bool city::ccTouchBegan(engine::Touch* touch) {
+    if (!enabled_ || !map_ || delegate_ == nullptr)
+        return false;
+    map_->touchBegan(delegate_->getPointScale(touch->getLocation()));
+    return true;
+}
+
+void city::ccTouchMoved(engine::Touch* touch) {
+    if (!enabled_ || !map_ || delegate_ == nullptr)
+        return;
+    const engine::Vec2 p = delegate_->getPointScale(touch->getLocation());
+    if (p.y < kStripBand)
+        return;
+    map_->touchMoved(p);
+}
+
+void city::ccTouchEnded(engine::Touch* touch) {
+    if (!enabled_ || !map_ || delegate_ == nullptr)
+        return;
+    const engine::Vec2 p = delegate_->getPointScale(touch->getLocation());
+    if (map_->touchStart.distance(p) > kTapSlop)
+        return;
+    engine::ScopedRetain keep(this);
+    tapClaimed_ = false;
+    map_->touchEnded(p);
+    if (!tapClaimed_ && enabled_)
+        tapTomb(p);
+    tapClaimed_ = false;
+}
+
+void city::keyBackClicked() {
+    if (enabled_)
+        menuCloseCallback();
+}
+
+// --- buttons --------------------------------------------------------------------------------
+
+void city::menuMenuCallback() {
+    if (!enabled_ || delegate_ == nullptr)
+        return;
+    setEnable(false);
+    click();
+    delegate_->changeModel(4, 0);
+}
+
+void city::menuAtkCallback() {
+    if (!enabled_ || delegate_ == nullptr || !map_ || player_ == nullptr || player_->monphai == nullptr)
+        return;
+    MPObject* sect = player_->monphai;
+    setEnable(false);
+    click();
+    player_->score = static_cast<int>(100.f + 100.f * randomUnit());
+    sect->gold += player_->score;
+    setModel(1);
+    now_ = unixNow();
+    sect->timeturbin = now_ + kGiftPause;
+    if (giftLabel_ != nullptr) {
+        std::snprintf(buffer_, sizeof buffer_, "%u", kGiftPause);
+        giftLabel_->setString(buffer_);
+        giftLabel_->setColor(kRed);
+    }
+    map_->giftReady = false;
+    if (giftItem_ != nullptr)
+        giftItem_->setEnabled(false);
+    std::snprintf(buffer_, sizeof buffer_, "%d %s", player_->score, getText(kGiftWordText).c_str());
+    const std::string line2 = buffer_;
+    player_->score = 0;
+    delegate_->openDialog(0, getText(kGiftLine1Text), line2);
+}
+
+void city::menuSilverCallback() {
+    if (!enabled_ || delegate_ == nullptr)
+        return;
+    click();
+    setEnable(false);
+    delegate_->changeModel(12, 0);
+}
+
+void city::menuRankCallback() {
+    if (!enabled_ || delegate_ == nullptr)
+        return;
+    click();
+    setEnable(false);
+    delegate_->changeModel(13, 0);
+}
+
+void city::menuPutnameCallback() {
+    if (!enabled_ || delegate_ == nullptr)
+        return;
+    click();
+    setEnable(false);
+    delegate_->changeModel(14, 0);
+}
+
+void city::menuMapCallback() {
+    if (!enabled_ || delegate_ == nullptr)
+        return;
+    click();
+    setEnable(false);
+    delegate_->changeModel(10, 0);
+}
+
+void city::menuSoundCallback() {
+    if (!enabled_)
+        return;
+    menu::switchSound(delegate_, player_, soundItem_);
+}
+
+void city::menuCloseCallback() {
+    if (!enabled_ || delegate_ == nullptr)
+        return;
+    setEnable(false);
+    click();
+    delegate_->openExit();
+}
+
+// --- resident heroes ------------------------------------------------------------------------
+
+HeroObject* city::recordOf(int id) const {
+    if (player_ == nullptr || id < 1 || static_cast<std::size_t>(id) > player_->heroList.size())
+        return nullptr;
+    return player_->heroList[static_cast<std::size_t>(id - 1)].get();
+}
+
+void city::addHero(HeroObject* record) {
+    if (record == nullptr || !map_ || !run_)
+        return;
+    if (map_->dynamicPoints.empty()) {
+        engine::logWarning("city: the map has no marker to place hero %d at", record->id);
+        return;
+    }
+    auto copy = HeroObject::create();
+    copy->id = record->id;
+    copy->type = record->type;
+    copy->aname = record->aname;
+    copy->upc1 = record->upc1;
+    copy->upc2 = record->upc2;
+    copy->upc3 = std::clamp(record->upc3, kRestMin, kRestMax);
+    copy->upc4 = std::clamp(record->upc4, kRangeMin, kRangeMax);
+
+    const std::size_t markers = map_->dynamicPoints.size();
+    const std::size_t pick = std::min(markers - 1, static_cast<std::size_t>(static_cast<float>(markers) * randomUnit()));
+    const engine::Vec2 marker = map_->dynamicPoints[pick]->getPosition();
+    const float r = randomUnit();
+    const float r2 = randomUnit();
+    const float x = static_cast<float>(static_cast<int>(marker.x + 100.f * r - 50.f));
+    const float y = static_cast<float>(static_cast<int>(marker.y + 100.f * r2 - 50.f));
+    copy->setSpriteFrame("mvherostand.png");
+    copy->setAnchorPoint({0.5f, 0.5f});
+    copy->setContentSize({110.f, 80.f});
+    copy->setPosition(x, y);
+
+    const bool tomb = record->count < 1;
+    if (tomb) {
+        if (auto stone = getSprite(-1, "mapgo3.png", 55, 100)) {
+            copy->addChild(stone, 20, -1);
+            copy->overlaySprite = stone;
+        }
+        if (auto sign = getSprite(kBarFrameTag, "mvgold.png", 55, 140)) {
+            sign->setScale(0.7f);
+            copy->addChild(sign, 25, kBarFrameTag);
+        }
+        copy->hp = 0;
+        copy->count = 0;
+        run_->deadHeroes.push_back(copy);
+    } else {
+        copy->hp = copy->upc2;
+        dressLiving(copy.get());
+        record->count -= 1;
+        copy->count = record->count;
+        if (strip_ != nullptr)
+            strip_->updateCount(record);
+    }
+
+    copy->body = map_->createUnitBody(copy.get(), x, y);
+    if (tomb && copy->body != nullptr)
+        copy->body->SetType(b2_staticBody);
+    run_->heroUnits.push_back(copy);
+    map_->background->addChild(copy, MapClass::groundZOrder(y), -1);
+}
+
+void city::dressLiving(HeroObject* copy) {
+    float armatureHeight = 0.f;
+    if (auto armature = engine::Armature::create(copy->aname)) {
+        armature->setScale(kHeroScale);
+        armature->setPosition(55.f, 40.f);
+        armature->getAnimation()->setMovementEventCallFunc(
+            [this, copy](engine::Armature*, int eventType, const std::string&) { onMovementEvent(copy, eventType); });
+        armature->getAnimation()->playByIndex(0);
+        armatureHeight = armature->getContentSize().height;
+        copy->addChild(armature, 10, kArmatureTag);
+        copy->armature = armature;
+    }
+    const float y = armatureHeight * kHeroScale + 55.f;
+    if (auto frame = getSprite(kBarFrameTag, "mvherohpct.png", 55, y))
+        copy->addChild(frame, 20, kBarFrameTag);
+    if (auto bar = getSprite(kBarTag, "mvherohp.png", 25, y)) {
+        bar->setAnchorPoint({0.f, 0.5f});
+        copy->addChild(bar, 25, kBarTag);
+        copy->overlaySprite = bar;
+    }
+    std::snprintf(buffer_, sizeof buffer_, "mvnh_%d.png", copy->type);
+    if (auto sign = getSprite(kElementTag, buffer_, 10, y)) {
+        sign->setScale(0.6f);
+        copy->addChild(sign, 20, kElementTag);
+    }
+    if (copy->body != nullptr)
+        copy->body->SetType(b2_dynamicBody);
+}
+
+void city::onMovementEvent(HeroObject* copy, int eventType) {
+    if (eventType != engine::COMPLETE || copy == nullptr)
+        return;
+    if (copy->armature)
+        copy->armature->getAnimation()->playByIndex(0, -1, -1, 1);
+    copy->attacking = false;
+}
+
+void city::wander(HeroObject* copy) {
+    copy->moveTimer -= 1;
+    if (copy->moveTimer == kWanderStop && copy->walking) {
+        copy->walking = false;
+        if (copy->body != nullptr) {
+            copy->body->SetLinearVelocity({0.f, 0.f});
+            copy->body->SetAngularVelocity(0.f);
+        }
+        if (copy->armature)
+            copy->armature->getAnimation()->playByIndex(0);
+        return;
+    }
+    if (copy->moveTimer >= 0)
+        return;
+    copy->moveTimer = kWanderCycle;
+    const float r = randomUnit();
+    const float r2 = randomUnit();
+    copy->dx = 0.15f - 0.3f * r;
+    copy->dy = 0.15f - 0.3f * r2;
+    if (!copy->walking) {
+        copy->walking = true;
+        if (copy->armature)
+            copy->armature->getAnimation()->playByIndex(1);
+    }
+    if (copy->armature)
+        copy->armature->setScaleX(copy->dx < 0.f ? -kHeroScale : kHeroScale);
+    if (copy->body != nullptr) {
+        copy->body->SetLinearVelocity({0.f, 0.f});
+        copy->body->SetAngularVelocity(0.f);
+        MapClass::applyImpulse(copy->body, {copy->dx, copy->dy}, copy->body->GetPosition());
+    }
+}
+
+void city::reviveSecond() {
+    for (std::size_t i = 0; i < run_->deadHeroes.size(); ++i) {
+        engine::RefPtr<HeroObject> hero = run_->deadHeroes[i];
+        if (hero->count == 0)
+            continue;
+        hero->moveTimer -= 1;
+        if (hero->moveTimer == 0) {
+            lifeHero(hero.get());
+            break;
+        }
+        if (auto* label = hero->getChildByTag<engine::LabelBMFont>(kBarFrameTag)) {
+            std::snprintf(buffer_, sizeof buffer_, "%d", hero->moveTimer);
+            label->setString(buffer_);
+        }
+    }
+}
+
+void city::lifeHero(HeroObject* copy) {
+    if (copy == nullptr || !run_)
+        return;
+    engine::RefPtr<HeroObject> keep(copy);
+    auto& dead = run_->deadHeroes;
+    dead.erase(std::remove_if(dead.begin(), dead.end(), [copy](const auto& h) { return h.get() == copy; }), dead.end());
+    copy->removeAllChildrenWithCleanup(true);
+    copy->armature = nullptr;
+    copy->overlaySprite = nullptr;
+    if (HeroObject* record = recordOf(copy->id)) {
+        record->count -= 1;
+        copy->count = record->count;
+        if (strip_ != nullptr)
+            strip_->updateCount(record);
+    }
+    copy->attacking = false;
+    copy->hp = copy->upc2;
+    dressLiving(copy);
+}
+
+void city::livesBought() {
+    HeroObject* record = recordOf(player_->selectId);
+    if (record == nullptr)
+        return;
+    if (strip_ != nullptr)
+        strip_->updateCount(record);
+    for (const auto& hero : run_->deadHeroes) {
+        if (hero->id != player_->selectId)
+            continue;
+        if (hero->count == 0) {
+            hero->removeChildByTag(kBarFrameTag, true);
+            hero->moveTimer = kReviveSeconds;
+            auto label = engine::LabelBMFont::create("10", kFont);
+            if (label) {
+                label->setPosition(55.f, 143.f);
+                hero->addChild(label, 25, kBarFrameTag);
+            }
+        }
+        hero->count = record->count;
+        break;
+    }
+}
+
+void city::heroSummoned() {
+    HeroObject* record = recordOf(player_->selectId);
+    if (record == nullptr)
+        return;
+    if (strip_ != nullptr) {
+        strip_->addHero(record);
+        strip_->reloadHero();
+    }
+    addHero(record);
+}
+
+void city::tapTomb(engine::Vec2 p) {
+    if (!map_ || !map_->background || !run_)
+        return;
+    const engine::Size size = map_->background->getContentSize();
+    const engine::Vec2 point{p.x - map_->background->getPositionX() + size.width / 2.f,
+                             p.y - map_->background->getPositionY() + size.height / 2.f};
+    for (const auto& hero : run_->deadHeroes) {
+        if (hero->count > 0 || !hero->boundingBox().containsPoint(point))
+            continue;
+        setEnable(false);
+        click();
+        delegate_->changeModel(5, hero->id);
+        return;
+    }
+}
+
+// --- raids and farming join here ----------------------------------------------------------------
+
+void city::updateGold(int) {}
+void city::endGame(bool) {}
+void city::addMonter(int) {}
+void city::addskill(int, engine::Vec2) {}
+// Raiders are not built yet: nothing moves but the heroes.
+void city::raidFrame(float) {}
+// The raid clock starts with the raids.
+void city::raidSecond() {}
+// Fighting raiders comes with the raids; until then there is never a raider to fight.
+void city::heroFight(HeroObject*) {}
+// Planting on a tapped plot is the farming screen's work, still to come.
+void city::openPlot(int) {}
+// Refresh code 10 plants on the last tapped plot once farming exists.
+void city::plantTree() {}
+// Tree growth belongs to farming.
+void city::growTrees() {}

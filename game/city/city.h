@@ -1,0 +1,189 @@
+#pragma once
+// The city (screen id 3): the hub of a loaded slot. A scrollable map of the sect's city with its
+// buildings, tree plots and boss gate, the sect's heroes wandering about as physics bodies, the
+// level, experience, money and gold along the top, the hero strip along the bottom, a gift
+// generator that pays gold every 100 s and the boss gate's cool-down.
+//
+// The city writes no file itself: what it changes in the player state reaches the disk when
+// another screen saves or when the controller saves on shutdown. Every build of the city takes one
+// life from each living hero, so a new city is made only when a slot is entered or a battle ends.
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "game/shell/ActionDelegate.h"
+#include "game/shell/GameLayer.h"
+
+namespace engine {
+class LabelBMFont;
+class Menu;
+class MenuItemSprite;
+class Node;
+class Touch;
+} // namespace engine
+
+class GameClass;
+class GameWerther;
+class HeroObject;
+class ListHero;
+class MapClass;
+
+class city : public GameLayer, public ActionDelegate {
+public:
+    // Children of the screen.
+    static constexpr int kStripTag = 5;
+    static constexpr int kExpBarTag = 68;
+    static constexpr int kLevelTag = 69;
+    static constexpr int kMoneyTag = 70;
+    static constexpr int kGoldTag = 71;
+    static constexpr int kRaidTag = 32;
+    static constexpr int kGiftTag = 199;
+    static constexpr int kMenuTag = 76;
+    // The buttons among the menu's children, in the menu's order, so scripts and tests find them.
+    static constexpr int kNavItemTag = 1;
+    static constexpr int kGiftItemTag = 2;
+    static constexpr int kSilverItemTag = 3;
+    static constexpr int kRankItemTag = 4;
+    static constexpr int kPutnameItemTag = 5;
+    static constexpr int kMapItemTag = 6;
+    static constexpr int kSoundItemTag = 7;
+    static constexpr int kCloseItemTag = 8;
+    // On every building: the name plate and its label.
+    static constexpr int kPlateTag = 5;
+    static constexpr int kNameTag = 10;
+    // Left edges of the money and gold labels.
+    static constexpr float kMoneyLeft = 325.f;
+    static constexpr float kGoldLeft = 525.f;
+    // The band of the hero strip: a finger there does not pan the map.
+    static constexpr float kStripBand = 90.f;
+    // A touch that ends farther than this from where it began is a drag, not a tap.
+    static constexpr float kTapSlop = 20.f;
+    // The gift pays again this many seconds after it was collected.
+    static constexpr unsigned kGiftPause = 100;
+    // Input and timers start this long after the city is built.
+    static constexpr float kStartDelay = 0.5f;
+
+    // On a resident hero (children of the copy).
+    static constexpr int kArmatureTag = 0;
+    static constexpr int kBarFrameTag = 1; // also the tomb's gold sign or countdown label
+    static constexpr int kBarTag = 2;
+    static constexpr int kElementTag = 3;
+    static constexpr int kReviveSeconds = 10;
+
+    static engine::RefPtr<city> create();
+    ~city() override;
+    bool init() override;
+    const char* typeName() const override { return "city"; }
+
+    // Builds the whole city from the player's data.
+    void setPlayer(PlayerClass* player) override;
+    // Flag, back key, touches, the menu and the hero strip; on also takes the Java side's ads away.
+    void setEnable(bool on) override;
+    // A refresh code from a screen over the city (the controller's sendModel): 1 money and gold,
+    // 3 level and experience, 10 plant a tree, 20 lives bought, 21 a hero summoned.
+    void setModel(int code);
+    // Leaving the slot was confirmed and saved: back to the main menu, and the city goes.
+    void closeComplete();
+
+    // --- ActionDelegate: the hero strip (0, hero id) and the map (10 plot, 11 building kind) -----
+    void actionDelegate(int kind, int value) override;
+    std::string getText(int id) override;
+
+    // --- timers and input ----------------------------------------------------------------------
+    void updateBegin();
+    void update(float dt) override;
+    void updateSecond();
+    bool ccTouchBegan(engine::Touch* touch) override;
+    void ccTouchMoved(engine::Touch* touch) override;
+    void ccTouchEnded(engine::Touch* touch) override;
+    void keyBackClicked() override;
+
+    // --- buttons -------------------------------------------------------------------------------
+    void menuMenuCallback();
+    void menuAtkCallback();
+    void menuSilverCallback();
+    void menuRankCallback();
+    void menuPutnameCallback();
+    void menuMapCallback();
+    void menuSoundCallback();
+    void menuCloseCallback();
+
+    // --- resident heroes -----------------------------------------------------------------------
+    // Places a resident copy of the hero record: alive (one life taken) or, without lives, a tomb.
+    void addHero(HeroObject* record);
+    // A fallen copy stands up again; one more life is taken from its record.
+    void lifeHero(HeroObject* copy);
+    // A hero armature finished a movement: back to standing.
+    void onMovementEvent(HeroObject* copy, int eventType);
+
+    // --- raids (not built yet) -----------------------------------------------------------------
+    // Raid operations the raiders call; they do nothing until raids come to the city.
+    void updateGold(int gold);
+    void endGame(bool win);
+    void addMonter(int wave);
+    void addskill(int kind, engine::Vec2 point);
+
+    // --- state for tests and scripts -----------------------------------------------------------
+    MapClass* getMap() const { return map_.get(); }
+    GameClass* getRun() const { return run_.get(); }
+    ListHero* getStrip() const { return strip_; }
+    GameWerther* getWeather() const { return weather_.get(); }
+    engine::LabelBMFont* getBossLabel() const { return bossLabel_; }
+    engine::LabelBMFont* getGiftLabel() const { return giftLabel_; }
+    engine::MenuItemSprite* getGiftItem() const { return giftItem_; }
+    engine::MenuItemSprite* getSoundItem() const { return soundItem_; }
+    unsigned getNow() const { return now_; }
+
+private:
+    city() = default;
+
+    void buildPlots();
+    void buildBuildings();
+    void buildTopBar();
+    void buildMenu();
+    void showMoney();
+    void showLevel();
+    // A label whose left edge stays at `left`.
+    static void placeLeft(engine::LabelBMFont* label, float left, float y);
+    engine::LabelBMFont* addLabel(const std::string& text, float x, float y, int z, int tag);
+    void click();
+    // A building was tapped.
+    void openBuilding(int kind);
+    // A short tap the map did not claim: a tomb without lives under it opens its hero.
+    void tapTomb(engine::Vec2 p);
+    // The armature, bar and element sign of a living copy; its body becomes dynamic.
+    void dressLiving(HeroObject* copy);
+    // One frame of a living hero with no raider on the map.
+    void wander(HeroObject* copy);
+    // One second of the fallen heroes' countdowns.
+    void reviveSecond();
+    void livesBought();
+    void heroSummoned();
+    HeroObject* recordOf(int id) const;
+
+    // Seams where raids and farming join the city; they do nothing until those are built.
+    void raidFrame(float dt);       // raiders move and fight, every frame
+    void raidSecond();              // the raid clock, every second
+    void heroFight(HeroObject* copy); // a living hero's frame while raiders are on the map
+    void openPlot(int index);       // a tapped tree plot
+    void plantTree();               // refresh code 10: the tree chosen on the farming screen
+    void growTrees();               // the plots' growth, every second
+
+    // Live as long as the screen; all made by setPlayer.
+    std::unique_ptr<GameClass> run_;   // resident heroes, plots, raiders, fallen heroes, raid clock
+    std::unique_ptr<MapClass> map_;    // the map, its world and markers
+    std::unique_ptr<GameWerther> weather_;
+    ListHero* strip_ = nullptr;        // child, z 5
+    engine::Menu* menu_ = nullptr;     // child, tag 76
+    engine::MenuItemSprite* giftItem_ = nullptr;
+    engine::MenuItemSprite* soundItem_ = nullptr;
+    engine::LabelBMFont* bossLabel_ = nullptr; // on the kind-5 building, if the map has one
+    engine::LabelBMFont* giftLabel_ = nullptr;
+    // Wall clock in whole seconds, read every second and before each timed action.
+    unsigned now_ = 0;
+    // Set when the map claimed the tap that is ending (a plot or a building).
+    bool tapClaimed_ = false;
+    char buffer_[48] = {};
+};
