@@ -6,6 +6,7 @@
 #include "engine/ui/SpriteFrameCache.h"
 #include "game/data/GameFiles.h"
 #include "game/data/PlayerClass.h"
+#include "game/city/city.h"
 #include "game/shell/GameOverlays.h"
 #include "game/shell/loading.h"
 #include "game/shell/menu.h"
@@ -127,6 +128,9 @@ void GameControl::changeModel(int id, int arg) {
     case kSelect:
         beginSelect();
         break;
+    case kCity:
+        beginCity();
+        break;
     default:
         engine::logDebug("GameControl: no screen %d to open", id);
         break;
@@ -138,6 +142,8 @@ void GameControl::beginLoading() { beginScreen<loading>(kLoading, kLoadingZ); }
 void GameControl::beginMenu() { beginScreen<menu>(kMenu); }
 
 void GameControl::beginSelect() { beginScreen<selectok>(kSelect); }
+
+void GameControl::beginCity() { beginScreen<city>(kCity); }
 
 void GameControl::removeModel(int id, bool keepCityDisabled, bool backToCity) {
     removeChildByTag(id, true);
@@ -171,8 +177,8 @@ void GameControl::setEnable(bool on) {
 }
 
 void GameControl::sendModel(int code) {
-    // Forwarded to the city's setModel(code) once the city screen exists.
-    engine::logDebug("GameControl: refresh code %d for the city", code);
+    if (city* hub = getScreen<city>(kCity))
+        hub->setModel(code);
 }
 
 // --- overlays -----------------------------------------------------------------------------------
@@ -204,15 +210,15 @@ void GameControl::closeExit() {
     const int step = GameOverlays::exitStep(getScreen<GameLayer>(kExitTag));
     removeChildByTag(kExitTag, true);
     // Only the city opens the exit overlay.
-    GameLayer* city = getScreen<GameLayer>(kCity);
-    if (city == nullptr)
+    city* hub = getScreen<city>(kCity);
+    if (hub == nullptr)
         return;
     if (step == kExitSaved) {
-        // Saving finished: the city's closeComplete() opens the main menu and removes the city;
-        // it is called here once the city screen exists.
+        // Saving finished: the city opens the main menu and removes itself.
+        hub->closeComplete();
         return;
     }
-    city->setEnable(true);
+    hub->setEnable(true);
 }
 
 void GameControl::openDoor() {

@@ -92,6 +92,7 @@ public:
     void beginLoading();
     void beginMenu();
     void beginSelect();
+    void beginCity();
 
     // The steps every begin operation takes, in order: currentModel = id, T::create(), tag id,
     // setDelegate(this), setPlayer(player), `beforeAdd` (the hero screen's setHero), added at
