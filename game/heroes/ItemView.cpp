@@ -23,54 +23,53 @@ constexpr float kStatY[4] = {215.f, 185.f, 155.f, 125.f};
 
 engine::RefPtr<ItemView> ItemView::create() {
     engine::RefPtr<ItemView> view(new ItemView());
-    if (!view->init())
-        return nullptr;
+    if (!view->init()) return nullptr;
     return view;
 }
 
-bool ItemView::init() { return engine::Sprite::init(); }
+bool ItemView::init() {
+    return engine::Sprite::init();
+}
 
-ItemView::~ItemView() { removeAllChildrenWithCleanup(true); }
+ItemView::~ItemView() {
+    removeAllChildrenWithCleanup(true);
+}
 
 engine::RefPtr<engine::Sprite> ItemView::getSprite(int tag, const std::string& frameName, float x, float y) {
     return heroes::frameSprite(tag, frameName, x, y);
 }
 
-std::string ItemView::text(int id) const { return delegate_ != nullptr ? delegate_->getText(id) : std::string(); }
+std::string ItemView::text(int id) const {
+    return delegate_ != nullptr ? delegate_->getText(id) : std::string();
+}
 
-engine::Menu* ItemView::getMenu() const { return getChildByTag<engine::Menu>(kMenuTag); }
+engine::Menu* ItemView::getMenu() const {
+    return getChildByTag<engine::Menu>(kMenuTag);
+}
 
-void ItemView::setPro(ItemObject* item, bool equipped) {
-    stopAllActions();
-    removeAllChildrenWithCleanup(true);
-    closing_ = false;
-    setSpriteFrame(kPanelFrame);
-    setPosition(kHiddenAt);
-    if (item == nullptr)
-        return;
-
-    if (auto icon = getSprite(kIconTag, "itemicon" + std::to_string(item->id) + ".png", 100.f, 150.f))
+void ItemView::addItemContent(const ItemObject& item) {
+    if (auto icon = getSprite(kIconTag, "itemicon" + std::to_string(item.id) + ".png", 100.f, 150.f))
         addChild(icon, 0, kIconTag);
 
-    if (auto name = heroes::makeLabel(item->name)) {
-        name->setColor(heroes::qualityColor(item->lv));
+    if (auto name = heroes::makeLabel(item.name)) {
+        name->setColor(heroes::qualityColor(item.lv));
         heroes::placeLeft(name.get(), 30.f, 215.f);
         addChild(name, kTextZ, kNameTag);
     }
 
-    const int stats[4] = {item->upc1, item->upc2, item->upc3, item->upc4};
+    const int stats[4] = {item.upc1, item.upc2, item.upc3, item.upc4};
     for (int i = 0; i < 4; ++i) {
         auto line = heroes::makeLabel(heroes::valueLine(text(kStatText + i), stats[i]));
-        if (!line)
-            continue;
+        if (!line) continue;
         line->setColor(stats[i] < 1 ? kNoValue : engine::Color3B::WHITE);
         heroes::placeLeft(line.get(), kStatLeft, kStatY[i]);
         addChild(line, kTextZ, kFirstStatTag + i);
     }
 
     // Money wins: an item with a money price is sold for money only.
-    const bool forMoney = item->priceom >= 1;
-    if (auto price = heroes::makeLabel(heroes::valueLine(text(kPriceText), forMoney ? item->priceom : item->priceog))) {
+    const bool forMoney = item.priceom >= 1;
+    if (auto price =
+            heroes::makeLabel(heroes::valueLine(text(kPriceText), forMoney ? item.priceom : item.priceog))) {
         heroes::placeLeft(price.get(), kStatLeft, 95.f);
         addChild(price, kTextZ, kPriceTag);
         if (auto coin = getSprite(kCoinTag, forMoney ? "mvmoney.png" : "mvgold.png",
@@ -79,10 +78,21 @@ void ItemView::setPro(ItemObject* item, bool equipped) {
             addChild(coin, kCoinZ, kCoinTag);
         }
     }
+}
+
+void ItemView::setPro(ItemObject* item, bool equipped) {
+    stopAllActions();
+    removeAllChildrenWithCleanup(true);
+    closing_ = false;
+    setSpriteFrame(kPanelFrame);
+    setPosition(kHiddenAt);
+    // Without an item the panel still gets its buttons, so the owner can close it.
+    if (item != nullptr) addItemContent(*item);
 
     auto button = [this](int textId, float x, float y, int tag, void (ItemView::*handler)()) {
-        auto item = engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(kButtonFrame), nullptr,
-                                                   nullptr, [this, handler](engine::Ref*) { (this->*handler)(); });
+        auto item =
+            engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(kButtonFrame), nullptr,
+                                           nullptr, [this, handler](engine::Ref*) { (this->*handler)(); });
         item->setPosition(x, y);
         item->setTag(tag);
         if (auto caption = heroes::makeLabel(text(textId))) {
@@ -94,14 +104,19 @@ void ItemView::setPro(ItemObject* item, bool equipped) {
     engine::RefPtr<engine::Menu> menu = engine::Menu::create();
     menu->setPosition(0.f, 0.f);
     if (equipped) {
-        menu->addItem(button(kUnequipText, 155.f, 50.f, kLeftButtonTag, &ItemView::menuDisequipCallback), 0, kLeftButtonTag);
-        menu->addItem(button(kSellText, 295.f, 50.f, kRightButtonTag, &ItemView::menuSell2Callback), 0, kRightButtonTag);
+        menu->addItem(button(kUnequipText, 155.f, 50.f, kLeftButtonTag, &ItemView::menuDisequipCallback), 0,
+                      kLeftButtonTag);
+        menu->addItem(button(kSellText, 295.f, 50.f, kRightButtonTag, &ItemView::menuSell2Callback), 0,
+                      kRightButtonTag);
     } else {
-        menu->addItem(button(kEquipText, 155.f, 50.f, kLeftButtonTag, &ItemView::menuEquipCallback), 0, kLeftButtonTag);
-        menu->addItem(button(kSellText, 295.f, 50.f, kRightButtonTag, &ItemView::menuSellCallback), 0, kRightButtonTag);
+        menu->addItem(button(kEquipText, 155.f, 50.f, kLeftButtonTag, &ItemView::menuEquipCallback), 0,
+                      kLeftButtonTag);
+        menu->addItem(button(kSellText, 295.f, 50.f, kRightButtonTag, &ItemView::menuSellCallback), 0,
+                      kRightButtonTag);
     }
-    auto close = engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("close.png"), nullptr, nullptr,
-                                                [this](engine::Ref*) { menuCloseCallback(); });
+    auto close =
+        engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("close.png"), nullptr,
+                                       nullptr, [this](engine::Ref*) { menuCloseCallback(); });
     close->setPosition(440.f, 240.f);
     menu->addItem(close, 0, kCloseButtonTag);
     menu->setEnabled(false); // until the panel has arrived
@@ -109,14 +124,13 @@ void ItemView::setPro(ItemObject* item, bool equipped) {
 
     setOpacity(0);
     runAction(engine::FadeTo::create(kFadeSeconds, 255));
-    runAction(engine::Sequence::create(
-        {engine::MoveTo::create(kMoveSeconds, kShownAt), engine::CallFunc::create([this] { movefinish(); })}));
+    runAction(engine::Sequence::create({engine::MoveTo::create(kMoveSeconds, kShownAt),
+                                        engine::CallFunc::create([this] { movefinish(); })}));
 }
 
 void ItemView::movefinish() {
     stopAllActions();
-    if (engine::Menu* menu = getMenu())
-        menu->setEnabled(!closing_);
+    if (engine::Menu* menu = getMenu()) menu->setEnabled(!closing_);
 }
 
 void ItemView::closefinish() {
@@ -128,23 +142,28 @@ void ItemView::closefinish() {
 
 void ItemView::send(int value) {
     engine::ScopedRetain keep(this);
-    if (delegate_ != nullptr)
-        delegate_->actionDelegate(kCode, value);
+    if (delegate_ != nullptr) delegate_->actionDelegate(kCode, value);
 }
 
-void ItemView::menuEquipCallback() { send(kEquip); }
-void ItemView::menuDisequipCallback() { send(kUnequip); }
-void ItemView::menuSellCallback() { send(kSell); }
-void ItemView::menuSell2Callback() { send(kSellEquipped); }
+void ItemView::menuEquipCallback() {
+    send(kEquip);
+}
+void ItemView::menuDisequipCallback() {
+    send(kUnequip);
+}
+void ItemView::menuSellCallback() {
+    send(kSell);
+}
+void ItemView::menuSell2Callback() {
+    send(kSellEquipped);
+}
 
 void ItemView::menuCloseCallback() {
-    if (closing_)
-        return;
+    if (closing_) return;
     closing_ = true;
-    if (engine::Menu* menu = getMenu())
-        menu->setEnabled(false);
+    if (engine::Menu* menu = getMenu()) menu->setEnabled(false);
     stopAllActions();
     runAction(engine::FadeTo::create(kFadeSeconds, 0));
-    runAction(engine::Sequence::create(
-        {engine::MoveTo::create(kMoveSeconds, kHiddenAt), engine::CallFunc::create([this] { closefinish(); })}));
+    runAction(engine::Sequence::create({engine::MoveTo::create(kMoveSeconds, kHiddenAt),
+                                        engine::CallFunc::create([this] { closefinish(); })}));
 }

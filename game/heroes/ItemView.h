@@ -80,6 +80,8 @@ protected:
     ItemView() = default;
 
 private:
+    // Icon, name, stats and price.
+    void addItemContent(const ItemObject& item);
     void send(int value);
     std::string text(int id) const;
 

@@ -8,23 +8,20 @@
 namespace heroes {
 
 engine::RefPtr<engine::Node> buildTable(engine::Node* widget, engine::TableViewDataSource* source,
-                                        engine::TableViewDelegate* delegate, engine::TableView::Direction direction,
-                                        int width, int height, int x, int y,
-                                        engine::RefPtr<engine::TableView>& table) {
+                                        engine::TableViewDelegate* delegate,
+                                        engine::TableView::Direction direction, int width, int height, int x,
+                                        int y, engine::RefPtr<engine::TableView>& table) {
     table = nullptr;
-    if (widget == nullptr)
-        return nullptr;
+    if (widget == nullptr) return nullptr;
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     float sx = window.width / GameControl::kDesignWidth;
     float sy = window.height / GameControl::kDesignHeight;
     // A window that has not been sized yet would make the holder's scale infinite.
-    if (!(sx > 0.f) || !(sy > 0.f))
-        sx = sy = 1.f;
+    if (!(sx > 0.f) || !(sy > 0.f)) sx = sy = 1.f;
 
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     engine::RefPtr<engine::TableView> view = engine::TableView::create(source, engine::Size(w, h));
-    if (!view)
-        return nullptr;
+    if (!view) return nullptr;
     engine::RefPtr<engine::Node> holder = engine::Node::create();
     holder->setPosition(0.f, 0.f);
     holder->setScale(1.f / sx, 1.f / sy);
@@ -36,28 +33,31 @@ engine::RefPtr<engine::Node> buildTable(engine::Node* widget, engine::TableViewD
     view->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     // The table scales about its centre: this puts its lower-left corner on window pixel
     // (x sx, y sy), which is design point (x, y).
-    view->setPosition((w * sx - w) / 2.f + static_cast<float>(x) * sx, (h * sy - h) / 2.f + static_cast<float>(y) * sy);
+    view->setPosition((w * sx - w) / 2.f + static_cast<float>(x) * sx,
+                      (h * sy - h) / 2.f + static_cast<float>(y) * sy);
     holder->addChild(view, 200);
     widget->addChild(holder, 200);
     table = view;
     return holder;
 }
 
-engine::RefPtr<engine::LabelBMFont> makeLabel(const std::string& text) { return engine::LabelBMFont::create(text, kFont); }
+engine::RefPtr<engine::LabelBMFont> makeLabel(const std::string& text) {
+    return engine::LabelBMFont::create(text, kFont);
+}
 
 void placeLeft(engine::LabelBMFont* label, float x, float y) {
-    if (label != nullptr)
-        label->setPosition(x + label->getContentSize().width / 2.f, y);
+    if (label != nullptr) label->setPosition(x + label->getContentSize().width / 2.f, y);
 }
 
 void setTextLeft(engine::LabelBMFont* label, const std::string& text, float x, float y) {
-    if (label == nullptr)
-        return;
+    if (label == nullptr) return;
     label->setString(text);
     placeLeft(label, x, y);
 }
 
-std::string valueLine(const std::string& prefix, int value) { return prefix + ": " + std::to_string(value); }
+std::string valueLine(const std::string& prefix, int value) {
+    return prefix + ": " + std::to_string(value);
+}
 
 engine::Color3B qualityColor(long long grade) {
     switch (grade) {
@@ -76,8 +76,7 @@ engine::Color3B qualityColor(long long grade) {
 
 engine::RefPtr<engine::Sprite> frameSprite(int tag, const std::string& frameName, float x, float y) {
     engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frameName);
-    if (!sprite)
-        return nullptr;
+    if (!sprite) return nullptr;
     sprite->setTag(tag);
     sprite->setPosition(x, y);
     return sprite;

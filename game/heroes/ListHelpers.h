@@ -25,9 +25,9 @@ inline constexpr const char* kFont = "font_20_stroke.fnt";
 // is scaled back up itself. Returns the holder (added to `widget` at z 200); `table` receives the
 // table (added to the holder at z 200). Null when the table cannot be made.
 engine::RefPtr<engine::Node> buildTable(engine::Node* widget, engine::TableViewDataSource* source,
-                                        engine::TableViewDelegate* delegate, engine::TableView::Direction direction,
-                                        int width, int height, int x, int y,
-                                        engine::RefPtr<engine::TableView>& table);
+                                        engine::TableViewDelegate* delegate,
+                                        engine::TableView::Direction direction, int width, int height, int x,
+                                        int y, engine::RefPtr<engine::TableView>& table);
 
 // A label in the game's font, not yet added anywhere.
 engine::RefPtr<engine::LabelBMFont> makeLabel(const std::string& text);

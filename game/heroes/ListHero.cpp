@@ -14,19 +14,19 @@ constexpr const char* kCardFrame = "mvitem.png";
 const engine::Color3B kNoLives{255, 0, 0};
 const engine::Color3B kLives{0, 255, 0};
 
-engine::Color3B countColor(int count) { return count < 1 ? kNoLives : kLives; }
+engine::Color3B countColor(int count) {
+    return count < 1 ? kNoLives : kLives;
+}
 } // namespace
 
 engine::RefPtr<ListHero> ListHero::create() {
     engine::RefPtr<ListHero> list(new ListHero());
-    if (!list->init())
-        return nullptr;
+    if (!list->init()) return nullptr;
     return list;
 }
 
 bool ListHero::init() {
-    if (!engine::Sprite::init())
-        return false;
+    if (!engine::Sprite::init()) return false;
     rows_.clear();
     enabled_ = true;
     return true;
@@ -48,9 +48,9 @@ void ListHero::setTable(int width, int height, int x, int y) {
         holder_->removeFromParentAndCleanup(true);
     }
     cells_.clear();
-    holder_ = heroes::buildTable(this, this, this, engine::TableView::Direction::Horizontal, width, height, x, y, table_);
-    if (table_)
-        table_->reloadData();
+    holder_ = heroes::buildTable(this, this, this, engine::TableView::Direction::Horizontal, width, height, x,
+                                 y, table_);
+    if (table_) table_->reloadData();
 }
 
 engine::RefPtr<engine::Sprite> ListHero::getSprite(int tag, const std::string& frameName, float x, float y) {
@@ -65,23 +65,18 @@ bool ListHero::ownsCell(const engine::Node* node) const {
 
 ListHero::Row* ListHero::findRow(const HeroObject* hero) {
     for (Row& row : rows_)
-        if (row.record.get() == hero)
-            return &row;
+        if (row.record.get() == hero) return &row;
     return nullptr;
 }
 
 void ListHero::releaseRow(Row& row) {
     HeroObject* hero = row.record.get();
-    if (hero == nullptr || !row.icon || row.icon->getParent() != hero)
-        return;
+    if (hero == nullptr || !row.icon || row.icon->getParent() != hero) return;
     engine::Node* parent = hero->getParent();
-    if (parent != nullptr && !ownsCell(parent))
-        return;
-    if (hero->overlaySprite == row.icon)
-        hero->overlaySprite = nullptr;
+    if (parent != nullptr && !ownsCell(parent)) return;
+    if (hero->overlaySprite == row.icon) hero->overlaySprite = nullptr;
     hero->removeAllChildrenWithCleanup(true);
-    if (parent != nullptr)
-        hero->removeFromParentAndCleanup(false);
+    if (parent != nullptr) hero->removeFromParentAndCleanup(false);
 }
 
 void ListHero::clearRows() {
@@ -96,8 +91,7 @@ void ListHero::dressCard(Row& row) {
     hero->setPro(kCardFrame, 0, 0);
 
     row.icon = getSprite(kIconTag, "heroicon" + std::to_string(hero->id) + ".png", 37.5f, 37.5f);
-    if (row.icon)
-        hero->addChild(row.icon, 10, kIconTag);
+    if (row.icon) hero->addChild(row.icon, 10, kIconTag);
     hero->overlaySprite = row.icon;
 
     if (auto label = heroes::makeLabel(std::to_string(hero->count))) {
@@ -116,8 +110,7 @@ void ListHero::setPro(const std::vector<engine::RefPtr<HeroObject>>& heroes) {
 }
 
 void ListHero::addHero(HeroObject* hero) {
-    if (hero == nullptr)
-        return;
+    if (hero == nullptr) return;
     // One record can sit in one cell only: a hero that already has a card keeps it.
     if (Row* row = findRow(hero)) {
         dressCard(*row);
@@ -128,8 +121,7 @@ void ListHero::addHero(HeroObject* hero) {
 }
 
 void ListHero::updateCount(HeroObject* hero) {
-    if (hero == nullptr)
-        return;
+    if (hero == nullptr) return;
     auto* label = hero->getChildByTag<engine::LabelBMFont>(kCountTag);
     if (label == nullptr) {
         // A hero without a card (not recruited when the strip was built) has nothing to refresh.
@@ -140,8 +132,7 @@ void ListHero::updateCount(HeroObject* hero) {
 }
 
 void ListHero::reloadHero() {
-    if (table_)
-        table_->reloadData();
+    if (table_) table_->reloadData();
 }
 
 // --- table callbacks ----------------------------------------------------------------------------
@@ -151,9 +142,13 @@ void ListHero::scrollViewDidZoom(engine::TableView*) {}
 void ListHero::tableCellHighlight(engine::TableView*, engine::TableViewCell*) {}
 void ListHero::tableCellUnhighlight(engine::TableView*, engine::TableViewCell*) {}
 
-engine::Size ListHero::cellSizeForTable(engine::TableView*) { return engine::Size(kCellWidth, kCellHeight); }
+engine::Size ListHero::cellSizeForTable(engine::TableView*) {
+    return engine::Size(kCellWidth, kCellHeight);
+}
 
-unsigned ListHero::numberOfCellsInTableView(engine::TableView*) { return static_cast<unsigned>(rows_.size()); }
+unsigned ListHero::numberOfCellsInTableView(engine::TableView*) {
+    return static_cast<unsigned>(rows_.size());
+}
 
 engine::RefPtr<engine::TableViewCell> ListHero::tableCellAtIndex(engine::TableView* table, unsigned idx) {
     engine::RefPtr<engine::TableViewCell> cell = table != nullptr ? table->dequeueCell() : nullptr;
@@ -166,16 +161,14 @@ engine::RefPtr<engine::TableViewCell> ListHero::tableCellAtIndex(engine::TableVi
     }
     if (idx < rows_.size()) {
         HeroObject* hero = rows_[idx].record.get();
-        if (hero->getParent() != nullptr)
-            hero->removeFromParentAndCleanup(false);
+        if (hero->getParent() != nullptr) hero->removeFromParentAndCleanup(false);
         cell->addChild(hero);
     }
     return cell;
 }
 
 void ListHero::tableCellTouched(engine::TableView*, engine::TableViewCell* cell) {
-    if (!enabled_ || cell == nullptr)
-        return;
+    if (!enabled_ || cell == nullptr) return;
     const unsigned idx = cell->getIdx();
     if (idx >= rows_.size()) {
         engine::logWarning("ListHero: touched cell %u of %zu rows", idx, rows_.size());
@@ -184,6 +177,5 @@ void ListHero::tableCellTouched(engine::TableView*, engine::TableViewCell* cell)
     // The owner may rebuild the strip from inside the call.
     engine::RefPtr<ListHero> keep(this);
     const int id = rows_[idx].record->id;
-    if (delegate_ != nullptr)
-        delegate_->actionDelegate(0, id);
+    if (delegate_ != nullptr) delegate_->actionDelegate(0, id);
 }

@@ -43,7 +43,9 @@ public:
     void reloadHero();
 
     std::size_t rowCount() const { return rows_.size(); }
-    HeroObject* rowAt(std::size_t index) const { return index < rows_.size() ? rows_[index].record.get() : nullptr; }
+    HeroObject* rowAt(std::size_t index) const {
+        return index < rows_.size() ? rows_[index].record.get() : nullptr;
+    }
 
     engine::RefPtr<engine::Sprite> getSprite(int tag, const std::string& frameName, float x, float y);
 

@@ -15,19 +15,19 @@ constexpr float kTextLeft = 100.f;
 constexpr float kNameY = 55.f;
 constexpr float kLineY = 25.f;
 
-std::string iconFrame(int id) { return "itemicon" + std::to_string(id) + ".png"; }
+std::string iconFrame(int id) {
+    return "itemicon" + std::to_string(id) + ".png";
+}
 } // namespace
 
 engine::RefPtr<ListItem> ListItem::create() {
     engine::RefPtr<ListItem> list(new ListItem());
-    if (!list->init())
-        return nullptr;
+    if (!list->init()) return nullptr;
     return list;
 }
 
 bool ListItem::init() {
-    if (!engine::Sprite::init())
-        return false;
+    if (!engine::Sprite::init()) return false;
     rows_.clear();
     selected_ = nullptr;
     enabled_ = true;
@@ -50,7 +50,8 @@ void ListItem::setTable(int width, int height, int x, int y) {
         holder_->removeFromParentAndCleanup(true);
     }
     cells_.clear();
-    holder_ = heroes::buildTable(this, this, this, engine::TableView::Direction::Vertical, width, height, x, y, table_);
+    holder_ = heroes::buildTable(this, this, this, engine::TableView::Direction::Vertical, width, height, x,
+                                 y, table_);
     reload();
 }
 
@@ -58,11 +59,12 @@ engine::RefPtr<engine::Sprite> ListItem::getSprite(int tag, const std::string& f
     return heroes::frameSprite(tag, frameName, x, y);
 }
 
-std::string ListItem::text(int id) const { return delegate_ != nullptr ? delegate_->getText(id) : std::string(); }
+std::string ListItem::text(int id) const {
+    return delegate_ != nullptr ? delegate_->getText(id) : std::string();
+}
 
 void ListItem::reload() {
-    if (table_)
-        table_->reloadData();
+    if (table_) table_->reloadData();
 }
 
 // --- rows -------------------------------------------------------------------------------------
@@ -72,19 +74,17 @@ bool ListItem::ownsCell(const engine::Node* node) const {
 }
 
 std::vector<ListItem::Row>::iterator ListItem::findRow(const ItemObject* item) {
-    return std::find_if(rows_.begin(), rows_.end(), [item](const Row& row) { return row.record.get() == item; });
+    return std::find_if(rows_.begin(), rows_.end(),
+                        [item](const Row& row) { return row.record.get() == item; });
 }
 
 void ListItem::releaseRow(Row& row) {
     ItemObject* item = row.record.get();
-    if (item == nullptr || !row.icon || row.icon->getParent() != item)
-        return;
+    if (item == nullptr || !row.icon || row.icon->getParent() != item) return;
     engine::Node* parent = item->getParent();
-    if (parent != nullptr && !ownsCell(parent))
-        return;
+    if (parent != nullptr && !ownsCell(parent)) return;
     item->removeAllChildrenWithCleanup(true);
-    if (parent != nullptr)
-        item->removeFromParentAndCleanup(false);
+    if (parent != nullptr) item->removeFromParentAndCleanup(false);
 }
 
 void ListItem::clearRows() {
@@ -124,8 +124,7 @@ void ListItem::dressCatalogueRow(Row& row) {
     const bool forMoney = item->priceom >= 1;
     const int price = forMoney ? item->priceom : item->priceog;
     auto line = heroes::makeLabel(heroes::valueLine(text(kPriceText), price));
-    if (!line)
-        return;
+    if (!line) return;
     heroes::placeLeft(line.get(), kTextLeft, kLineY);
     item->addChild(line, 10, kPriceTag);
     if (auto coin = getSprite(engine::Node::kInvalidTag, forMoney ? "mvmoney.png" : "mvgold.png",
@@ -139,8 +138,7 @@ void ListItem::setPro(const std::vector<engine::RefPtr<ItemObject>>& items) {
     clearRows();
     bagMode_ = true;
     for (const engine::RefPtr<ItemObject>& item : items) {
-        if (!item || item->count < 1 || findRow(item.get()) != rows_.end())
-            continue;
+        if (!item || item->count < 1 || findRow(item.get()) != rows_.end()) continue;
         rows_.push_back(Row{item, nullptr});
         dressBagRow(rows_.back());
     }
@@ -151,19 +149,16 @@ void ListItem::setProType(const std::vector<engine::RefPtr<ItemObject>>& items, 
     clearRows();
     bagMode_ = false;
     for (const engine::RefPtr<ItemObject>& item : items) {
-        if (!item || item->type != type || findRow(item.get()) != rows_.end())
-            continue;
+        if (!item || item->type != type || findRow(item.get()) != rows_.end()) continue;
         rows_.push_back(Row{item, nullptr});
         dressCatalogueRow(rows_.back());
     }
     reload();
     // An empty category sends nothing, so the owner keeps showing what it showed.
-    if (!enabled_ || rows_.empty())
-        return;
+    if (!enabled_ || rows_.empty()) return;
     engine::RefPtr<ListItem> keep(this);
     selected_ = rows_.front().record;
-    if (delegate_ != nullptr)
-        delegate_->actionDelegate(0, selected_->id);
+    if (delegate_ != nullptr) delegate_->actionDelegate(0, selected_->id);
 }
 
 void ListItem::updateItem(int delta) {
@@ -173,13 +168,11 @@ void ListItem::updateItem(int delta) {
     }
     ItemObject* item = selected_.get();
     item->count += delta;
-    if (!bagMode_)
-        return; // the catalogue lists every item of its category, held or not
+    if (!bagMode_) return; // the catalogue lists every item of its category, held or not
 
     auto row = findRow(item);
     if (item->count < 1) {
-        if (row == rows_.end())
-            return;
+        if (row == rows_.end()) return;
         releaseRow(*row);
         rows_.erase(row);
         reload();
@@ -209,9 +202,13 @@ void ListItem::scrollViewDidZoom(engine::TableView*) {}
 void ListItem::tableCellHighlight(engine::TableView*, engine::TableViewCell*) {}
 void ListItem::tableCellUnhighlight(engine::TableView*, engine::TableViewCell*) {}
 
-engine::Size ListItem::cellSizeForTable(engine::TableView*) { return engine::Size(kCellWidth, kCellHeight); }
+engine::Size ListItem::cellSizeForTable(engine::TableView*) {
+    return engine::Size(kCellWidth, kCellHeight);
+}
 
-unsigned ListItem::numberOfCellsInTableView(engine::TableView*) { return static_cast<unsigned>(rows_.size()); }
+unsigned ListItem::numberOfCellsInTableView(engine::TableView*) {
+    return static_cast<unsigned>(rows_.size());
+}
 
 engine::RefPtr<engine::TableViewCell> ListItem::tableCellAtIndex(engine::TableView* table, unsigned idx) {
     engine::RefPtr<engine::TableViewCell> cell = table != nullptr ? table->dequeueCell() : nullptr;
@@ -224,16 +221,14 @@ engine::RefPtr<engine::TableViewCell> ListItem::tableCellAtIndex(engine::TableVi
     }
     if (idx < rows_.size()) {
         ItemObject* item = rows_[idx].record.get();
-        if (item->getParent() != nullptr)
-            item->removeFromParentAndCleanup(false);
+        if (item->getParent() != nullptr) item->removeFromParentAndCleanup(false);
         cell->addChild(item);
     }
     return cell;
 }
 
 void ListItem::tableCellTouched(engine::TableView*, engine::TableViewCell* cell) {
-    if (!enabled_ || cell == nullptr)
-        return;
+    if (!enabled_ || cell == nullptr) return;
     const unsigned idx = cell->getIdx();
     if (idx >= rows_.size()) {
         engine::logWarning("ListItem: touched cell %u of %zu rows", idx, rows_.size());
@@ -242,6 +237,5 @@ void ListItem::tableCellTouched(engine::TableView*, engine::TableViewCell* cell)
     // The owner may rebuild the list from inside the call.
     engine::RefPtr<ListItem> keep(this);
     selected_ = rows_[idx].record;
-    if (delegate_ != nullptr)
-        delegate_->actionDelegate(0, selected_->id);
+    if (delegate_ != nullptr) delegate_->actionDelegate(0, selected_->id);
 }

@@ -57,7 +57,9 @@ public:
     bool isBagMode() const { return bagMode_; }
 
     std::size_t rowCount() const { return rows_.size(); }
-    ItemObject* rowAt(std::size_t index) const { return index < rows_.size() ? rows_[index].record.get() : nullptr; }
+    ItemObject* rowAt(std::size_t index) const {
+        return index < rows_.size() ? rows_[index].record.get() : nullptr;
+    }
 
     engine::RefPtr<engine::Sprite> getSprite(int tag, const std::string& frameName, float x, float y);
 

@@ -1,9 +1,9 @@
 // The item panel over the hero screen: what it shows, how it slides, what its buttons report.
 
+#include "game/heroes/ItemView.h"
 #include "ListsFixture.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
-#include "game/heroes/ItemView.h"
 #include "game/heroes/ListHelpers.h"
 
 namespace {
@@ -21,7 +21,8 @@ protected:
         return view;
     }
     static engine::MenuItemSprite* button(const ItemView& view, int tag) {
-        return view.getMenu() != nullptr ? view.getMenu()->getChildByTag<engine::MenuItemSprite>(tag) : nullptr;
+        return view.getMenu() != nullptr ? view.getMenu()->getChildByTag<engine::MenuItemSprite>(tag)
+                                         : nullptr;
     }
     static std::string caption(const ItemView& view, int tag) {
         engine::MenuItemSprite* b = button(view, tag);
@@ -116,9 +117,10 @@ TEST_F(ItemPanel, AMoneyItemShowsOnlyItsMoneyPrice) {
 
 TEST_F(ItemPanel, QualityColours) {
     const std::pair<unsigned, engine::Color3B> cases[] = {
-        {0, engine::Color3B::WHITE},   {1, engine::Color3B::WHITE},   {2, {0, 138, 255}},
-        {3, {255, 0, 192}},            {4, {255, 78, 0}},             {5, {255, 252, 0}},
-        {6, engine::Color3B::WHITE},   {4294967295u, engine::Color3B::WHITE},
+        {0, engine::Color3B::WHITE}, {1, engine::Color3B::WHITE},
+        {2, {0, 138, 255}},          {3, {255, 0, 192}},
+        {4, {255, 78, 0}},           {5, {255, 252, 0}},
+        {6, engine::Color3B::WHITE}, {4294967295u, engine::Color3B::WHITE},
     };
     for (const auto& [lv, colour] : cases) {
         SCOPED_TRACE(lv);
@@ -170,8 +172,7 @@ TEST_F(ItemPanel, EachButtonReportsItsCode) {
         advance(0.25);
         // The hero screen removes the panel as soon as it hears a code 1.
         owner.onAction = [this](int kind, int) {
-            if (kind == 1)
-                screen->removeChildByTag(ItemView::kPanelTag);
+            if (kind == 1) screen->removeChildByTag(ItemView::kPanelTag);
         };
         press(*view, c.button);
         EXPECT_EQ(owner.reports, (Reports{{1, c.value}}));
@@ -190,8 +191,7 @@ TEST_F(ItemPanel, ClosingSlidesOutThenReportsOnce) {
     advance(0.25);
     // The owner drops the panel inside the report, as the hero screen does.
     owner.onAction = [this](int kind, int) {
-        if (kind == 1)
-            screen->removeChildByTag(ItemView::kPanelTag);
+        if (kind == 1) screen->removeChildByTag(ItemView::kPanelTag);
     };
     press(*view, ItemView::kCloseButtonTag);
     EXPECT_FALSE(view->getMenu()->isEnabled());
@@ -214,6 +214,21 @@ TEST_F(ItemPanel, ClosingBeforeTheOpeningEndsStillEndsClosed) {
     EXPECT_EQ(owner.reports, (Reports{{1, 0}}));
     EXPECT_EQ(view->getPosition(), engine::Vec2(1000, 600));
     EXPECT_FALSE(view->getMenu()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// The hero screen waits, disabled, for a code 1: a panel for no item must still close.
+TEST_F(ItemPanel, APanelWithoutAnItemStillCloses) {
+    auto view = open(nullptr, false);
+    EXPECT_EQ(view->getChildByTag(ItemView::kNameTag), nullptr);
+    ASSERT_NE(button(*view, ItemView::kCloseButtonTag), nullptr);
+    advance(0.25);
+    press(*view, ItemView::kCloseButtonTag);
+    advance(0.25);
+    EXPECT_EQ(owner.reports, (Reports{{1, 0}}));
 }
 
 } // namespace

@@ -70,7 +70,8 @@ TEST_F(HeroStrip, ACardForEveryRecruitedHeroDressedWithItsIconAndCount) {
 
 // The table must land on the design rectangle whatever the window, while scrolling in window pixels.
 TEST_F(HeroStrip, TheTableCoversItsDesignRectangleOnAnyWindow) {
-    for (const engine::Size window : {engine::Size(800, 480), engine::Size(1280, 720), engine::Size(1024, 768)}) {
+    for (const engine::Size window :
+         {engine::Size(800, 480), engine::Size(1280, 720), engine::Size(1024, 768)}) {
         SCOPED_TRACE(testing::Message() << window.width << "x" << window.height);
         useWindow(window.width, window.height);
         auto strip = makeStrip();

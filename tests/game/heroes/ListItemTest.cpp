@@ -1,7 +1,7 @@
 // The item list: the hero screen's bag and the shop's catalogue, the records themselves as rows.
 
-#include "ListsFixture.h"
 #include "game/heroes/ListItem.h"
+#include "ListsFixture.h"
 
 namespace {
 
@@ -196,8 +196,8 @@ TEST_F(ItemList, TheCataloguePriceIsTheMoneyPriceWheneverThereIsOne) {
         for (const auto& child : row->getChildren()) {
             if (auto* l = dynamic_cast<engine::LabelBMFont*>(child.get()); l && l->getPositionY() == 25.f)
                 price = l;
-            if (auto* s = dynamic_cast<engine::Sprite*>(child.get()); s && s->getFrameName().rfind("mv", 0) == 0 &&
-                                                                       s->getFrameName() != "mvlist.png")
+            if (auto* s = dynamic_cast<engine::Sprite*>(child.get());
+                s && s->getFrameName().rfind("mv", 0) == 0 && s->getFrameName() != "mvlist.png")
                 coin = s;
         }
         ASSERT_NE(price, nullptr);

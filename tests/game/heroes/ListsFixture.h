@@ -30,8 +30,7 @@ class FakeOwner : public ActionDelegate {
 public:
     void actionDelegate(int kind, int value) override {
         reports.emplace_back(kind, value);
-        if (onAction)
-            onAction(kind, value);
+        if (onAction) onAction(kind, value);
     }
     std::string getText(int id) override { return "t" + std::to_string(id); }
 
@@ -44,13 +43,15 @@ protected:
     void SetUp() override {
         ScreensFixture::SetUp();
         std::error_code ec;
-        const std::filesystem::path built = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "assets";
+        const std::filesystem::path built =
+            std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "assets";
         assetsBuilt_ = !ec && std::filesystem::exists(built / "font_20_stroke.fnt");
         if (assetsBuilt_) {
             engine::FileUtils::getInstance()->addSearchPath(built.string());
             auto* frames = engine::SpriteFrameCache::getInstance();
-            for (const char* plist : {"bg/atlas.plist", "map/formass.plist", "player/playerass.plist",
-                                      "player/heroass.plist", "player/itemass.plist", "player/spriteass.plist"})
+            for (const char* plist :
+                 {"bg/atlas.plist", "map/formass.plist", "player/playerass.plist", "player/heroass.plist",
+                  "player/itemass.plist", "player/spriteass.plist"})
                 frames->addSpriteFramesWithFile(plist);
         }
         useWindow(800, 480);
@@ -69,8 +70,7 @@ protected:
 
     // A window of w x h with a fresh screen under a layer scaled as the controller scales it.
     void useWindow(float w, float h) {
-        if (control_)
-            control_->removeFromParentAndCleanup(true);
+        if (control_) control_->removeFromParentAndCleanup(true);
         auto* director = engine::Director::getInstance();
         director->setWinSize(engine::Size(w, h));
         sx = w / 800.f;
@@ -84,7 +84,9 @@ protected:
         scene_->addChild(control_);
     }
 
-    static engine::TouchDispatcher* touches() { return engine::Director::getInstance()->getTouchDispatcher(); }
+    static engine::TouchDispatcher* touches() {
+        return engine::Director::getInstance()->getTouchDispatcher();
+    }
     static void tap(engine::Vec2 window) {
         touches()->touchBegan(1, window);
         touches()->touchEnded(1, window);
@@ -92,15 +94,15 @@ protected:
     static void drag(engine::Vec2 from, engine::Vec2 to, int steps) {
         touches()->touchBegan(1, from);
         for (int i = 1; i <= steps; ++i)
-            touches()->touchMoved(1, from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+            touches()->touchMoved(1,
+                                  from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
         touches()->touchEnded(1, to);
     }
     // The window point at the middle of the cell showing row `idx` (cells have no size of their own).
     static engine::Vec2 cellCentre(engine::TableView* table, unsigned idx) {
         engine::TableViewCell* cell = table->cellAtIndex(idx);
         EXPECT_NE(cell, nullptr) << "row " << idx << " is not shown";
-        if (cell == nullptr)
-            return engine::Vec2(-1, -1);
+        if (cell == nullptr) return engine::Vec2(-1, -1);
         const engine::Size size = table->getDataSource()->tableCellSizeForIndex(table, idx);
         return cell->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
     }
@@ -124,8 +126,12 @@ protected:
         return rows.empty() ? std::pair<unsigned, engine::Node*>{0, nullptr} : rows[rows.size() / 2];
     }
 
-    static float leftEdge(const engine::Node* label) { return label->getPositionX() - label->getContentSize().width / 2.f; }
-    static engine::LabelBMFont* label(const engine::Node* parent, int tag) { return parent->getChildByTag<engine::LabelBMFont>(tag); }
+    static float leftEdge(const engine::Node* label) {
+        return label->getPositionX() - label->getContentSize().width / 2.f;
+    }
+    static engine::LabelBMFont* label(const engine::Node* parent, int tag) {
+        return parent->getChildByTag<engine::LabelBMFont>(tag);
+    }
 
     static engine::RefPtr<HeroObject> hero(int id, int count) {
         engine::RefPtr<HeroObject> h = HeroObject::create();
