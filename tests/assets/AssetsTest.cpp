@@ -7,9 +7,11 @@
 #include "engine/resources/FntReader.h"
 #include "engine/resources/ImageDecoder.h"
 #include "engine/resources/PlistReader.h"
+#include "engine/resources/TmxReader.h"
 #include "engine/ui/Armature.h"
 #include "engine/ui/ArmatureDataManager.h"
 #include "engine/ui/SpriteFrameCache.h"
+#include "engine/ui/TMXTiledMap.h"
 
 #include <gtest/gtest.h>
 
@@ -440,6 +442,25 @@ TEST(Loading, TheEngineLoadsEverythingAndTheArmaturesReportTheirEvents) {
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     store->removeAll();
     frames->removeSpriteFrames();
+}
+
+// The city's tile map finds every tileset picture it names, at the size the map states, so
+// opening the city logs nothing.
+TEST(Loading, TheCityMapFindsItsTilesetPictures) {
+    LogCapture log;
+    engine::FileUtils::getInstance()->setSearchPaths({kAssets + "/"});
+    const auto map = engine::TMXTiledMap::create("map/city.tmx");
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    const auto parsed = engine::parseTmx(readFile("map/city.tmx"), "map/city.tmx");
+    ASSERT_TRUE(parsed);
+    ASSERT_FALSE(parsed->tilesets.empty());
+    for (const auto& ts : parsed->tilesets) {
+        const auto info = textureSize("map/" + ts.image, true);
+        ASSERT_TRUE(info) << ts.image;
+        EXPECT_EQ(info->width, ts.imageWidth) << ts.image;
+        EXPECT_EQ(info->height, ts.imageHeight) << ts.image;
+    }
 }
 
 // The same sources give the same bytes: a second run into a fresh folder writes every file

@@ -1,5 +1,6 @@
 #include "SceneryArt.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace assetgen {
@@ -170,6 +171,28 @@ void SceneryArt::cityMap(cairo_t* cr, int w, int h) {
     Ink::set(cr, Ink::kSeal, 0.6);
     cairo_fill(cr);
     cairo_restore(cr);
+}
+
+void SceneryArt::markerTiles(cairo_t* cr, int w, int h) {
+    const Color colours[] = {Ink::element(1), Ink::element(2), Ink::element(3),
+                             Ink::element(4), Ink::element(5), Ink::kSeal};
+    const int tiles = std::max(1, w / h);
+    for (int i = 0; i < tiles; ++i) {
+        const double x = i * h;
+        const Color& c = colours[i % 6];
+        Ink::roundRect(cr, x + 4, 4, h - 8, h - 8, 8);
+        Ink::set(cr, c, 0.45);
+        cairo_fill_preserve(cr);
+        Ink::set(cr, c.darker(0.4));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        // One dot per kind, so the tiles tell apart in a picture without colours too.
+        for (int d = 0; d <= i; ++d) {
+            cairo_arc(cr, x + 12 + (d % 3) * 18, 18 + (d / 3) * 24, 5, 0, 2 * M_PI);
+            Ink::set(cr, Ink::kInk, 0.8);
+            cairo_fill(cr);
+        }
+    }
 }
 
 void SceneryArt::stageMap(cairo_t* cr, int w, int h) {

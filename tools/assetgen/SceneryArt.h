@@ -17,6 +17,10 @@ public:
     static void stageMap(cairo_t* cr, int w, int h);
     static void place(cairo_t* cr, int w, int h, int kind, bool closed);
     static void cloud(cairo_t* cr, int w, int h);
+    // The tileset of the city's tile map (map/city.tmx): one 60 x 60 marker tile per kind of spot
+    // the map's hidden layers mark, side by side. The game never shows them; they are drawn so the
+    // map loads whole and a designer who shows a layer sees where its spots are.
+    static void markerTiles(cairo_t* cr, int w, int h);
     static void spawnMark(cairo_t* cr, int w, int h);
     static void emptyPlot(cairo_t* cr, int w, int h);
     static void nextRing(cairo_t* cr, int w, int h);

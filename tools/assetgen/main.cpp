@@ -13,6 +13,7 @@
 #include "ContactSheet.h"
 #include "Manifest.h"
 #include "Mockups.h"
+#include "SceneryArt.h"
 #include "SoundBank.h"
 #include "Typeface.h"
 
@@ -85,6 +86,13 @@ bool writeAtlases(const std::string& out, const std::vector<Sheet>& sheets) {
     return true;
 }
 
+// Pictures the game loads by file name rather than from an atlas.
+bool writeTilesets(const std::string& out) {
+    Canvas tiles(360, 60);
+    SceneryArt::markerTiles(tiles.cr(), tiles.width(), tiles.height());
+    return writeFile(out + "/map/tiles.png", tiles.png());
+}
+
 bool writeFonts(const std::string& out) {
     const BitmapFont::Def defs[] = {{"font_20_stroke", Typeface::SansBold, 20, 2},
                                     {"arial", Typeface::Sans, 18, 0}};
@@ -125,7 +133,7 @@ int main(int argc, char** argv) {
         clock.lap("armatures");
 
         if (!o.out.empty()) {
-            if (!writeAtlases(o.out, catalog.sheets())) status = 1;
+            if (!writeAtlases(o.out, catalog.sheets()) || !writeTilesets(o.out)) status = 1;
             clock.lap("atlases");
             if (status == 0 && !armatures.write(o.out)) status = 1;
             clock.lap("anim files");
