@@ -573,6 +573,9 @@ void city::menuMenuCallback() {
 void city::menuAtkCallback() {
     if (!enabled_ || delegate_ == nullptr || !map_ || player_ == nullptr || player_->monphai == nullptr)
         return;
+    // The button is off until the gift is ready again; a call that still arrives must not pay twice.
+    if (!map_->giftReady)
+        return;
     MPObject* sect = player_->monphai;
     setEnable(false);
     click();
