@@ -4,6 +4,9 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 string(REPLACE "|" ";" scripts "${SCRIPTS}")
+if(NOT scripts)
+  message(FATAL_ERROR "scenario without a script (reconfigure the build)")
+endif()
 foreach(script IN LISTS scripts)
   execute_process(
     COMMAND ${SECT} --headless --data-dir ${WORK}/data --assets ${ASSETS} --script ${script}
