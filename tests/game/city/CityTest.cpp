@@ -564,6 +564,73 @@ TEST_F(CityTest, LivingHeroesWanderAndStop) {
     EXPECT_FLOAT_EQ(walker->body->GetLinearVelocity().Length(), 0.f);
 }
 
+TEST_F(CityTest, AWanderIsTwoHundredFramesOfWalkingAndOneHundredFiftyOneOfRest) {
+    build(); // the timers have not started: the frames below are the only ones
+    HeroObject* walker = resident(1);
+    ASSERT_NE(walker, nullptr);
+    ASSERT_EQ(walker->moveTimer, 0);
+    auto frames = [this](int n) {
+        for (int i = 0; i < n; ++i)
+            screen_->update(1.f / 60.f);
+    };
+    frames(1);
+    EXPECT_TRUE(walker->walking);
+    EXPECT_EQ(walker->moveTimer, 350);
+    EXPECT_GT(walker->body->GetLinearVelocity().Length(), 0.f);
+    const float heading = walker->dx;
+    frames(199);
+    EXPECT_TRUE(walker->walking);
+    frames(1);
+    EXPECT_FALSE(walker->walking);
+    EXPECT_EQ(walker->moveTimer, 150);
+    EXPECT_FLOAT_EQ(walker->body->GetLinearVelocity().Length(), 0.f);
+    frames(150);
+    EXPECT_FALSE(walker->walking);
+    EXPECT_EQ(walker->dx, heading);
+    frames(1);
+    EXPECT_TRUE(walker->walking);
+    EXPECT_EQ(walker->moveTimer, 350);
+    // The sprite follows its body and is drawn by its height on the ground.
+    EXPECT_FLOAT_EQ(walker->getPositionX(), walker->body->GetPosition().x * 32.f);
+    EXPECT_EQ(walker->getLocalZOrder(), MapClass::groundZOrder(walker->getPositionY()));
+}
+
+TEST_F(CityTest, CloudsFadeInAndSailLeftForEver) {
+    auto sky = engine::Node::create();
+    scene_->addChild(sky, 0, 900);
+    GameWerther weather;
+    weather.setBg(sky.get());
+    ASSERT_EQ(sky->getChildrenCount(), 3u);
+    std::vector<engine::Node*> clouds;
+    for (const auto& cloud : sky->getChildren()) {
+        clouds.push_back(cloud.get());
+        EXPECT_EQ(cloud->getLocalZOrder(), GameWerther::kCloudZ);
+        EXPECT_EQ(cloud->getOpacity(), 0);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const engine::Vec2 at = clouds[static_cast<std::size_t>(i)]->getPosition();
+        EXPECT_GE(at.x, 1500.f + 600.f * static_cast<float>(i));
+        EXPECT_LT(at.x, 2200.f + 600.f * static_cast<float>(i));
+        EXPECT_GE(at.y, 150.f);
+        EXPECT_LT(at.y, 950.f);
+    }
+    advance(2.05);
+    EXPECT_EQ(clouds[0]->getOpacity(), 255);
+    EXPECT_LT(clouds[2]->getOpacity(), 255);
+    advance(2.0);
+    EXPECT_EQ(clouds[2]->getOpacity(), 255);
+    // The first cloud reaches the left edge after 30 s and starts again far to the right.
+    const float y = clouds[0]->getPositionY();
+    advance(25.0);
+    EXPECT_FLOAT_EQ(clouds[0]->getPositionY(), y);
+    advance(1.0);
+    EXPECT_GE(clouds[0]->getPositionX(), 1900.f);
+    EXPECT_LE(clouds[0]->getOpacity(), 70);
+    advance(4.1);
+    EXPECT_EQ(clouds[0]->getOpacity(), 255);
+    EXPECT_EQ(clouds[0]->numberOfRunningActions(), 1u); // the fade is done, the drift goes on
+}
+
 TEST_F(CityTest, CloseCompleteOpensTheMenuAndRemovesTheCity) {
     buildRunning();
     control.onRemove = [this](int id) { scene_->removeChildByTag(id, true); };
@@ -644,6 +711,28 @@ TEST_F(CityFlow, RefreshCodesReachTheCityThroughTheController) {
         held += record->count >= 0;
     EXPECT_EQ(shown, held);
     EXPECT_EQ(hub->getStrip()->rowCount(), held);
+}
+
+TEST_F(CityFlow, TouchesOnABiggerWindowAreReadInDesignPoints) {
+    engine::Director::getInstance()->setWinSize({1280.f, 720.f});
+    GameControl* control = enterCity();
+    auto* hub = control->getScreen<city>(GameControl::kCity);
+    ASSERT_NE(hub, nullptr);
+    MapObject* shop = nullptr;
+    for (const auto& object : hub->getMap()->staticObjects)
+        if (object->kind == 2)
+            shop = object.get();
+    ASSERT_NE(shop, nullptr);
+    const auto& bg = hub->getMap()->background;
+    const engine::Rect box = shop->boundingBox();
+    const engine::Vec2 design{box.getMidX() + bg->getPositionX() - bg->getContentSize().width / 2.f,
+                              box.getMidY() + bg->getPositionY() - bg->getContentSize().height / 2.f};
+    const engine::Vec2 window{design.x * 1.6f, design.y * 1.5f};
+    engine::RefPtr<engine::Touch> finger(new engine::Touch(1, window));
+    ASSERT_TRUE(hub->ccTouchBegan(finger.get()));
+    hub->ccTouchEnded(finger.get());
+    // The shop is not built yet, so nothing opens; but the city took the tap and waits for it.
+    EXPECT_FALSE(hub->isEnable());
 }
 
 } // namespace
