@@ -12,28 +12,28 @@ constexpr float kOffLeft = -200.f;
 // Fades the cloud in within `seconds`; the fade carries its own tag so the drift is left alone.
 void fadeIn(engine::Node* cloud, float seconds) {
     auto fade = engine::Sequence::create(
-        {engine::FadeTo::create(seconds, 255), engine::CallFuncN::create([](engine::Node* n) { GameWerther::putfinish(n); })});
+        {engine::FadeTo::create(seconds, 255),
+         engine::CallFuncN::create([](engine::Node* n) { GameWerther::putfinish(n); })});
     fade->setTag(GameWerther::kFadeTag);
     cloud->runAction(fade);
 }
 
 void driftLeft(engine::Node* cloud, float seconds) {
-    cloud->runAction(engine::Sequence::create({engine::MoveTo::create(seconds, {kOffLeft, cloud->getPositionY()}),
-                                               engine::CallFuncN::create([](engine::Node* n) { GameWerther::movefinish(n); })}));
+    cloud->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(seconds, {kOffLeft, cloud->getPositionY()}),
+         engine::CallFuncN::create([](engine::Node* n) { GameWerther::movefinish(n); })}));
 }
 
 } // namespace
 
 void GameWerther::setBg(engine::Node* node) {
     bg_ = node;
-    if (node == nullptr)
-        return;
+    if (node == nullptr) return;
     for (int i = 0; i < kCloudCount; ++i) {
         const float r = randomUnit();
         const float r2 = randomUnit();
         auto cloud = engine::Sprite::createWithSpriteFrameName(kCloudFrame);
-        if (!cloud)
-            continue;
+        if (!cloud) continue;
         cloud->setTag(kCloudTag);
         cloud->setPosition(1500.f + 600.f * static_cast<float>(i) + 700.f * r, 150.f + 800.f * r2);
         cloud->setOpacity(0);
@@ -44,8 +44,7 @@ void GameWerther::setBg(engine::Node* node) {
 }
 
 void GameWerther::movefinish(engine::Node* cloud) {
-    if (cloud == nullptr)
-        return;
+    if (cloud == nullptr) return;
     cloud->stopAllActions();
     cloud->setOpacity(0);
     const float r = randomUnit();
@@ -56,6 +55,5 @@ void GameWerther::movefinish(engine::Node* cloud) {
 }
 
 void GameWerther::putfinish(engine::Node* cloud) {
-    if (cloud != nullptr)
-        cloud->stopActionByTag(kFadeTag);
+    if (cloud != nullptr) cloud->stopActionByTag(kFadeTag);
 }

@@ -64,10 +64,10 @@ constexpr float kHeroScale = 0.75f;
 engine::RefPtr<engine::MenuItemSprite> makeButton(const char* frame, const char* disabled, float x, float y,
                                                   std::function<void()> action) {
     auto item = engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(frame), nullptr,
-                                               disabled ? engine::Sprite::createWithSpriteFrameName(disabled) : nullptr,
+                                               disabled ? engine::Sprite::createWithSpriteFrameName(disabled)
+                                                        : nullptr,
                                                [action = std::move(action)](engine::Ref*) { action(); });
-    if (item)
-        item->setPosition(x, y);
+    if (item) item->setPosition(x, y);
     return item;
 }
 
@@ -75,14 +75,12 @@ engine::RefPtr<engine::MenuItemSprite> makeButton(const char* frame, const char*
 
 engine::RefPtr<city> city::create() {
     engine::RefPtr<city> screen(new city());
-    if (!screen->init())
-        return nullptr;
+    if (!screen->init()) return nullptr;
     return screen;
 }
 
 bool city::init() {
-    if (!GameLayer::init())
-        return false;
+    if (!GameLayer::init()) return false;
     enabled_ = true;
     InterfaceJNI::removeAds();
     return true;
@@ -98,8 +96,7 @@ city::~city() {
         // which the map does not know as units).
         if (run_) {
             for (const auto& hero : run_->heroUnits)
-                if (hero->id != 0)
-                    hero->body = nullptr;
+                if (hero->id != 0) hero->body = nullptr;
             for (const auto& hero : run_->deadHeroes)
                 hero->body = nullptr;
         }
@@ -110,10 +107,10 @@ city::~city() {
     // The plot records outlive the city: take them off the plots for the next city.
     if (player_ != nullptr)
         for (const auto& record : player_->mapList)
-            if (record && map_ && record->getParent() != nullptr && record->getParent()->getParent() == map_->background.get())
+            if (record && map_ && record->getParent() != nullptr &&
+                record->getParent()->getParent() == map_->background.get())
                 record->removeFromParentAndCleanup(true);
-    if (map_ && map_->background)
-        map_->background->removeAllChildrenWithCleanup(true);
+    if (map_ && map_->background) map_->background->removeAllChildrenWithCleanup(true);
     removeAllChildrenWithCleanup(true);
     strip_ = nullptr;
     map_.reset();
@@ -145,12 +142,9 @@ void city::setPlayer(PlayerClass* player) {
     map_->physicWorld();
     engine::TMXTiledMap* tiles = map_->tileMap.get();
     if (tiles != nullptr) {
-        if (auto* layer = tiles->layerNamed("Dynamic"))
-            map_->createFixturesDynamic(layer, false);
-        if (auto* layer = tiles->layerNamed("Static"))
-            map_->createFixturesStatic(layer, true);
-        if (auto* layer = tiles->layerNamed("Tree"))
-            map_->createFixturesTree(layer, true);
+        if (auto* layer = tiles->layerNamed("Dynamic")) map_->createFixturesDynamic(layer, false);
+        if (auto* layer = tiles->layerNamed("Static")) map_->createFixturesStatic(layer, true);
+        if (auto* layer = tiles->layerNamed("Tree")) map_->createFixturesTree(layer, true);
     }
 
     weather_ = std::make_unique<GameWerther>();
@@ -160,8 +154,7 @@ void city::setPlayer(PlayerClass* player) {
     addLabel(buffer_, 400, 400, 301, kRaidTag);
 
     for (const auto& record : player_->heroList)
-        if (record && record->count >= 0)
-            addHero(record.get());
+        if (record && record->count >= 0) addHero(record.get());
 
     buildPlots();
     buildBuildings();
@@ -196,8 +189,7 @@ void city::setPlayer(PlayerClass* player) {
         giftLabel_->setColor(kGreen);
         map_->giftReady = true;
     }
-    if (giftItem_ != nullptr)
-        giftItem_->setEnabled(map_->giftReady);
+    if (giftItem_ != nullptr) giftItem_->setEnabled(map_->giftReady);
 
     scheduleOnce([this](float) { updateBegin(); }, kStartDelay, kBeginKey);
 }
@@ -245,14 +237,12 @@ void city::buildBuildings() {
         const int kind = object->kind;
         const std::string name = kind >= 1 && kind <= 5 ? getText(kBuildingText[kind - 1]) : std::string();
         auto label = engine::LabelBMFont::create(name, kFont);
-        if (!label)
-            continue;
+        if (!label) continue;
         label->setPosition(size.width / 2.f, size.height + 34.f);
         object->addChild(label, 10, kNameTag);
         if (kind == kBossKind) {
             label->setColor(kRed);
-            if (bossLabel_ == nullptr)
-                bossLabel_ = label.get();
+            if (bossLabel_ == nullptr) bossLabel_ = label.get();
         }
     }
 }
@@ -260,14 +250,12 @@ void city::buildBuildings() {
 void city::buildTopBar() {
     auto add = [this](const char* frame, float x, float y, int z, int tag) -> engine::Sprite* {
         auto sprite = getSprite(tag, frame, x, y);
-        if (!sprite)
-            return nullptr;
+        if (!sprite) return nullptr;
         addChild(sprite, z, tag);
         return sprite.get();
     };
     add("mvexpct.png", 120, 450, 0, -1);
-    if (engine::Sprite* bar = add("mvexp.png", 49, 450, 0, kExpBarTag))
-        bar->setAnchorPoint({0.f, 0.5f});
+    if (engine::Sprite* bar = add("mvexp.png", 49, 450, 0, kExpBarTag)) bar->setAnchorPoint({0.f, 0.5f});
     add("mvlevel.png", 50, 450, 0, -1);
     addLabel("", 50, 453, 100, kLevelTag);
     add("mvexpct.png", 360, 450, 0, -1);
@@ -284,19 +272,20 @@ void city::buildMenu() {
     auto buttons = engine::Menu::create();
     buttons->setPosition(0.f, 0.f);
     auto add = [&](engine::RefPtr<engine::MenuItemSprite> item, int tag) -> engine::MenuItemSprite* {
-        if (!item)
-            return nullptr;
+        if (!item) return nullptr;
         buttons->addItem(item, 0, tag);
         return item.get();
     };
     add(makeButton("btoption3.png", nullptr, 50, 50, [this] { menuMenuCallback(); }), kNavItemTag);
-    giftItem_ = add(makeButton("btoption9.png", "btoption9_dis.png", 750, 350, [this] { menuAtkCallback(); }), kGiftItemTag);
+    giftItem_ = add(makeButton("btoption9.png", "btoption9_dis.png", 750, 350, [this] { menuAtkCallback(); }),
+                    kGiftItemTag);
     add(makeButton("btadd.png", nullptr, 630, 450, [this] { menuSilverCallback(); }), kSilverItemTag);
     add(makeButton("btoption7.png", nullptr, 50, 310, [this] { menuRankCallback(); }), kRankItemTag);
     add(makeButton("btoption8.png", nullptr, 50, 230, [this] { menuPutnameCallback(); }), kPutnameItemTag);
     add(makeButton("btoption2.png", nullptr, 750, 50, [this] { menuMapCallback(); }), kMapItemTag);
-    soundItem_ = add(makeButton(menu::soundFrame(player_->soundOn), nullptr, 690, 440, [this] { menuSoundCallback(); }),
-                     kSoundItemTag);
+    soundItem_ = add(
+        makeButton(menu::soundFrame(player_->soundOn), nullptr, 690, 440, [this] { menuSoundCallback(); }),
+        kSoundItemTag);
     add(makeButton("close.png", nullptr, 760, 440, [this] { menuCloseCallback(); }), kCloseItemTag);
     menu_ = buttons.get();
     addChild(buttons, 200, kMenuTag);
@@ -304,21 +293,18 @@ void city::buildMenu() {
 
 engine::LabelBMFont* city::addLabel(const std::string& text, float x, float y, int z, int tag) {
     auto label = engine::LabelBMFont::create(text, kFont);
-    if (!label)
-        return nullptr;
+    if (!label) return nullptr;
     label->setPosition(x, y);
     addChild(label, z, tag);
     return label.get();
 }
 
 void city::placeLeft(engine::LabelBMFont* label, float left, float y) {
-    if (label != nullptr)
-        label->setPosition(left + label->getContentSize().width / 2.f, y);
+    if (label != nullptr) label->setPosition(left + label->getContentSize().width / 2.f, y);
 }
 
 void city::showMoney() {
-    if (player_ == nullptr || player_->monphai == nullptr)
-        return;
+    if (player_ == nullptr || player_->monphai == nullptr) return;
     if (auto* money = getChildByTag<engine::LabelBMFont>(kMoneyTag)) {
         std::snprintf(buffer_, sizeof buffer_, "%d", player_->monphai->money);
         money->setString(buffer_);
@@ -332,8 +318,7 @@ void city::showMoney() {
 }
 
 void city::showLevel() {
-    if (player_ == nullptr || player_->monphai == nullptr || delegate_ == nullptr)
-        return;
+    if (player_ == nullptr || player_->monphai == nullptr || delegate_ == nullptr) return;
     const MPObject* sect = player_->monphai;
     if (auto* bar = getChildByTag(kExpBarTag)) {
         // A level with no experience to gain (level 0) would divide by zero: show an empty bar.
@@ -351,17 +336,13 @@ void city::showLevel() {
 void city::setEnable(bool on) {
     GameLayer::setEnable(on);
     setTouchEnabled(on);
-    if (menu_ != nullptr)
-        menu_->setEnabled(on);
-    if (strip_ != nullptr)
-        strip_->setEnable(on);
-    if (on)
-        InterfaceJNI::removeAds();
+    if (menu_ != nullptr) menu_->setEnabled(on);
+    if (strip_ != nullptr) strip_->setEnable(on);
+    if (on) InterfaceJNI::removeAds();
 }
 
 void city::setModel(int code) {
-    if (player_ == nullptr || player_->monphai == nullptr || !run_)
-        return;
+    if (player_ == nullptr || player_->monphai == nullptr || !run_) return;
     switch (code) {
     case 1:
         showMoney();
@@ -384,26 +365,25 @@ void city::setModel(int code) {
 }
 
 void city::closeComplete() {
-    if (delegate_ == nullptr)
-        return;
+    if (delegate_ == nullptr) return;
     // Removing the city destroys it: keep it alive until this call returns.
     engine::ScopedRetain keep(this);
     delegate_->changeModel(1, 0);
     delegate_->removeModel(3, false, true);
 }
 
-std::string city::getText(int id) { return delegate_ != nullptr ? delegate_->getText(id) : std::string(); }
+std::string city::getText(int id) {
+    return delegate_ != nullptr ? delegate_->getText(id) : std::string();
+}
 
 void city::click() {
-    if (delegate_ != nullptr)
-        delegate_->openSound(kClick);
+    if (delegate_ != nullptr) delegate_->openSound(kClick);
 }
 
 // --- reports from the strip and the map -------------------------------------------------------
 
 void city::actionDelegate(int kind, int value) {
-    if (!enabled_ || delegate_ == nullptr || !run_)
-        return;
+    if (!enabled_ || delegate_ == nullptr || !run_) return;
     switch (kind) {
     case 0:
         setEnable(false);
@@ -441,8 +421,7 @@ void city::openBuilding(int kind) {
         delegate_->changeModel(kind + 5, 0);
         break;
     case kBossKind:
-        if (!map_->bossReady)
-            break;
+        if (!map_->bossReady) break;
         setEnable(false);
         player_->selectId = static_cast<int>(10.f + static_cast<float>(sect->lvplay) + 10.f * randomUnit());
         player_->playMode = kBossMode;
@@ -465,16 +444,13 @@ void city::updateBegin() {
 }
 
 void city::update(float dt) {
-    if (!map_ || !run_)
-        return;
+    if (!map_ || !run_) return;
     map_->stepWorld(dt);
     // A copy may fall or revive while others act: hold each for its turn.
     for (std::size_t i = 0; i < run_->heroUnits.size(); ++i) {
         engine::RefPtr<HeroObject> hero = run_->heroUnits[i];
-        if (hero->id == 0 || hero->hp == 0)
-            continue;
-        if (hero->attacking)
-            continue;
+        if (hero->id == 0 || hero->hp == 0) continue;
+        if (hero->attacking) continue;
         if (hero->attackTimer > 0) {
             --hero->attackTimer;
             continue;
@@ -488,8 +464,7 @@ void city::update(float dt) {
 }
 
 void city::updateSecond() {
-    if (!map_ || !run_ || player_ == nullptr || player_->monphai == nullptr)
-        return;
+    if (!map_ || !run_ || player_ == nullptr || player_->monphai == nullptr) return;
     MPObject* sect = player_->monphai;
     now_ = unixNow();
     if (!map_->giftReady && giftLabel_ != nullptr) {
@@ -499,8 +474,7 @@ void city::updateSecond() {
         } else {
             giftLabel_->setString(getText(kGiftReadyText));
             giftLabel_->setColor(kGreen);
-            if (giftItem_ != nullptr)
-                giftItem_->setEnabled(true);
+            if (giftItem_ != nullptr) giftItem_->setEnabled(true);
             map_->giftReady = true;
         }
     }
@@ -526,45 +500,37 @@ void city::updateSecond() {
 // --- touches and keys ---------------------------------------------------------------------------
 
 bool city::ccTouchBegan(engine::Touch* touch) {
-    if (!enabled_ || !map_ || delegate_ == nullptr)
-        return false;
+    if (!enabled_ || !map_ || delegate_ == nullptr) return false;
     map_->touchBegan(delegate_->getPointScale(touch->getLocation()));
     return true;
 }
 
 void city::ccTouchMoved(engine::Touch* touch) {
-    if (!enabled_ || !map_ || delegate_ == nullptr)
-        return;
+    if (!enabled_ || !map_ || delegate_ == nullptr) return;
     const engine::Vec2 p = delegate_->getPointScale(touch->getLocation());
-    if (p.y < kStripBand)
-        return;
+    if (p.y < kStripBand) return;
     map_->touchMoved(p);
 }
 
 void city::ccTouchEnded(engine::Touch* touch) {
-    if (!enabled_ || !map_ || delegate_ == nullptr)
-        return;
+    if (!enabled_ || !map_ || delegate_ == nullptr) return;
     const engine::Vec2 p = delegate_->getPointScale(touch->getLocation());
-    if (map_->touchStart.distance(p) > kTapSlop)
-        return;
+    if (map_->touchStart.distance(p) > kTapSlop) return;
     engine::ScopedRetain keep(this);
     tapClaimed_ = false;
     map_->touchEnded(p);
-    if (!tapClaimed_ && enabled_)
-        tapTomb(p);
+    if (!tapClaimed_ && enabled_) tapTomb(p);
     tapClaimed_ = false;
 }
 
 void city::keyBackClicked() {
-    if (enabled_)
-        menuCloseCallback();
+    if (enabled_) menuCloseCallback();
 }
 
 // --- buttons --------------------------------------------------------------------------------
 
 void city::menuMenuCallback() {
-    if (!enabled_ || delegate_ == nullptr)
-        return;
+    if (!enabled_ || delegate_ == nullptr) return;
     setEnable(false);
     click();
     delegate_->changeModel(4, 0);
@@ -574,8 +540,7 @@ void city::menuAtkCallback() {
     if (!enabled_ || delegate_ == nullptr || !map_ || player_ == nullptr || player_->monphai == nullptr)
         return;
     // The button is off until the gift is ready again; a call that still arrives must not pay twice.
-    if (!map_->giftReady)
-        return;
+    if (!map_->giftReady) return;
     MPObject* sect = player_->monphai;
     setEnable(false);
     click();
@@ -590,8 +555,7 @@ void city::menuAtkCallback() {
         giftLabel_->setColor(kRed);
     }
     map_->giftReady = false;
-    if (giftItem_ != nullptr)
-        giftItem_->setEnabled(false);
+    if (giftItem_ != nullptr) giftItem_->setEnabled(false);
     std::snprintf(buffer_, sizeof buffer_, "%d %s", player_->score, getText(kGiftWordText).c_str());
     const std::string line2 = buffer_;
     player_->score = 0;
@@ -599,46 +563,40 @@ void city::menuAtkCallback() {
 }
 
 void city::menuSilverCallback() {
-    if (!enabled_ || delegate_ == nullptr)
-        return;
+    if (!enabled_ || delegate_ == nullptr) return;
     click();
     setEnable(false);
     delegate_->changeModel(12, 0);
 }
 
 void city::menuRankCallback() {
-    if (!enabled_ || delegate_ == nullptr)
-        return;
+    if (!enabled_ || delegate_ == nullptr) return;
     click();
     setEnable(false);
     delegate_->changeModel(13, 0);
 }
 
 void city::menuPutnameCallback() {
-    if (!enabled_ || delegate_ == nullptr)
-        return;
+    if (!enabled_ || delegate_ == nullptr) return;
     click();
     setEnable(false);
     delegate_->changeModel(14, 0);
 }
 
 void city::menuMapCallback() {
-    if (!enabled_ || delegate_ == nullptr)
-        return;
+    if (!enabled_ || delegate_ == nullptr) return;
     click();
     setEnable(false);
     delegate_->changeModel(10, 0);
 }
 
 void city::menuSoundCallback() {
-    if (!enabled_)
-        return;
+    if (!enabled_) return;
     menu::switchSound(delegate_, player_, soundItem_);
 }
 
 void city::menuCloseCallback() {
-    if (!enabled_ || delegate_ == nullptr)
-        return;
+    if (!enabled_ || delegate_ == nullptr) return;
     setEnable(false);
     click();
     delegate_->openExit();
@@ -653,8 +611,7 @@ HeroObject* city::recordOf(int id) const {
 }
 
 void city::addHero(HeroObject* record) {
-    if (record == nullptr || !map_ || !run_)
-        return;
+    if (record == nullptr || !map_ || !run_) return;
     if (map_->dynamicPoints.empty()) {
         engine::logWarning("city: the map has no marker to place hero %d at", record->id);
         return;
@@ -669,7 +626,8 @@ void city::addHero(HeroObject* record) {
     copy->upc4 = std::clamp(record->upc4, kRangeMin, kRangeMax);
 
     const std::size_t markers = map_->dynamicPoints.size();
-    const std::size_t pick = std::min(markers - 1, static_cast<std::size_t>(static_cast<float>(markers) * randomUnit()));
+    const std::size_t pick =
+        std::min(markers - 1, static_cast<std::size_t>(static_cast<float>(markers) * randomUnit()));
     const engine::Vec2 marker = map_->dynamicPoints[pick]->getPosition();
     const float r = randomUnit();
     const float r2 = randomUnit();
@@ -698,13 +656,11 @@ void city::addHero(HeroObject* record) {
         dressLiving(copy.get());
         record->count -= 1;
         copy->count = record->count;
-        if (strip_ != nullptr)
-            strip_->updateCount(record);
+        if (strip_ != nullptr) strip_->updateCount(record);
     }
 
     copy->body = map_->createUnitBody(copy.get(), x, y);
-    if (tomb && copy->body != nullptr)
-        copy->body->SetType(b2_staticBody);
+    if (tomb && copy->body != nullptr) copy->body->SetType(b2_staticBody);
     run_->heroUnits.push_back(copy);
     map_->background->addChild(copy, MapClass::groundZOrder(y), -1);
 }
@@ -715,7 +671,9 @@ void city::dressLiving(HeroObject* copy) {
         armature->setScale(kHeroScale);
         armature->setPosition(55.f, 40.f);
         armature->getAnimation()->setMovementEventCallFunc(
-            [this, copy](engine::Armature*, int eventType, const std::string&) { onMovementEvent(copy, eventType); });
+            [this, copy](engine::Armature*, int eventType, const std::string&) {
+                onMovementEvent(copy, eventType);
+            });
         armature->getAnimation()->playByIndex(0);
         armatureHeight = armature->getContentSize().height;
         copy->addChild(armature, 10, kArmatureTag);
@@ -734,15 +692,12 @@ void city::dressLiving(HeroObject* copy) {
         sign->setScale(0.6f);
         copy->addChild(sign, 20, kElementTag);
     }
-    if (copy->body != nullptr)
-        copy->body->SetType(b2_dynamicBody);
+    if (copy->body != nullptr) copy->body->SetType(b2_dynamicBody);
 }
 
 void city::onMovementEvent(HeroObject* copy, int eventType) {
-    if (eventType != engine::COMPLETE || copy == nullptr)
-        return;
-    if (copy->armature)
-        copy->armature->getAnimation()->playByIndex(0, -1, -1, 1);
+    if (eventType != engine::COMPLETE || copy == nullptr) return;
+    if (copy->armature) copy->armature->getAnimation()->playByIndex(0, -1, -1, 1);
     copy->attacking = false;
 }
 
@@ -754,12 +709,10 @@ void city::wander(HeroObject* copy) {
             copy->body->SetLinearVelocity({0.f, 0.f});
             copy->body->SetAngularVelocity(0.f);
         }
-        if (copy->armature)
-            copy->armature->getAnimation()->playByIndex(0);
+        if (copy->armature) copy->armature->getAnimation()->playByIndex(0);
         return;
     }
-    if (copy->moveTimer >= 0)
-        return;
+    if (copy->moveTimer >= 0) return;
     copy->moveTimer = kWanderCycle;
     const float r = randomUnit();
     const float r2 = randomUnit();
@@ -767,11 +720,9 @@ void city::wander(HeroObject* copy) {
     copy->dy = 0.15f - 0.3f * r2;
     if (!copy->walking) {
         copy->walking = true;
-        if (copy->armature)
-            copy->armature->getAnimation()->playByIndex(1);
+        if (copy->armature) copy->armature->getAnimation()->playByIndex(1);
     }
-    if (copy->armature)
-        copy->armature->setScaleX(copy->dx < 0.f ? -kHeroScale : kHeroScale);
+    if (copy->armature) copy->armature->setScaleX(copy->dx < 0.f ? -kHeroScale : kHeroScale);
     if (copy->body != nullptr) {
         copy->body->SetLinearVelocity({0.f, 0.f});
         copy->body->SetAngularVelocity(0.f);
@@ -782,8 +733,7 @@ void city::wander(HeroObject* copy) {
 void city::reviveSecond() {
     for (std::size_t i = 0; i < run_->deadHeroes.size(); ++i) {
         engine::RefPtr<HeroObject> hero = run_->deadHeroes[i];
-        if (hero->count == 0)
-            continue;
+        if (hero->count == 0) continue;
         hero->moveTimer -= 1;
         if (hero->moveTimer == 0) {
             lifeHero(hero.get());
@@ -797,19 +747,18 @@ void city::reviveSecond() {
 }
 
 void city::lifeHero(HeroObject* copy) {
-    if (copy == nullptr || !run_)
-        return;
+    if (copy == nullptr || !run_) return;
     engine::RefPtr<HeroObject> keep(copy);
     auto& dead = run_->deadHeroes;
-    dead.erase(std::remove_if(dead.begin(), dead.end(), [copy](const auto& h) { return h.get() == copy; }), dead.end());
+    dead.erase(std::remove_if(dead.begin(), dead.end(), [copy](const auto& h) { return h.get() == copy; }),
+               dead.end());
     copy->removeAllChildrenWithCleanup(true);
     copy->armature = nullptr;
     copy->overlaySprite = nullptr;
     if (HeroObject* record = recordOf(copy->id)) {
         record->count -= 1;
         copy->count = record->count;
-        if (strip_ != nullptr)
-            strip_->updateCount(record);
+        if (strip_ != nullptr) strip_->updateCount(record);
     }
     copy->attacking = false;
     copy->hp = copy->upc2;
@@ -818,13 +767,10 @@ void city::lifeHero(HeroObject* copy) {
 
 void city::livesBought() {
     HeroObject* record = recordOf(player_->selectId);
-    if (record == nullptr)
-        return;
-    if (strip_ != nullptr)
-        strip_->updateCount(record);
+    if (record == nullptr) return;
+    if (strip_ != nullptr) strip_->updateCount(record);
     for (const auto& hero : run_->deadHeroes) {
-        if (hero->id != player_->selectId)
-            continue;
+        if (hero->id != player_->selectId) continue;
         if (hero->count == 0) {
             hero->removeChildByTag(kBarFrameTag, true);
             hero->moveTimer = kReviveSeconds;
@@ -841,8 +787,7 @@ void city::livesBought() {
 
 void city::heroSummoned() {
     HeroObject* record = recordOf(player_->selectId);
-    if (record == nullptr)
-        return;
+    if (record == nullptr) return;
     if (strip_ != nullptr) {
         strip_->addHero(record);
         strip_->reloadHero();
@@ -851,14 +796,12 @@ void city::heroSummoned() {
 }
 
 void city::tapTomb(engine::Vec2 p) {
-    if (!map_ || !map_->background || !run_)
-        return;
+    if (!map_ || !map_->background || !run_) return;
     const engine::Size size = map_->background->getContentSize();
     const engine::Vec2 point{p.x - map_->background->getPositionX() + size.width / 2.f,
                              p.y - map_->background->getPositionY() + size.height / 2.f};
     for (const auto& hero : run_->deadHeroes) {
-        if (hero->count > 0 || !hero->boundingBox().containsPoint(point))
-            continue;
+        if (hero->count > 0 || !hero->boundingBox().containsPoint(point)) continue;
         setEnable(false);
         click();
         delegate_->changeModel(5, hero->id);

@@ -164,19 +164,19 @@ private:
     HeroObject* recordOf(int id) const;
 
     // Seams where raids and farming join the city; they do nothing until those are built.
-    void raidFrame(float dt);       // raiders move and fight, every frame
-    void raidSecond();              // the raid clock, every second
+    void raidFrame(float dt);         // raiders move and fight, every frame
+    void raidSecond();                // the raid clock, every second
     void heroFight(HeroObject* copy); // a living hero's frame while raiders are on the map
-    void openPlot(int index);       // a tapped tree plot
-    void plantTree();               // refresh code 10: the tree chosen on the farming screen
-    void growTrees();               // the plots' growth, every second
+    void openPlot(int index);         // a tapped tree plot
+    void plantTree();                 // refresh code 10: the tree chosen on the farming screen
+    void growTrees();                 // the plots' growth, every second
 
     // Live as long as the screen; all made by setPlayer.
-    std::unique_ptr<GameClass> run_;   // resident heroes, plots, raiders, fallen heroes, raid clock
-    std::unique_ptr<MapClass> map_;    // the map, its world and markers
+    std::unique_ptr<GameClass> run_; // resident heroes, plots, raiders, fallen heroes, raid clock
+    std::unique_ptr<MapClass> map_;  // the map, its world and markers
     std::unique_ptr<GameWerther> weather_;
-    ListHero* strip_ = nullptr;        // child, z 5
-    engine::Menu* menu_ = nullptr;     // child, tag 76
+    ListHero* strip_ = nullptr;    // child, z 5
+    engine::Menu* menu_ = nullptr; // child, tag 76
     engine::MenuItemSprite* giftItem_ = nullptr;
     engine::MenuItemSprite* soundItem_ = nullptr;
     engine::LabelBMFont* bossLabel_ = nullptr; // on the kind-5 building, if the map has one

@@ -104,8 +104,7 @@ protected:
     }
     MapObject* building(int kind) const {
         for (const auto& object : screen_->getMap()->staticObjects)
-            if (object->kind == kind)
-                return object.get();
+            if (object->kind == kind) return object.get();
         return nullptr;
     }
     // Where a map point shows on the design screen right now.
@@ -115,8 +114,7 @@ protected:
     }
     void touch(engine::Vec2 from, engine::Vec2 to) {
         engine::RefPtr<engine::Touch> finger(new engine::Touch(1, from));
-        if (!screen_->ccTouchBegan(finger.get()))
-            return;
+        if (!screen_->ccTouchBegan(finger.get())) return;
         finger->moveTo(to);
         screen_->ccTouchMoved(finger.get());
         screen_->ccTouchEnded(finger.get());
@@ -124,14 +122,12 @@ protected:
     std::vector<HeroObject*> residents() const {
         std::vector<HeroObject*> out;
         for (const auto& unit : screen_->getRun()->heroUnits)
-            if (unit->id != 0)
-                out.push_back(unit.get());
+            if (unit->id != 0) out.push_back(unit.get());
         return out;
     }
     HeroObject* resident(int id) const {
         for (HeroObject* h : residents())
-            if (h->id == id)
-                return h;
+            if (h->id == id) return h;
         return nullptr;
     }
     int countOf(const std::string& call) const {
@@ -154,7 +150,8 @@ TEST_F(CityTest, TheTopBarStripAndBuildingsShowTheSect) {
     EXPECT_EQ(text(city::kGoldTag), "1000");
     EXPECT_EQ(text(city::kRaidTag), "45");
     // Money and gold keep their left edges.
-    for (auto [tag, left] : {std::pair{city::kMoneyTag, city::kMoneyLeft}, std::pair{city::kGoldTag, city::kGoldLeft}}) {
+    for (auto [tag, left] :
+         {std::pair{city::kMoneyTag, city::kMoneyLeft}, std::pair{city::kGoldTag, city::kGoldLeft}}) {
         auto* label = screen_->getChildByTag<engine::LabelBMFont>(tag);
         ASSERT_NE(label, nullptr);
         EXPECT_FLOAT_EQ(label->getPositionX() - label->getContentSize().width / 2.f, left);
@@ -189,9 +186,10 @@ TEST_F(CityTest, TheTopBarStripAndBuildingsShowTheSect) {
 
     // The buttons, in the menu's order.
     const std::vector<std::pair<int, engine::Vec2>> buttons = {
-        {city::kNavItemTag, {50, 50}},   {city::kGiftItemTag, {750, 350}},   {city::kSilverItemTag, {630, 450}},
-        {city::kRankItemTag, {50, 310}}, {city::kPutnameItemTag, {50, 230}}, {city::kMapItemTag, {750, 50}},
-        {city::kSoundItemTag, {690, 440}}, {city::kCloseItemTag, {760, 440}}};
+        {city::kNavItemTag, {50, 50}},      {city::kGiftItemTag, {750, 350}},
+        {city::kSilverItemTag, {630, 450}}, {city::kRankItemTag, {50, 310}},
+        {city::kPutnameItemTag, {50, 230}}, {city::kMapItemTag, {750, 50}},
+        {city::kSoundItemTag, {690, 440}},  {city::kCloseItemTag, {760, 440}}};
     for (const auto& [tag, at] : buttons) {
         ASSERT_NE(item(tag), nullptr) << tag;
         EXPECT_EQ(item(tag)->getPosition(), at) << tag;
@@ -336,9 +334,7 @@ TEST_F(CityTest, BuildingsOpenTheirScreensAndSummoningEndsWithAMessage) {
     const Case cases[] = {
         {1, 2, "changeModel 6 0"}, // 5 heroes > 2 + 2
         {1, 3, "openDialog"},      // 5 heroes, none left to summon
-        {2, 0, "changeModel 7 0"},
-        {3, 0, "changeModel 8 0"},
-        {4, 0, "changeModel 9 0"},
+        {2, 0, "changeModel 7 0"}, {3, 0, "changeModel 8 0"}, {4, 0, "changeModel 9 0"},
     };
     buildRunning();
     for (const Case& c : cases) {
@@ -364,9 +360,9 @@ TEST_F(CityTest, ButtonsDisableTheCityAndOpenTheirScreens) {
         const char* call;
     };
     const Case cases[] = {
-        {&city::menuMenuCallback, "changeModel 4 0"},   {&city::menuMapCallback, "changeModel 10 0"},
+        {&city::menuMenuCallback, "changeModel 4 0"},     {&city::menuMapCallback, "changeModel 10 0"},
         {&city::menuPutnameCallback, "changeModel 14 0"}, {&city::menuRankCallback, "changeModel 13 0"},
-        {&city::menuSilverCallback, "changeModel 12 0"}, {&city::menuCloseCallback, "openExit"},
+        {&city::menuSilverCallback, "changeModel 12 0"},  {&city::menuCloseCallback, "openExit"},
     };
     buildRunning();
     auto* menu = screen_->getChildByTag<engine::Menu>(city::kMenuTag);
@@ -450,18 +446,15 @@ TEST_F(CityTest, ATombWithoutLivesOpensItsHeroWhenTapped) {
     MapClass* map = screen_->getMap();
     auto covered = [map](engine::Vec2 p) {
         for (const auto& plot : map->treePlots)
-            if (plot->boundingBox().containsPoint(p))
-                return true;
+            if (plot->boundingBox().containsPoint(p)) return true;
         for (const auto& object : map->staticObjects)
-            if (object->boundingBox().containsPoint(p))
-                return true;
+            if (object->boundingBox().containsPoint(p)) return true;
         return false;
     };
     engine::Vec2 open{-1.f, -1.f};
     for (float x = 400.f; x < 1200.f && open.x < 0.f; x += 20.f)
         for (float y = 300.f; y < 700.f && open.x < 0.f; y += 20.f)
-            if (!covered({x, y}))
-                open = {x, y};
+            if (!covered({x, y})) open = {x, y};
     ASSERT_GE(open.x, 0.f);
     tomb->setPosition(open);
     touch(onScreen(open), onScreen(open));
@@ -720,8 +713,7 @@ TEST_F(CityFlow, TouchesOnABiggerWindowAreReadInDesignPoints) {
     ASSERT_NE(hub, nullptr);
     MapObject* shop = nullptr;
     for (const auto& object : hub->getMap()->staticObjects)
-        if (object->kind == 2)
-            shop = object.get();
+        if (object->kind == 2) shop = object.get();
     ASSERT_NE(shop, nullptr);
     const auto& bg = hub->getMap()->background;
     const engine::Rect box = shop->boundingBox();
