@@ -178,27 +178,75 @@ void SdlRenderer::drawQuads(const Texture* texture, const Vertex* vertices, int 
     batchTexture_ = sdlTexture;
 
     const float h = static_cast<float>(height_);
-    const std::size_t base = batch_.size();
-    batch_.resize(base + 4 * static_cast<std::size_t>(quadCount));
-    OutVertex* out = batch_.data() + base;
     const int n = 4 * quadCount;
-    for (int i = 0; i < n; ++i) {
-        const Vertex& v = vertices[i];
-        const Color4B c = placeholder ? Color4B(kPlaceholder.r, kPlaceholder.g, kPlaceholder.b, v.color.a) : v.color;
-        out[i] = OutVertex{v.position.x, h - v.position.y, c.r, c.g, c.b, c.a, v.uv.x, v.uv.y};
-    }
-    if (software_) {
-        // SDL's software renderer copies axis-aligned quads as plain rectangles and loses a
-        // quarter turn in the texture coordinates (atlas frames stored rotated). A hair's nudge
-        // of one corner keeps such a quad on the triangle path, which maps it correctly.
+    if (!software_) {
+        const std::size_t base = batch_.size();
+        batch_.resize(base + static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) batch_[base + i] = toOut(vertices[i], h, placeholder);
+        batchQuads_ += quadCount;
+    } else {
         for (int q = 0; q < quadCount; ++q) {
-            OutVertex* v = out + 4 * q;
-            if (v[0].u == v[1].u && v[0].v != v[1].v) v[3].x += 1.f / 256.f;
+            OutVertex quad[4];
+            for (int k = 0; k < 4; ++k) quad[k] = toOut(vertices[4 * q + k], h, placeholder);
+            appendSoftwareQuad(quad);
         }
     }
-    batchQuads_ += quadCount;
     stats_.quads += quadCount;
 }
+
+SdlRenderer::OutVertex SdlRenderer::toOut(const Vertex& v, float height, bool placeholder) {
+    const Color4B c = placeholder ? Color4B(kPlaceholder.r, kPlaceholder.g, kPlaceholder.b, v.color.a) : v.color;
+    return OutVertex{v.position.x, height - v.position.y, c.r, c.g, c.b, c.a, v.uv.x, v.uv.y};
+}
+
+void SdlRenderer::appendSoftwareQuad(const OutVertex (&quad)[4]) {
+    // SDL's software rasteriser overflows its fixed-point edge arithmetic on triangles much
+    // larger than about 2000 pixels (a crash inside SDL), so big quads go in as a grid of smaller
+    // ones. A quad is a parallelogram with affine texture coordinates, so interpolating its corners
+    // gives the same picture.
+    float minX = quad[0].x, maxX = quad[0].x, minY = quad[0].y, maxY = quad[0].y;
+    for (const OutVertex& v : quad) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    constexpr float kMaxExtent = 1024.f;
+    constexpr int kMaxPieces = 16;
+    const int cols = std::clamp(static_cast<int>(std::ceil((maxX - minX) / kMaxExtent)), 1, kMaxPieces);
+    const int rows = std::clamp(static_cast<int>(std::ceil((maxY - minY) / kMaxExtent)), 1, kMaxPieces);
+    // Corners arrive bottom-left, bottom-right, top-left, top-right.
+    auto at = [&](float s, float t) {
+        auto mix = [&](float a0, float a1, float a2, float a3) {
+            return (a0 * (1 - s) + a1 * s) * (1 - t) + (a2 * (1 - s) + a3 * s) * t;
+        };
+        auto mixByte = [&](uint8_t a0, uint8_t a1, uint8_t a2, uint8_t a3) {
+            return static_cast<uint8_t>(std::lround(mix(a0, a1, a2, a3)));
+        };
+        return OutVertex{mix(quad[0].x, quad[1].x, quad[2].x, quad[3].x),
+                         mix(quad[0].y, quad[1].y, quad[2].y, quad[3].y),
+                         mixByte(quad[0].r, quad[1].r, quad[2].r, quad[3].r),
+                         mixByte(quad[0].g, quad[1].g, quad[2].g, quad[3].g),
+                         mixByte(quad[0].b, quad[1].b, quad[2].b, quad[3].b),
+                         mixByte(quad[0].a, quad[1].a, quad[2].a, quad[3].a),
+                         mix(quad[0].u, quad[1].u, quad[2].u, quad[3].u),
+                         mix(quad[0].v, quad[1].v, quad[2].v, quad[3].v)};
+    };
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const float s0 = static_cast<float>(c) / cols, s1 = static_cast<float>(c + 1) / cols;
+            const float t0 = static_cast<float>(r) / rows, t1 = static_cast<float>(r + 1) / rows;
+            OutVertex piece[4] = {at(s0, t0), at(s1, t0), at(s0, t1), at(s1, t1)};
+            // The same rasteriser copies axis-aligned quads as plain rectangles and loses a quarter
+            // turn in the texture coordinates (atlas frames stored rotated). A hair's nudge of one
+            // corner keeps such a quad on the triangle path, which maps it correctly.
+            if (piece[0].u == piece[1].u && piece[0].v != piece[1].v) piece[3].x += 1.f / 256.f;
+            batch_.insert(batch_.end(), piece, piece + 4);
+            ++batchQuads_;
+        }
+    }
+}
+
 
 void SdlRenderer::flush() {
     if (batchQuads_ == 0) return;

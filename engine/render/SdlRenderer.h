@@ -97,6 +97,9 @@ private:
         uint8_t r, g, b, a;
         float u, v;
     };
+    static OutVertex toOut(const Vertex& v, float height, bool placeholder);
+    // Appends one quad for the software rasteriser (split when large, see the .cpp).
+    void appendSoftwareQuad(const OutVertex (&quad)[4]);
 
     // The batch being built: one texture (or none), one clip. Indices follow the fixed quad
     // pattern and only ever grow.

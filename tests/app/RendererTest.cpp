@@ -271,6 +271,33 @@ TEST_F(RendererTest, Scale9KeepsItsCornersWhileStretching) {
     EXPECT_TRUE(looks(at(165, 70), kBlack));
 }
 
+TEST_F(RendererTest, LargeQuadsDrawnInPiecesLeaveNoSeam) {
+    // The software rasteriser gets big quads as a grid of smaller ones (SDL crashed on some of
+    // them in a 2560 x 1440 shot); the pieces must join without a gap.
+    renderer_ = SdlRenderer::createOffscreen(2560, 1440);
+    ASSERT_TRUE(renderer_);
+    RefPtr<Node> root = Node::create();
+    RefPtr<Sprite> cover = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(white()));
+    cover->setAnchorPoint({0, 0});
+    cover->setScale(256.f, 144.f); // the whole surface
+    root->addChild(cover);
+    RefPtr<Sprite> turned = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(halves()));
+    turned->setPosition(1280, 720);
+    turned->setScale(110.f);
+    turned->setRotation(30);
+    root->addChild(turned);
+    draw(*root);
+    for (int y = 0; y < 1440; y += 7) {
+        EXPECT_TRUE(looks(at(2, y), kWhite)) << "left edge, y " << y;
+        EXPECT_TRUE(looks(at(2557, y), kWhite)) << "right edge, y " << y;
+    }
+    for (int x = 0; x < 2560; x += 7) EXPECT_TRUE(looks(at(x, 719), kWhite) || looks(at(x, 719), kRed) ||
+                                                  looks(at(x, 719), kBlue)) << "x " << x;
+    // The turned picture's halves sit either side of the centre along its 30 degree axis.
+    EXPECT_TRUE(looks(at(1280 - 300, 720 + 173), kRed));
+    EXPECT_TRUE(looks(at(1280 + 300, 720 - 173), kBlue));
+}
+
 TEST_F(RendererTest, WhatCannotBeShownIsMagenta) {
     RefPtr<Sprite> missingFrame = Sprite::createWithSpriteFrameName("no_such_frame.png");
     missingFrame->setPosition(50, 50);

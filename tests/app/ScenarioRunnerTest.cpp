@@ -67,7 +67,7 @@ TEST_F(ScenarioRunnerTest, AFailingExpectationNamesItsLineAndBothValues) {
         const char* found;
     } cases[] = {
         {"expect screen 3", "screen 3", "screen 1"},
-        {"expect text 1/5 \"Other studio\"", "\"Other studio\"", "\"Sect studio\""},
+        {"expect text 1/5 \"Other studio\"", "\"Other studio\"", "\"Mặc Ngọc\""},
         {"expect frame 1/6/5 sound0.png", "sound0.png", "sound1.png"},
         {"expect visible 1/4 0", "0", "1"},
         {"expect json /player/soundOn false", "false", "true"},
@@ -131,7 +131,7 @@ TEST_F(ScenarioRunnerTest, DumpHoldsTheScreensThePlayerAndTheTree) {
     // Labels carry their text and sprites their frame.
     bool sawText = false, sawFrame = false;
     std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
-        if (n.value("text", "") == "Sect studio") sawText = true;
+        if (n.value("text", "") == "Mặc Ngọc") sawText = true;
         if (n.value("frame", "") == "sound1.png") sawFrame = true;
         for (const auto& c : n.value("children", nlohmann::json::array())) walk(c);
     };
@@ -167,6 +167,13 @@ TEST_F(ScenarioRunnerTest, DesignPointsReachTheSameButtonsInAnyWindow) {
             << err;
         EXPECT_EQ(run("wait 3.5\ntapnode 1/6/1\nexpect screen 2\n", &err, w, h), ScenarioRunner::kOk) << err;
     }
+}
+
+TEST_F(ScenarioRunnerTest, AShotOfALargeWindowDrawsTheWholeFrame) {
+    // The menu's turning glow once crashed SDL's software rasteriser in a 2560 x 1440 shot.
+    std::string err;
+    EXPECT_EQ(run("wait 2.55\nshot " + file("large.png") + "\n", &err, 2560, 1440), ScenarioRunner::kOk) << err;
+    EXPECT_TRUE(std::filesystem::exists(file("large.png")));
 }
 
 TEST_F(ScenarioRunnerTest, AMissingAssetsFolderIsAnUnusableSetUp) {
