@@ -29,7 +29,7 @@ public:
     static constexpr const char* kHeroArmature = "zhouyu1";
     // The figure opens with this movement and idles in movement 0 after it.
     static constexpr int kHeroFirstMovement = 4;
-    static constexpr const char* kMakerCaption = "Sect studio";
+    static constexpr const char* kMakerCaption = "Mặc Ngọc";
 
     static engine::RefPtr<menu> create();
     ~menu() override;
