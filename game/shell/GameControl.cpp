@@ -133,6 +133,9 @@ void GameControl::changeModel(int id, int arg) {
         break;
     default:
         engine::logDebug("GameControl: no screen %d to open", id);
+        // The city disables itself before it asks for a pop-up. When no such screen is in the
+        // game, hand the city straight back, so a tap never leaves the player on a dead screen.
+        if (currentModel_ == kCity) setEnable(true);
         break;
     }
 }

@@ -721,10 +721,13 @@ TEST_F(CityFlow, TouchesOnABiggerWindowAreReadInDesignPoints) {
                               box.getMidY() + bg->getPositionY() - bg->getContentSize().height / 2.f};
     const engine::Vec2 window{design.x * 1.6f, design.y * 1.5f};
     engine::RefPtr<engine::Touch> finger(new engine::Touch(1, window));
+    audio().clearCalls();
     ASSERT_TRUE(hub->ccTouchBegan(finger.get()));
     hub->ccTouchEnded(finger.get());
-    // The shop is not built yet, so nothing opens; but the city took the tap and waits for it.
-    EXPECT_FALSE(hub->isEnable());
+    // The tap reached the shop, which clicked; the shop screen is not in the game yet, so the
+    // controller handed the city straight back.
+    EXPECT_EQ(audio().count("playEffect", "sound/click.ogg"), 1u);
+    EXPECT_TRUE(hub->isEnable());
 }
 
 } // namespace

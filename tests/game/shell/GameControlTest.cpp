@@ -106,6 +106,17 @@ TEST_F(ControllerTest, UnknownScreenIdsOpenNothing) {
     EXPECT_EQ(control->getChildrenCount(), before);
 }
 
+TEST_F(ControllerTest, AskingForAScreenTheGameDoesNotHaveGivesTheCityBack) {
+    GameControl* control = startGame();
+    engine::RefPtr<FakeScreen> city = control->beginScreen<FakeScreen>(GameControl::kCity);
+    for (int id : {-1, 16, 999}) {
+        city->setEnable(false); // as the city does before it opens a pop-up
+        control->changeModel(id, 0);
+        EXPECT_TRUE(city->isEnable()) << id;
+        EXPECT_EQ(control->getCurrentModel(), GameControl::kCity) << id;
+    }
+}
+
 TEST_F(ControllerTest, RemovingAScreenHandsTheCityBackOnlyForPopups) {
     struct Case {
         int id;
