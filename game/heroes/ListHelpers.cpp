@@ -82,4 +82,20 @@ engine::RefPtr<engine::Sprite> frameSprite(int tag, const std::string& frameName
     return sprite;
 }
 
+engine::RefPtr<engine::TableViewCell> cellShowing(engine::TableView* table, engine::Sprite* record,
+                                                  std::vector<engine::RefPtr<engine::TableViewCell>>& cells) {
+    engine::RefPtr<engine::TableViewCell> cell = table != nullptr ? table->dequeueCell() : nullptr;
+    if (cell) {
+        cell->removeAllChildrenWithCleanup(false);
+    } else {
+        cell = engine::TableViewCell::create();
+        cells.push_back(cell);
+    }
+    if (record != nullptr) {
+        if (record->getParent() != nullptr) record->removeFromParentAndCleanup(false);
+        cell->addChild(record);
+    }
+    return cell;
+}
+
 } // namespace heroes

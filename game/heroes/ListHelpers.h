@@ -4,6 +4,7 @@
 // the quality colours.
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -41,6 +42,12 @@ std::string valueLine(const std::string& prefix, int value);
 
 // The colour of an item's lv or a hero's star grade: 2 blue, 3 pink, 4 orange, 5 yellow, else white.
 engine::Color3B qualityColor(long long grade);
+
+// The cell for a row showing `record` (may be null): a reused cell of `table` emptied without
+// cleanup (the record leaving it keeps its actions), or a new one kept in `cells`. The record
+// moves into it from wherever it stands.
+engine::RefPtr<engine::TableViewCell> cellShowing(engine::TableView* table, engine::Sprite* record,
+                                                  std::vector<engine::RefPtr<engine::TableViewCell>>& cells);
 
 // A sprite of the named frame with a tag and a position, not yet added anywhere (the engine's
 // placeholder, logged once, when the frame is missing).

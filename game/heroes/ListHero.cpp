@@ -151,20 +151,7 @@ unsigned ListHero::numberOfCellsInTableView(engine::TableView*) {
 }
 
 engine::RefPtr<engine::TableViewCell> ListHero::tableCellAtIndex(engine::TableView* table, unsigned idx) {
-    engine::RefPtr<engine::TableViewCell> cell = table != nullptr ? table->dequeueCell() : nullptr;
-    if (cell) {
-        // Without cleanup: the record leaving this cell keeps its actions.
-        cell->removeAllChildrenWithCleanup(false);
-    } else {
-        cell = engine::TableViewCell::create();
-        cells_.push_back(cell);
-    }
-    if (idx < rows_.size()) {
-        HeroObject* hero = rows_[idx].record.get();
-        if (hero->getParent() != nullptr) hero->removeFromParentAndCleanup(false);
-        cell->addChild(hero);
-    }
-    return cell;
+    return heroes::cellShowing(table, idx < rows_.size() ? rows_[idx].record.get() : nullptr, cells_);
 }
 
 void ListHero::tableCellTouched(engine::TableView*, engine::TableViewCell* cell) {

@@ -211,20 +211,7 @@ unsigned ListItem::numberOfCellsInTableView(engine::TableView*) {
 }
 
 engine::RefPtr<engine::TableViewCell> ListItem::tableCellAtIndex(engine::TableView* table, unsigned idx) {
-    engine::RefPtr<engine::TableViewCell> cell = table != nullptr ? table->dequeueCell() : nullptr;
-    if (cell) {
-        // Without cleanup: the record leaving this cell keeps its actions.
-        cell->removeAllChildrenWithCleanup(false);
-    } else {
-        cell = engine::TableViewCell::create();
-        cells_.push_back(cell);
-    }
-    if (idx < rows_.size()) {
-        ItemObject* item = rows_[idx].record.get();
-        if (item->getParent() != nullptr) item->removeFromParentAndCleanup(false);
-        cell->addChild(item);
-    }
-    return cell;
+    return heroes::cellShowing(table, idx < rows_.size() ? rows_[idx].record.get() : nullptr, cells_);
 }
 
 void ListItem::tableCellTouched(engine::TableView*, engine::TableViewCell* cell) {
