@@ -4,9 +4,10 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/FontCache.h"
 #include "engine/ui/SpriteFrameCache.h"
+#include "game/city/buytree.h"
+#include "game/city/city.h"
 #include "game/data/GameFiles.h"
 #include "game/data/PlayerClass.h"
-#include "game/city/city.h"
 #include "game/shell/GameOverlays.h"
 #include "game/shell/loading.h"
 #include "game/shell/menu.h"
@@ -131,6 +132,9 @@ void GameControl::changeModel(int id, int arg) {
     case kCity:
         beginCity();
         break;
+    case kTree:
+        beginTree();
+        break;
     default:
         engine::logDebug("GameControl: no screen %d to open", id);
         // The city disables itself before it asks for a pop-up. When no such screen is in the
@@ -147,6 +151,8 @@ void GameControl::beginMenu() { beginScreen<menu>(kMenu); }
 void GameControl::beginSelect() { beginScreen<selectok>(kSelect); }
 
 void GameControl::beginCity() { beginScreen<city>(kCity); }
+
+void GameControl::beginTree() { beginScreen<buytree>(kTree); }
 
 void GameControl::removeModel(int id, bool keepCityDisabled, bool backToCity) {
     removeChildByTag(id, true);

@@ -93,6 +93,7 @@ public:
     void beginMenu();
     void beginSelect();
     void beginCity();
+    void beginTree();
 
     // The steps every begin operation takes, in order: currentModel = id, T::create(), tag id,
     // setDelegate(this), setPlayer(player), `beforeAdd` (the hero screen's setHero), added at

@@ -500,6 +500,52 @@ TEST_F(FarmCityTest, ATapInTheSecondAStageEndsHarvestsAtThatStage) {
     EXPECT_EQ(record->time, now() + 32);
 }
 
+// --- through the controller -----------------------------------------------------------------------
+
+class FarmFlow : public ScreensFixture {
+protected:
+    void TearDown() override {
+        game_ = nullptr;
+        ScreensFixture::TearDown();
+    }
+    engine::RefPtr<engine::Scene> game_;
+};
+
+TEST_F(FarmFlow, ATappedPlotOpensTheScreenAndTheBoughtTreeIsPlantedThere) {
+    game_ = GameScene::scene();
+    engine::Director::getInstance()->runWithScene(game_);
+    auto* control = game_->getChildByTag<GameControl>(0);
+    advance(2.35);
+    control->getScreen<menu>(GameControl::kMenu)->menuStartCallback();
+    control->getScreen<selectok>(GameControl::kSelect)->menuHero1Callback();
+    advance(2.65);
+    auto* hub = control->getScreen<city>(GameControl::kCity);
+    ASSERT_NE(hub, nullptr);
+    PlayerClass* p = control->getPlayer();
+    p->monphai->gold = 50;
+    MapClass* map = hub->getMap();
+    // A new slot starts with every plot planted: clear the first one.
+    const std::size_t i = 0;
+    ASSERT_FALSE(map->treePlots.empty());
+    p->mapList[i]->hero = 0;
+    map->lastPlot = map->treePlots[i];
+    ASSERT_TRUE(hub->isEnable());
+    hub->actionDelegate(MapClass::kTapPlot, static_cast<int>(i));
+    auto* farm = control->getScreen<buytree>(GameControl::kTree);
+    ASSERT_NE(farm, nullptr);
+    EXPECT_EQ(control->getCurrentModel(), GameControl::kTree);
+    EXPECT_FALSE(hub->isEnable());
+    advance(0.8);
+    farm->menuBuy1Callback(); // kind 1, 10 gold
+    EXPECT_EQ(control->getChildByTag(GameControl::kTree), nullptr);
+    EXPECT_EQ(control->getCurrentModel(), GameControl::kCity);
+    EXPECT_TRUE(hub->isEnable());
+    EXPECT_EQ(p->monphai->gold, 40);
+    EXPECT_EQ(p->mapList[i]->hero, 1);
+    EXPECT_EQ(map->treePlots[i]->hp, 350);
+    EXPECT_EQ(hub->getChildByTag<engine::LabelBMFont>(city::kGoldTag)->getString(), "40");
+}
+
 TEST_F(FarmCityTest, RaidGoldPaysExperienceAndLevelsTheSectUp) {
     build();
     sect->lv = 2;
