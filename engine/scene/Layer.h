@@ -28,10 +28,10 @@ public:
     void setKeypadEnabled(bool on);
 
     // Return true to claim the touch (its moved/ended then come here).
-    bool ccTouchBegan(Touch* touch) override { return false; }
-    void ccTouchMoved(Touch* touch) override {}
-    void ccTouchEnded(Touch* touch) override {}
-    void ccTouchCancelled(Touch* touch) override {}
+    bool onTouchBegan(Touch* touch) override { return false; }
+    void onTouchMoved(Touch* touch) override {}
+    void onTouchEnded(Touch* touch) override {}
+    void onTouchCancelled(Touch* touch) override {}
     void keyBackClicked() override {}
 
     void onEnter() override;

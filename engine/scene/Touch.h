@@ -30,15 +30,15 @@ private:
     Vec2 start_;
 };
 
-// A targeted touch handler. Returning true from ccTouchBegan claims the touch: its moved, ended
+// A targeted touch handler. Returning true from onTouchBegan claims the touch: its moved, ended
 // and cancelled events then go to this delegate (and, if it swallows, to no one else).
 class TouchDelegate {
 public:
     virtual ~TouchDelegate() = default;
-    virtual bool ccTouchBegan(Touch* touch) = 0;
-    virtual void ccTouchMoved(Touch* touch) {}
-    virtual void ccTouchEnded(Touch* touch) {}
-    virtual void ccTouchCancelled(Touch* touch) {}
+    virtual bool onTouchBegan(Touch* touch) = 0;
+    virtual void onTouchMoved(Touch* touch) {}
+    virtual void onTouchEnded(Touch* touch) {}
+    virtual void onTouchCancelled(Touch* touch) {}
 };
 
 } // namespace engine

@@ -89,7 +89,7 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location) {
         Handler* h = handlers_[i].get();
         if (h->removed) continue;
         ScopedRetain keep(h->ref); // the delegate may remove its own screen
-        const bool claimed = h->delegate->ccTouchBegan(touch.get());
+        const bool claimed = h->delegate->onTouchBegan(touch.get());
         if (!claimed) continue;
         // A delegate that went away during its callback holds nothing, but its claim still counts.
         if (!h->removed) h->claimed.push_back(id);
@@ -120,9 +120,9 @@ void TouchDispatcher::dispatchClaimed(Touch* touch, Phase phase) {
         if (h->removed) continue;
         ScopedRetain keep(h->ref);
         switch (phase) {
-            case Phase::Moved: h->delegate->ccTouchMoved(touch); break;
-            case Phase::Ended: h->delegate->ccTouchEnded(touch); break;
-            case Phase::Cancelled: h->delegate->ccTouchCancelled(touch); break;
+            case Phase::Moved: h->delegate->onTouchMoved(touch); break;
+            case Phase::Ended: h->delegate->onTouchEnded(touch); break;
+            case Phase::Cancelled: h->delegate->onTouchCancelled(touch); break;
         }
         if (h->swallows) break;
     }

@@ -161,11 +161,11 @@ bool EditBox::hit(const Vec2& windowPoint) const {
     return Rect(Vec2::ZERO, getContentSize()).containsPoint(convertToNodeSpace(windowPoint));
 }
 
-bool EditBox::ccTouchBegan(Touch* touch) {
+bool EditBox::onTouchBegan(Touch* touch) {
     return enabled_ && isShownOnScreen() && hit(touch->getLocation());
 }
 
-void EditBox::ccTouchEnded(Touch* touch) {
+void EditBox::onTouchEnded(Touch* touch) {
     if (enabled_ && isShownOnScreen() && hit(touch->getLocation())) attachWithIME();
 }
 

@@ -73,8 +73,8 @@ public:
     bool insertText(const std::string& utf8);
     void deleteBackward();
 
-    bool ccTouchBegan(Touch* touch) override;
-    void ccTouchEnded(Touch* touch) override;
+    bool onTouchBegan(Touch* touch) override;
+    void onTouchEnded(Touch* touch) override;
     void onEnter() override;
     void onExit() override;
 

@@ -53,7 +53,7 @@ MenuItem* Menu::itemForTouch(const Vec2& windowPoint) const {
     return nullptr;
 }
 
-bool Menu::ccTouchBegan(Touch* touch) {
+bool Menu::onTouchBegan(Touch* touch) {
     if (!enabled_ || tracked_ || !isShownOnScreen()) return false;
     MenuItem* item = itemForTouch(touch->getLocation());
     if (!item) return false;
@@ -63,7 +63,7 @@ bool Menu::ccTouchBegan(Touch* touch) {
     return true;
 }
 
-void Menu::ccTouchMoved(Touch* touch) {
+void Menu::onTouchMoved(Touch* touch) {
     if (!tracked_) return;
     const bool on = itemForTouch(touch->getLocation()) == tracked_.get();
     if (on == onItem_) return;
@@ -74,7 +74,7 @@ void Menu::ccTouchMoved(Touch* touch) {
         tracked_->unselected();
 }
 
-void Menu::ccTouchEnded(Touch* touch) {
+void Menu::onTouchEnded(Touch* touch) {
     if (!tracked_) return;
     RefPtr<MenuItem> item = std::move(tracked_);
     RefPtr<Menu> keep(this); // the item's callback may close the screen that holds this menu
@@ -84,7 +84,7 @@ void Menu::ccTouchEnded(Touch* touch) {
         item->activate();
 }
 
-void Menu::ccTouchCancelled(Touch* touch) {
+void Menu::onTouchCancelled(Touch* touch) {
     if (!tracked_) return;
     RefPtr<MenuItem> item = std::move(tracked_);
     item->unselected();

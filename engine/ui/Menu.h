@@ -32,10 +32,10 @@ public:
     void alignItemsHorizontallyWithPadding(float padding);
     void alignItemsVerticallyWithPadding(float padding);
 
-    bool ccTouchBegan(Touch* touch) override;
-    void ccTouchMoved(Touch* touch) override;
-    void ccTouchEnded(Touch* touch) override;
-    void ccTouchCancelled(Touch* touch) override;
+    bool onTouchBegan(Touch* touch) override;
+    void onTouchMoved(Touch* touch) override;
+    void onTouchEnded(Touch* touch) override;
+    void onTouchCancelled(Touch* touch) override;
 
     // The item the claimed touch began on (null when no touch is being tracked).
     MenuItem* trackedItem() const { return tracked_.get(); }

@@ -235,7 +235,7 @@ TableViewCell* TableView::cellAtLocalPoint(const Vec2& local) const {
     return cellAtIndex(indexAt(along));
 }
 
-bool TableView::ccTouchBegan(Touch* touch) {
+bool TableView::onTouchBegan(Touch* touch) {
     if (touchId_ != -1 || !isShownOnScreen()) return false;
     const Vec2 local = toLocal(touch->getLocation());
     if (!Rect(Vec2::ZERO, viewSize_).containsPoint(local)) return false;
@@ -250,7 +250,7 @@ bool TableView::ccTouchBegan(Touch* touch) {
     return true;
 }
 
-void TableView::ccTouchMoved(Touch* touch) {
+void TableView::onTouchMoved(Touch* touch) {
     if (touch->getID() != touchId_) return;
     RefPtr<TableView> keep(this);
     const Vec2 local = toLocal(touch->getLocation());
@@ -278,7 +278,7 @@ void TableView::ccTouchMoved(Touch* touch) {
     setContentOffset(next, false);
 }
 
-void TableView::ccTouchEnded(Touch* touch) {
+void TableView::onTouchEnded(Touch* touch) {
     if (touch->getID() != touchId_) return;
     RefPtr<TableView> keep(this);
     touchId_ = -1;
@@ -294,7 +294,7 @@ void TableView::ccTouchEnded(Touch* touch) {
     startScrolling();
 }
 
-void TableView::ccTouchCancelled(Touch* touch) {
+void TableView::onTouchCancelled(Touch* touch) {
     if (touch->getID() != touchId_) return;
     RefPtr<TableView> keep(this);
     touchId_ = -1;

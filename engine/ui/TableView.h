@@ -92,10 +92,10 @@ public:
     std::size_t usedCellCount() const { return used_.size(); }
     std::size_t queuedCellCount() const { return queue_.size(); }
 
-    bool ccTouchBegan(Touch* touch) override;
-    void ccTouchMoved(Touch* touch) override;
-    void ccTouchEnded(Touch* touch) override;
-    void ccTouchCancelled(Touch* touch) override;
+    bool onTouchBegan(Touch* touch) override;
+    void onTouchMoved(Touch* touch) override;
+    void onTouchEnded(Touch* touch) override;
+    void onTouchCancelled(Touch* touch) override;
     void onExit() override;
 
     void beginVisit(Renderer& renderer, const AffineTransform& world) override;

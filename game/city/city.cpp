@@ -501,20 +501,20 @@ void city::updateSecond() {
 
 // --- touches and keys ---------------------------------------------------------------------------
 
-bool city::ccTouchBegan(engine::Touch* touch) {
+bool city::onTouchBegan(engine::Touch* touch) {
     if (!enabled_ || !map_ || delegate_ == nullptr) return false;
     map_->touchBegan(delegate_->getPointScale(touch->getLocation()));
     return true;
 }
 
-void city::ccTouchMoved(engine::Touch* touch) {
+void city::onTouchMoved(engine::Touch* touch) {
     if (!enabled_ || !map_ || delegate_ == nullptr) return;
     const engine::Vec2 p = delegate_->getPointScale(touch->getLocation());
     if (p.y < kStripBand) return;
     map_->touchMoved(p);
 }
 
-void city::ccTouchEnded(engine::Touch* touch) {
+void city::onTouchEnded(engine::Touch* touch) {
     if (!enabled_ || !map_ || delegate_ == nullptr) return;
     const engine::Vec2 p = delegate_->getPointScale(touch->getLocation());
     if (map_->touchStart.distance(p) > kTapSlop) return;

@@ -95,9 +95,9 @@ public:
     void updateBegin();
     void update(float dt) override;
     void updateSecond();
-    bool ccTouchBegan(engine::Touch* touch) override;
-    void ccTouchMoved(engine::Touch* touch) override;
-    void ccTouchEnded(engine::Touch* touch) override;
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
     void keyBackClicked() override;
 
     // --- buttons -------------------------------------------------------------------------------

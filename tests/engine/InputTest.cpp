@@ -22,13 +22,13 @@ public:
         r->claims_ = claims;
         return r;
     }
-    bool ccTouchBegan(Touch*) override {
+    bool onTouchBegan(Touch*) override {
         log_->push_back(name_ + ":began");
         return claims_;
     }
-    void ccTouchMoved(Touch*) override { log_->push_back(name_ + ":moved"); }
-    void ccTouchEnded(Touch*) override { log_->push_back(name_ + ":ended"); }
-    void ccTouchCancelled(Touch*) override { log_->push_back(name_ + ":cancelled"); }
+    void onTouchMoved(Touch*) override { log_->push_back(name_ + ":moved"); }
+    void onTouchEnded(Touch*) override { log_->push_back(name_ + ":ended"); }
+    void onTouchCancelled(Touch*) override { log_->push_back(name_ + ":cancelled"); }
     void keyBackClicked() override { log_->push_back(name_ + ":back"); }
 
     std::string name_;
@@ -107,8 +107,8 @@ TEST_F(Input, AClaimedTouchKeepsItsHandler) {
 
 TEST_F(Input, TouchLocationsTrackTheFinger) {
     struct Tracker : Layer {
-        bool ccTouchBegan(Touch*) override { return true; }
-        void ccTouchMoved(Touch* t) override {
+        bool onTouchBegan(Touch*) override { return true; }
+        void onTouchMoved(Touch* t) override {
             delta = t->getDelta();
             start = t->getStartLocation();
         }

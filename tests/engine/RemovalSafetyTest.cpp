@@ -37,11 +37,11 @@ public:
         setKeypadEnabled(false);
         --liveProbes();
     }
-    bool ccTouchBegan(Touch*) override {
+    bool onTouchBegan(Touch*) override {
         ++touches;
         return onTouch_ ? onTouch_(this) : false;
     }
-    void ccTouchEnded(Touch*) override { ++ended; }
+    void onTouchEnded(Touch*) override { ++ended; }
     void keyBackClicked() override {
         ++backs;
         if (onBack) onBack(this);
@@ -88,8 +88,8 @@ TEST_F(RemovalSafety, SwallowingButtonRemovesTheScreenThatHoldsIt) {
     struct Button : Layer {
         Screen* screen = nullptr;
         int presses = 0;
-        bool ccTouchBegan(Touch*) override { return true; }
-        void ccTouchEnded(Touch*) override {
+        bool onTouchBegan(Touch*) override { return true; }
+        void onTouchEnded(Touch*) override {
             ++presses;
             screen->getParent()->removeChild(screen);
         }

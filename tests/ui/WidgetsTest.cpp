@@ -227,7 +227,7 @@ public:
         b->setTouchEnabled(true);
         return b;
     }
-    bool ccTouchBegan(Touch*) override {
+    bool onTouchBegan(Touch*) override {
         ++began;
         return true;
     }

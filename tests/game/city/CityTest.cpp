@@ -114,10 +114,10 @@ protected:
     }
     void touch(engine::Vec2 from, engine::Vec2 to) {
         engine::RefPtr<engine::Touch> finger(new engine::Touch(1, from));
-        if (!screen_->ccTouchBegan(finger.get())) return;
+        if (!screen_->onTouchBegan(finger.get())) return;
         finger->moveTo(to);
-        screen_->ccTouchMoved(finger.get());
-        screen_->ccTouchEnded(finger.get());
+        screen_->onTouchMoved(finger.get());
+        screen_->onTouchEnded(finger.get());
     }
     std::vector<HeroObject*> residents() const {
         std::vector<HeroObject*> out;
@@ -435,7 +435,7 @@ TEST_F(CityTest, TapsDragsAndTheStripBand) {
     // Nothing is taken while disabled.
     control.calls.clear();
     engine::RefPtr<engine::Touch> finger(new engine::Touch(2, shopNow));
-    EXPECT_FALSE(screen_->ccTouchBegan(finger.get()));
+    EXPECT_FALSE(screen_->onTouchBegan(finger.get()));
 }
 
 TEST_F(CityTest, ATombWithoutLivesOpensItsHeroWhenTapped) {
@@ -722,8 +722,8 @@ TEST_F(CityFlow, TouchesOnABiggerWindowAreReadInDesignPoints) {
     const engine::Vec2 window{design.x * 1.6f, design.y * 1.5f};
     engine::RefPtr<engine::Touch> finger(new engine::Touch(1, window));
     audio().clearCalls();
-    ASSERT_TRUE(hub->ccTouchBegan(finger.get()));
-    hub->ccTouchEnded(finger.get());
+    ASSERT_TRUE(hub->onTouchBegan(finger.get()));
+    hub->onTouchEnded(finger.get());
     // The tap reached the shop, which clicked; the shop screen is not in the game yet, so the
     // controller handed the city straight back.
     EXPECT_EQ(audio().count("playEffect", "sound/click.ogg"), 1u);
