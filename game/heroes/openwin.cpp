@@ -1,0 +1,322 @@
+#include "game/heroes/openwin.h"
+
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/ui/LabelBMFont.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/Sprite.h"
+#include "game/city/ListApp.h"
+#include "game/data/AppObject.h"
+#include "game/data/GameFiles.h"
+#include "game/data/ItemObject.h"
+#include "game/data/MPObject.h"
+#include "game/data/PlayerClass.h"
+#include "game/heroes/ListHelpers.h"
+#include "game/platform/InterfaceJNI.h"
+#include "game/shell/GameplayLayerDelegate.h"
+
+namespace {
+
+constexpr const char* kClick = "sound/click.ogg";
+constexpr const char* kTitle = "Thành tựu";
+constexpr const char* kBright = "mvlist.png";
+constexpr const char* kDim = "mvlist_dis.png";
+const engine::Color3B kGreen{0, 255, 0};
+const engine::Color3B kNameColor{250, 0, 250};
+const engine::Color3B kProgressColor{0, 186, 255};
+
+// Text ids.
+constexpr int kRewardText = 10; // the claim caption and the prefix of both reward lines
+constexpr int kItemText = 14;
+constexpr int kClaimedText = 24;
+constexpr int kClaimDoneText = 25;
+
+constexpr int kWinScreen = 9;
+
+engine::RefPtr<engine::MenuItemSprite> makeItem(const char* frame, const char* disabled,
+                                                std::function<void()> action) {
+    return engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(frame), nullptr,
+                                          disabled ? engine::Sprite::createWithSpriteFrameName(disabled)
+                                                   : nullptr,
+                                          [action = std::move(action)](engine::Ref*) { action(); });
+}
+
+} // namespace
+
+// --- the conditions -----------------------------------------------------------------------------
+
+bool openwin::isMet(int id, const MPObject& sect) {
+    switch (id) {
+    case 1:
+        return sect.win >= 10;
+    case 2:
+        return sect.lvplay >= 15;
+    case 3:
+        return sect.countopen >= 3;
+    case 4:
+        return sect.countbuy >= 1;
+    // 5 and 7 have no fixed rule of their own; their descriptions ask for sect level 10 and for
+    // 50 wins.
+    case 5:
+        return sect.lv >= 10;
+    case 6:
+        return sect.win >= 20;
+    case 7:
+        return sect.win >= 50;
+    case 8:
+        return sect.vip >= 1;
+    default:
+        return false;
+    }
+}
+
+int openwin::progressOf(int id, const MPObject& sect) {
+    switch (id) {
+    case 1:
+    case 6:
+    case 7:
+        return sect.win;
+    case 2:
+        return sect.lvplay;
+    case 3:
+        return sect.countopen + 2; // the two starting heroes count
+    case 4:
+        return sect.countbuy;
+    case 5:
+        return sect.lv;
+    case 8:
+        return sect.vip;
+    default:
+        return 0;
+    }
+}
+
+// --- building -----------------------------------------------------------------------------------
+
+engine::RefPtr<openwin> openwin::create() {
+    engine::RefPtr<openwin> screen(new openwin());
+    if (!screen->init()) return nullptr;
+    return screen;
+}
+
+openwin::~openwin() = default;
+
+bool openwin::init() {
+    if (!GameLayer::init()) return false;
+    enabled_ = true;
+    panel_ = buildPopupFrame("bgform.png", kTitle, engine::Vec2{155.f, 410.f});
+    if (panel_ == nullptr) return false;
+    addPopupGlow(engine::Vec2{155.f, 245.f});
+    return true;
+}
+
+std::string openwin::getText(int id) {
+    return delegate_ != nullptr ? delegate_->getText(id) : std::string();
+}
+
+void openwin::setPlayer(PlayerClass* player) {
+    GameLayer::setPlayer(player);
+    if (player_ == nullptr || panel_ == nullptr) return;
+    if (player_->showAds) InterfaceJNI::showInterstitialAd();
+
+    if (auto label = heroes::makeLabel("")) {
+        label->setColor(kGreen);
+        label->setPosition(50.f, 356.f);
+        name_ = label.get();
+        panel_->addChild(label, 300, kNameTag);
+    }
+    if (auto item = getSprite(kItemTag, "mvitem.png", 155.f, 180.f)) {
+        item_ = item.get();
+        panel_->addChild(item, 10);
+    }
+    if (auto icon = getSprite(kMoneyIconTag, "mvmoney.png", 70.f, 297.f)) {
+        icon->setScale(0.6f);
+        moneyIcon_ = icon.get();
+        panel_->addChild(icon);
+    }
+    if (auto icon = getSprite(kGoldIconTag, "mvgold.png", 70.f, 267.f)) {
+        icon->setScale(0.6f);
+        goldIcon_ = icon.get();
+        panel_->addChild(icon);
+    }
+    for (int i = 0; i < 4; ++i)
+        if (auto label = heroes::makeLabel("")) {
+            label->setPosition(50.f, 300.f - 30.f * static_cast<float>(i));
+            lines_[i] = label.get();
+            panel_->addChild(label, 300, kFirstLineTag + i);
+        }
+
+    auto claim = makeItem("btnormal.png", "btnormal_dis.png", [this] { menuBuy1Callback(); });
+    auto close = makeItem("close.png", nullptr, [this] { menuCloseCallback(); });
+    auto buttons = engine::Menu::create();
+    buttons->setPosition(0.f, 0.f);
+    if (claim) {
+        claim->setPosition(155.f, 70.f);
+        if (auto caption = heroes::makeLabel(getText(kRewardText))) {
+            caption->setPosition(75.f, 38.f);
+            claim->addChild(caption, 10);
+        }
+        claimItem_ = claim.get();
+        buttons->addChild(claim, 0, kClaimItemTag);
+    }
+    if (close) {
+        close->setPosition(660.f, 400.f);
+        buttons->addChild(close, 0, kCloseItemTag);
+    }
+    menu_ = buttons.get();
+    panel_->addChild(buttons, 0, kMenuTag);
+
+    openbag(1);
+    openPopup();
+}
+
+void openwin::setEnable(bool on) {
+    GameLayer::setEnable(on);
+    if (menu_ != nullptr) menu_->setEnabled(on);
+}
+
+// --- the list -----------------------------------------------------------------------------------
+
+bool openwin::claimable(const AppObject& entry) const {
+    return !entry.isget && player_ != nullptr && player_->monphai != nullptr &&
+           isMet(static_cast<int>(entry.id), *player_->monphai);
+}
+
+void openwin::dressEntry(AppObject& entry) {
+    const int id = static_cast<int>(entry.id);
+    entry.setPro(claimable(entry) ? kBright : kDim, 0, 0);
+    if (auto icon = getSprite(engine::Node::kInvalidTag, "mvstar1.png", 50.f, 40.f)) {
+        icon->setScale(0.8f);
+        entry.addChild(icon);
+    }
+    float titleWidth = 0.f;
+    if (auto label = heroes::makeLabel(entry.name)) {
+        label->setColor(kNameColor);
+        heroes::placeLeft(label.get(), 100.f, 55.f);
+        titleWidth = label->getContentSize().width;
+        entry.addChild(label, 10, kEntryLabelTag);
+    }
+    if (auto label = heroes::makeLabel(entry.text)) {
+        heroes::placeLeft(label.get(), 100.f, 25.f);
+        entry.addChild(label, 10, kEntryLabelTag);
+    }
+    std::string progress;
+    if (entry.isget) {
+        progress = getText(kClaimedText);
+    } else {
+        std::snprintf(buffer_, sizeof buffer_, "(%d)",
+                      player_->monphai != nullptr ? progressOf(id, *player_->monphai) : 0);
+        progress = buffer_;
+    }
+    if (auto label = heroes::makeLabel(progress)) {
+        label->setColor(kProgressColor);
+        heroes::placeLeft(label.get(), titleWidth + 120.f, 55.f);
+        entry.addChild(label, 10, kEntryProgressTag);
+    }
+}
+
+void openwin::openbag(int) {
+    if (panel_ == nullptr || player_ == nullptr) return;
+    engine::RefPtr<ListApp> list = ListApp::create();
+    if (!list) return;
+    list->setDelegate(this);
+    list->setTable(360, 335, 295, 40);
+    panel_->addChild(list);
+    list_ = list.get();
+    // Without a sect in play there is no slot file to read.
+    if (player_->monphai == nullptr) {
+        list_->setPro();
+        return;
+    }
+    const std::string saveName = GameFiles::slotFileName(GameFiles::kWinSave, player_->monphai->id);
+    const pugi::xml_document doc = GameFiles::loadOrCreate(saveName, GameFiles::kWinFile);
+    for (const engine::RefPtr<AppObject>& entry : GameFiles::readApps(doc)) {
+        if (!entry) continue;
+        dressEntry(*entry);
+        list_->rows.push_back(entry);
+    }
+    list_->setPro();
+}
+
+// --- showing and claiming -----------------------------------------------------------------------
+
+void openwin::actionDelegate(int, int) {
+    if (list_ == nullptr || player_ == nullptr) return;
+    AppObject* entry = list_->getSelected();
+    if (entry == nullptr) return;
+    if (name_ != nullptr) heroes::setTextLeft(name_, entry->name, 100.f, name_->getPositionY());
+    if (item_ != nullptr) {
+        std::snprintf(buffer_, sizeof buffer_, "itemicon%d.png", entry->gold);
+        item_->setSpriteFrame(buffer_);
+    }
+    const std::string reward = getText(kRewardText);
+    if (lines_[0] != nullptr) {
+        std::snprintf(buffer_, sizeof buffer_, "%s: +%d", reward.c_str(), entry->upc1);
+        heroes::setTextLeft(lines_[0], buffer_, 50.f, lines_[0]->getPositionY());
+        if (moneyIcon_ != nullptr) moneyIcon_->setPositionX(lines_[0]->getContentSize().width + 70.f);
+    }
+    if (lines_[1] != nullptr) {
+        std::snprintf(buffer_, sizeof buffer_, "%s: +%d", reward.c_str(), entry->upc2);
+        heroes::setTextLeft(lines_[1], buffer_, 50.f, lines_[1]->getPositionY());
+        if (goldIcon_ != nullptr) goldIcon_->setPositionX(lines_[1]->getContentSize().width + 70.f);
+    }
+    if (lines_[2] != nullptr) {
+        std::snprintf(buffer_, sizeof buffer_, "%s:", getText(kItemText).c_str());
+        heroes::setTextLeft(lines_[2], buffer_, 50.f, lines_[2]->getPositionY());
+    }
+    if (lines_[3] != nullptr) heroes::setTextLeft(lines_[3], "", 50.f, lines_[3]->getPositionY());
+    if (claimItem_ != nullptr) {
+        claimItem_->setEnabled(true);
+        if (!claimable(*entry)) claimItem_->setEnabled(false);
+    }
+}
+
+void openwin::menuBuy1Callback() {
+    if (!enabled_ || delegate_ == nullptr || player_ == nullptr || list_ == nullptr) return;
+    AppObject* entry = list_->getSelected();
+    MPObject* sect = player_->monphai;
+    if (entry == nullptr || sect == nullptr) return;
+    // The button is the guard, but a call that still arrives for a claimed achievement or one
+    // whose condition is not met must not pay its reward (again).
+    if (!claimable(*entry)) {
+        engine::logWarning("openwin: achievement %u cannot be claimed (claimed %d)", entry->id,
+                           entry->isget ? 1 : 0);
+        if (claimItem_ != nullptr) claimItem_->setEnabled(false);
+        return;
+    }
+    engine::RefPtr<openwin> keep(this);
+    setEnable(false);
+    delegate_->openSound(kClick);
+    entry->isget = true;
+    entry->setPro(kDim, 0, 0);
+    sect->money += entry->upc1;
+    sect->gold += entry->upc2;
+    bool itemPaid = false;
+    if (entry->gold >= 1) {
+        const auto index = static_cast<std::size_t>(entry->gold - 1);
+        if (index < player_->itemList.size() && player_->itemList[index]) {
+            player_->itemList[index]->count += 1;
+            itemPaid = true;
+        } else {
+            engine::logWarning("openwin: achievement %u names no item %d", entry->id, entry->gold);
+        }
+    }
+    if (claimItem_ != nullptr) claimItem_->setEnabled(false);
+    delegate_->sendModel(1);
+    delegate_->saveWin(static_cast<int>(entry->id));
+    delegate_->saveMonphai(player_->monphaiList);
+    // The item goes into the file with the claim: a claim on record whose item was never written
+    // would be lost for good if the game ended before the next save of the items.
+    if (itemPaid) delegate_->saveItem(player_->itemList);
+    delegate_->openDialog(0, getText(kClaimDoneText), entry->name);
+}
+
+void openwin::menuCloseCallback() {
+    closePopup();
+}
+
+void openwin::keyBackClicked() {
+    if (enabled_) menuCloseCallback();
+}

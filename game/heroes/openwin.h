@@ -1,0 +1,80 @@
+#pragma once
+// The achievement screen (pop-up id 9): the slot's achievements on the right with their progress,
+// the chosen one on the left with its rewards (money, gold and one item) and the claim button.
+// Each achievement is claimed once per slot: the claim is written to the slot's achievement file
+// at once, with the sect and the item that was paid.
+
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "game/shell/ActionDelegate.h"
+#include "game/shell/GameLayer.h"
+
+namespace engine {
+class LabelBMFont;
+class Menu;
+class MenuItemSprite;
+class Sprite;
+} // namespace engine
+
+class AppObject;
+class ListApp;
+class MPObject;
+
+class openwin : public GameLayer, public ActionDelegate {
+public:
+    // On the panel.
+    static constexpr int kNameTag = 50;
+    static constexpr int kItemTag = 47;
+    static constexpr int kMoneyIconTag = 48;
+    static constexpr int kGoldIconTag = 49;
+    static constexpr int kFirstLineTag = 52; // 52..55: money, gold, item heading, spare
+    static constexpr int kMenuTag = 111;
+    // The buttons among the menu's children, so scripts and tests find them.
+    static constexpr int kClaimItemTag = 1;
+    static constexpr int kCloseItemTag = 2;
+    // On an entry: title and description labels, and the progress label.
+    static constexpr int kEntryLabelTag = 1;
+    static constexpr int kEntryProgressTag = 2;
+
+    // Whether the sect meets the condition of achievement `id`, and the number its row shows.
+    // Ids without a condition are never met and show 0.
+    static bool isMet(int id, const MPObject& sect);
+    static int progressOf(int id, const MPObject& sect);
+
+    static engine::RefPtr<openwin> create();
+    ~openwin() override;
+    bool init() override;
+    const char* typeName() const override { return "openwin"; }
+
+    void setPlayer(PlayerClass* player) override;
+    void setEnable(bool on) override;
+    // From the entry list: shows its selected entry.
+    void actionDelegate(int code, int value) override;
+    std::string getText(int id) override;
+    void keyBackClicked() override;
+
+    // Reads the slot's achievement file (made from the content file when missing) into the list.
+    void openbag(int unused);
+    void menuBuy1Callback();
+    void menuCloseCallback();
+
+    ListApp* getList() const { return list_; }
+    engine::MenuItemSprite* getClaimItem() const { return claimItem_; }
+
+private:
+    openwin() = default;
+    void dressEntry(AppObject& entry);
+    bool claimable(const AppObject& entry) const;
+
+    char buffer_[40] = {};
+    engine::Sprite* panel_ = nullptr; // child, tag 5
+    ListApp* list_ = nullptr;         // on the panel
+    engine::MenuItemSprite* claimItem_ = nullptr;
+    engine::Menu* menu_ = nullptr; // on the panel, tag 111
+    engine::LabelBMFont* name_ = nullptr;
+    engine::LabelBMFont* lines_[4] = {};
+    engine::Sprite* item_ = nullptr;
+    engine::Sprite* moneyIcon_ = nullptr;
+    engine::Sprite* goldIcon_ = nullptr;
+};
