@@ -9,6 +9,7 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/GameFiles.h"
+#include "game/heroes/openvip.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/platform/Seams.h"
@@ -280,8 +281,11 @@ void selectok::stepLoad2() {
     engine::Node* holder = stepHolder(mask(), this);
     holder->stopAllActions();
     // The slot's heroes, items and plots replace whatever an earlier slot left in the lists.
-    if (player_ != nullptr)
+    if (player_ != nullptr) {
         GameFiles::loadSlot(*player_);
+        // The bonuses of a VIP pack bought in an earlier run live in the slot's VIP file only.
+        openvip::restoreBonuses(*player_);
+    }
     holder->runAction(engine::Sequence::create(
         {engine::DelayTime::create(kDotTime), engine::CallFunc::create([this] { endLoad(); })}));
 }

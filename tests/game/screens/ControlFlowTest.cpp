@@ -1,6 +1,9 @@
 // The screens and overlays as the controller opens them: launch to menu to a loaded slot, and the
 // controller's overlay rules.
 
+#include "game/data/GameFiles.h"
+#include "game/data/PlayerClass.h"
+#include "game/heroes/openvip.h"
 #include "game/shell/GameControl.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/dialog.h"
@@ -129,3 +132,31 @@ TEST_F(ControlFlow, ASecondLaunchShowsTheFoundedSlotWithItsLevel) {
               control->getText(42));
     EXPECT_EQ(slots->getSlotButton(2)->getChildByTag<engine::LabelBMFont>(selectok::kSlotLevelTag)->getString(), "");
 }
+
+TEST_F(ControlFlow, ALoadedSlotGetsTheBonusesOfItsActiveVipPackBack) {
+    GameControl* control = startGame();
+    advance(2.35);
+    control->getScreen<menu>(GameControl::kMenu)->menuStartCallback();
+    control->getScreen<selectok>(GameControl::kSelect)->menuHero1Callback();
+    advance(2.05);
+    ASSERT_TRUE(control->getPlayer()->slotLoaded);
+    // A pack bought in this run: the slot's VIP file marks it taken.
+    PlayerClass* p = control->getPlayer();
+    GameFiles::loadOrCreate(GameFiles::slotFileName(GameFiles::kVipSave, p->monphai->id), GameFiles::kVipFile);
+    ASSERT_TRUE(GameFiles::saveVipOf(p->monphai->id, 2));
+    ASSERT_TRUE(openvip::restoreBonuses(*p));
+    const int cut = p->growTimeCut;
+
+    game_ = nullptr;
+    engine::Director::getInstance()->reset();
+    engine::UserDefault::purge();
+    control = startGame();
+    advance(2.35);
+    control->getScreen<menu>(GameControl::kMenu)->menuStartCallback();
+    control->getScreen<selectok>(GameControl::kSelect)->menuHero1Callback();
+    advance(2.05);
+    ASSERT_TRUE(control->getPlayer()->slotLoaded);
+    EXPECT_EQ(control->getPlayer()->growTimeCut, cut);
+    EXPECT_GT(cut, 0);
+}
+
