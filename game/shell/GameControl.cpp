@@ -8,6 +8,8 @@
 #include "game/city/city.h"
 #include "game/data/GameFiles.h"
 #include "game/data/PlayerClass.h"
+#include "game/heroes/openvip.h"
+#include "game/heroes/openwin.h"
 #include "game/shell/GameOverlays.h"
 #include "game/shell/loading.h"
 #include "game/shell/menu.h"
@@ -132,6 +134,12 @@ void GameControl::changeModel(int id, int arg) {
     case kCity:
         beginCity();
         break;
+    case kOpenVip:
+        beginOpenVip(); // the argument is accepted and ignored
+        break;
+    case kOpenWin:
+        beginOpenWin(); // the argument is accepted and ignored
+        break;
     case kTree:
         beginTree();
         break;
@@ -151,6 +159,10 @@ void GameControl::beginMenu() { beginScreen<menu>(kMenu); }
 void GameControl::beginSelect() { beginScreen<selectok>(kSelect); }
 
 void GameControl::beginCity() { beginScreen<city>(kCity); }
+
+void GameControl::beginOpenVip() { beginScreen<openvip>(kOpenVip); }
+
+void GameControl::beginOpenWin() { beginScreen<openwin>(kOpenWin); }
 
 void GameControl::beginTree() { beginScreen<buytree>(kTree); }
 

@@ -93,6 +93,8 @@ public:
     void beginMenu();
     void beginSelect();
     void beginCity();
+    void beginOpenVip();
+    void beginOpenWin();
     void beginTree();
 
     // The steps every begin operation takes, in order: currentModel = id, T::create(), tag id,

@@ -706,6 +706,26 @@ TEST_F(CityFlow, RefreshCodesReachTheCityThroughTheController) {
     EXPECT_EQ(hub->getStrip()->rowCount(), held);
 }
 
+TEST_F(CityFlow, TheAchievementAndVipPopupsOpenOverTheCityAndGiveItBack) {
+    GameControl* control = enterCity();
+    auto* hub = control->getScreen<city>(GameControl::kCity);
+    ASSERT_NE(hub, nullptr);
+    for (int id : {GameControl::kOpenVip, GameControl::kOpenWin}) {
+        SCOPED_TRACE(id);
+        hub->setEnable(false); // as the city does before it asks for a pop-up
+        control->changeModel(id, 5);
+        ASSERT_NE(control->getChildByTag(id), nullptr);
+        EXPECT_EQ(control->getCurrentModel(), id);
+        EXPECT_FALSE(hub->isEnable());
+        advance(1.0);
+        engine::Director::getInstance()->getKeypadDispatcher()->dispatchBack();
+        advance(1.0);
+        EXPECT_EQ(control->getChildByTag(id), nullptr);
+        EXPECT_EQ(control->getCurrentModel(), GameControl::kCity);
+        EXPECT_TRUE(hub->isEnable());
+    }
+}
+
 TEST_F(CityFlow, TouchesOnABiggerWindowAreReadInDesignPoints) {
     engine::Director::getInstance()->setWinSize({1280.f, 720.f});
     GameControl* control = enterCity();
