@@ -333,6 +333,8 @@ TEST_F(OpenwinFlow, WithoutTheContentFileTheListIsEmptyAndNothingIsClaimable) {
     files->setSearchPaths({empty});
     openScreen();
     files->setSearchPaths(search);
+    // No slot file is made from nothing: the next opening tries the content file again.
+    EXPECT_FALSE(hasSave(winSave()));
     EXPECT_TRUE(screen->getList()->rows.empty());
     EXPECT_EQ(screen->getList()->getSelected(), nullptr);
     EXPECT_EQ(labelText(panel(), openwin::kNameTag), "");
@@ -343,4 +345,28 @@ TEST_F(OpenwinFlow, WithoutTheContentFileTheListIsEmptyAndNothingIsClaimable) {
     advance(1.0);
     EXPECT_EQ(control->getCurrentModel(), GameControl::kCity);
     EXPECT_TRUE(hub->isEnable());
+}
+
+TEST_F(OpenwinFlow, ARewardItemTheGameDoesNotHaveStillPaysMoneyAndGold) {
+    (void)GameFiles::loadOrCreate(winSave(), GameFiles::kWinFile);
+    ASSERT_TRUE(GameFiles::editSave(winSave(), GameFiles::kRoot, [](pugi::xml_node root) {
+        root.child(GameFiles::kRow).attribute("gold").set_value(999);
+    }));
+    sect->money = 0;
+    sect->gold = 0;
+    std::vector<int> counts;
+    for (const auto& item : p->itemList)
+        counts.push_back(item->count);
+    openScreen();
+    AppObject* first = screen->getList()->rows[0].get();
+    ASSERT_EQ(first->gold, 999);
+    screen->menuBuy1Callback();
+    EXPECT_EQ(sect->money, first->upc1);
+    EXPECT_EQ(sect->gold, first->upc2);
+    std::vector<int> after;
+    for (const auto& item : p->itemList)
+        after.push_back(item->count);
+    EXPECT_EQ(after, counts);
+    EXPECT_TRUE(winRow(GameFiles::loadSave(winSave()), 1).attribute("isget").as_bool());
+    EXPECT_NE(control->getChildByTag(GameControl::kDialogTag), nullptr);
 }
