@@ -370,3 +370,17 @@ TEST_F(OpenwinFlow, ARewardItemTheGameDoesNotHaveStillPaysMoneyAndGold) {
     EXPECT_TRUE(winRow(GameFiles::loadSave(winSave()), 1).attribute("isget").as_bool());
     EXPECT_NE(control->getChildByTag(GameControl::kDialogTag), nullptr);
 }
+
+TEST_F(OpenwinFlow, TheControllerOpensTheScreenForId9) {
+    hub->setEnable(false);
+    control->changeModel(GameControl::kOpenWin, 0);
+    auto* opened = control->getScreen<openwin>(GameControl::kOpenWin);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(control->getCurrentModel(), GameControl::kOpenWin);
+    EXPECT_FALSE(opened->getList()->rows.empty());
+    advance(0.8);
+    opened->keyBackClicked();
+    advance(1.0);
+    EXPECT_EQ(control->getCurrentModel(), GameControl::kCity);
+    EXPECT_TRUE(hub->isEnable());
+}
