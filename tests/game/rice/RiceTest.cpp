@@ -363,3 +363,36 @@ TEST_F(RiceTest, WhileDisabledTheScreenIgnoresItsButtonsAndTheControllerEnablesI
     screen_->menubuysilver1Callback();
     EXPECT_EQ(screen_->getChoice(), 1);
 }
+
+TEST_F(RiceTest, TheAdsComeWithTheMarketAndGoWhenItCloses) {
+    std::vector<std::string> bridge;
+    std::vector<std::string> warnings;
+    const engine::LogLevel level = engine::logLevel();
+    engine::setLogLevel(engine::LogLevel::Debug);
+    engine::setLogSink([&](engine::LogLevel l, std::string_view line) {
+        const std::string text(line);
+        if (text.find("InterfaceJNI::") != std::string::npos)
+            bridge.push_back(text.substr(text.find("::") + 2));
+        if (l == engine::LogLevel::Warning) warnings.push_back(text);
+    });
+    p_->showAds = true;
+    openMarket(44, 500);
+    ASSERT_EQ(bridge.size(), 2u);
+    EXPECT_EQ(bridge[0].rfind("showInterstitialAd", 0), 0u);
+    EXPECT_EQ(bridge[1].rfind("addAds", 0), 0u);
+
+    // A refused buy says why in one line.
+    screen_->menuNap1Callback();
+    EXPECT_EQ(warnings.size(), 1u);
+
+    bridge.clear();
+    screen_->menuCloseCallback();
+    advance(0.8);
+    // The market's own, then the city's, which drops them whenever it is enabled again.
+    ASSERT_EQ(bridge.size(), 2u);
+    EXPECT_EQ(bridge[0].rfind("removeAds", 0), 0u);
+    EXPECT_EQ(bridge[1].rfind("removeAds", 0), 0u);
+    EXPECT_EQ(control_->getChildByTag(GameControl::kSilver), nullptr);
+    engine::setLogSink([](engine::LogLevel, std::string_view) {});
+    engine::setLogLevel(level);
+}
