@@ -4,6 +4,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/FontCache.h"
 #include "engine/ui/SpriteFrameCache.h"
+#include "game/city/buysilver.h"
 #include "game/city/buytree.h"
 #include "game/city/city.h"
 #include "game/data/GameFiles.h"
@@ -140,6 +141,9 @@ void GameControl::changeModel(int id, int arg) {
     case kOpenWin:
         beginOpenWin(); // the argument is accepted and ignored
         break;
+    case kSilver:
+        beginSilver();
+        break;
     case kTree:
         beginTree();
         break;
@@ -163,6 +167,8 @@ void GameControl::beginCity() { beginScreen<city>(kCity); }
 void GameControl::beginOpenVip() { beginScreen<openvip>(kOpenVip); }
 
 void GameControl::beginOpenWin() { beginScreen<openwin>(kOpenWin); }
+
+void GameControl::beginSilver() { beginScreen<buysilver>(kSilver); }
 
 void GameControl::beginTree() { beginScreen<buytree>(kTree); }
 

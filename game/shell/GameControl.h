@@ -95,6 +95,7 @@ public:
     void beginCity();
     void beginOpenVip();
     void beginOpenWin();
+    void beginSilver();
     void beginTree();
 
     // The steps every begin operation takes, in order: currentModel = id, T::create(), tag id,

@@ -706,11 +706,11 @@ TEST_F(CityFlow, RefreshCodesReachTheCityThroughTheController) {
     EXPECT_EQ(hub->getStrip()->rowCount(), held);
 }
 
-TEST_F(CityFlow, TheAchievementAndVipPopupsOpenOverTheCityAndGiveItBack) {
+TEST_F(CityFlow, ThePopupsOfTheGameOpenOverTheCityAndGiveItBack) {
     GameControl* control = enterCity();
     auto* hub = control->getScreen<city>(GameControl::kCity);
     ASSERT_NE(hub, nullptr);
-    for (int id : {GameControl::kOpenVip, GameControl::kOpenWin}) {
+    for (int id : {GameControl::kOpenVip, GameControl::kOpenWin, GameControl::kSilver}) {
         SCOPED_TRACE(id);
         hub->setEnable(false); // as the city does before it asks for a pop-up
         control->changeModel(id, 5);

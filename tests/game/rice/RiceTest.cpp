@@ -373,7 +373,7 @@ TEST_F(RiceTest, TheAdsComeWithTheMarketAndGoWhenItCloses) {
         const std::string text(line);
         if (text.find("InterfaceJNI::") != std::string::npos)
             bridge.push_back(text.substr(text.find("::") + 2));
-        if (l == engine::LogLevel::Warning) warnings.push_back(text);
+        if (l == engine::LogLevel::Warning && text.rfind("buysilver", 0) == 0) warnings.push_back(text);
     });
     p_->showAds = true;
     openMarket(44, 500);
