@@ -52,10 +52,8 @@ buytree::~buytree() = default;
 bool buytree::init() {
     if (!GameLayer::init()) return false;
     enabled_ = true;
-    panel_ = buildPopupFrame("bgform.png", kTitle, engine::Vec2{155.f, 410.f});
-    if (panel_ == nullptr) return false;
-    addPopupGlow(engine::Vec2{155.f, 245.f});
-    return true;
+    panel_ = buildFormPopup(kTitle);
+    return panel_ != nullptr;
 }
 
 std::string buytree::getText(int id) {

@@ -59,10 +59,8 @@ openvip::~openvip() = default;
 bool openvip::init() {
     if (!GameLayer::init()) return false;
     enabled_ = true;
-    panel_ = buildPopupFrame("bgform.png", kTitle, engine::Vec2{155.f, 410.f});
-    if (panel_ == nullptr) return false;
-    addPopupGlow(engine::Vec2{155.f, 245.f});
-    return true;
+    panel_ = buildFormPopup(kTitle);
+    return panel_ != nullptr;
 }
 
 std::string openvip::getText(int id) {

@@ -87,6 +87,12 @@ void GameLayer::addPopupGlow(engine::Vec2 position) {
     panel->addChild(glow);
 }
 
+engine::Sprite* GameLayer::buildFormPopup(const std::string& title) {
+    engine::Sprite* panel = buildPopupFrame("bgform.png", title, engine::Vec2{155.f, 410.f});
+    if (panel != nullptr) addPopupGlow(engine::Vec2{155.f, 245.f});
+    return panel;
+}
+
 engine::Sprite* GameLayer::popupPanel() const { return getChildByTag<engine::Sprite>(kPanelTag); }
 
 void GameLayer::openPopup() {

@@ -64,6 +64,9 @@ protected:
     // The turning glow behind a hero picture: "bghero.png" and "bghero_eff.png" (tag 3) at
     // `position` on the panel, the glow turning 90 degrees every 2 s for ever.
     void addPopupGlow(engine::Vec2 position);
+    // The frame most pop-ups share: the panel "bgform.png" with its title plate at (155, 410) and
+    // the turning glow at (155, 245). Returns the panel (null when it is missing).
+    engine::Sprite* buildFormPopup(const std::string& title);
     // Opening, at the end of setPlayer: back key on, the mask fades in in 0.5 s, the panel scales
     // to 1.2 in 0.5 s and back to 1 in 0.2 s.
     void openPopup();
