@@ -66,7 +66,8 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
     app.add_option("--window", window, "Window size WxH; the game scales to any size")
         ->default_str("800x480");
     app.add_flag("--fullscreen", o.fullscreen, "Open full screen (F11 toggles)");
-    app.add_option("--data-dir", o.dataDir, "Folder for saves and settings (default: the user's data folder)");
+    app.add_option("--data-dir", o.dataDir,
+                   "Folder for saves and settings (default: the user's data folder)");
     app.add_option("--assets", o.assetsDir, "The game's assets folder (default: beside the executable)");
     long seed = 0;
     CLI::Option* seedOpt = app.add_option("--seed", seed, "Seed for the game's random numbers");
@@ -122,6 +123,7 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
 
 AppOptionsResult parseAppOptions(int argc, const char* const* argv) {
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
     return parseAppOptions(args);
 }

@@ -15,7 +15,7 @@ struct AppOptions {
     std::string assetsDir; // empty: next to the executable, then the installed data folder
     std::optional<long> seed;
     bool headless = false;
-    std::string script;    // a file, or "-" for standard input
+    std::string script; // a file, or "-" for standard input
     std::optional<int64_t> clock;
 };
 

@@ -32,7 +32,9 @@ constexpr int kFinger = 0;
 // SIGUSR1 asks for a picture of the window (the window smoke test takes one this way); it is
 // saved, through the renderer, to the file named by SECT_WINDOW_SHOT.
 volatile std::sig_atomic_t shotRequested = 0;
-extern "C" void onShotSignal(int) { shotRequested = 1; }
+extern "C" void onShotSignal(int) {
+    shotRequested = 1;
+}
 
 struct SdlSession {
     SDL_Window* window = nullptr;
@@ -53,7 +55,8 @@ public:
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         while (!quit_) {
             SDL_Event e;
-            while (SDL_PollEvent(&e)) handle(e);
+            while (SDL_PollEvent(&e))
+                handle(e);
             if (quitRequested()) {
                 clearQuitRequest();
                 quit_ = true;
@@ -71,8 +74,10 @@ public:
             // In the background the frame loop is stopped: the picture stays, nothing moves.
             director->stepFrame(dt);
             director->drawScene();
-            if (host_.isInBackground()) SDL_Delay(50);
-            else pace(now, freq);
+            if (host_.isInBackground())
+                SDL_Delay(50);
+            else
+                pace(now, freq);
         }
     }
 
@@ -153,7 +158,8 @@ private:
         switch (k.keysym.sym) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
-            if (!host_.isInBackground()) engine::Director::getInstance()->getKeypadDispatcher()->dispatchBack();
+            if (!host_.isInBackground())
+                engine::Director::getInstance()->getKeypadDispatcher()->dispatchBack();
             break;
         case SDLK_BACKSPACE:
             if (engine::EditBox* box = engine::EditBox::getFocused()) box->deleteBackward();
@@ -197,17 +203,20 @@ int DesktopHost::run(const AppOptions& options) {
     }
     // Without a display SDL falls back to drivers that draw nowhere; nobody would see the game.
     const char* driver = video ? SDL_GetCurrentVideoDriver() : nullptr;
-    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+    const bool invisible = driver &&
+                           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
                            !std::getenv("SDL_VIDEODRIVER");
     if (!video || invisible) {
-        std::fprintf(stderr, "sect: no display available; use --headless to play a script without a window\n");
+        std::fprintf(stderr,
+                     "sect: no display available; use --headless to play a script without a window\n");
         return 1;
     }
     const int w = options.windowWidth, h = options.windowHeight;
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     sdl.window = SDL_CreateWindow("Sect", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!sdl.window) {
-        std::fprintf(stderr, "sect: cannot open a window (%s); use --headless to play a script without a window\n",
+        std::fprintf(stderr,
+                     "sect: cannot open a window (%s); use --headless to play a script without a window\n",
                      SDL_GetError());
         return 1;
     }

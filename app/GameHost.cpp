@@ -17,7 +17,8 @@ bool GameHost::configure(const AppOptions& options, int width, int height) {
         if (!options.assetsDir.empty())
             std::fprintf(stderr, "sect: the assets folder %s does not exist\n", options.assetsDir.c_str());
         else
-            std::fprintf(stderr, "sect: no assets folder found beside the program or installed; give --assets DIR\n");
+            std::fprintf(stderr,
+                         "sect: no assets folder found beside the program or installed; give --assets DIR\n");
         return false;
     }
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -34,9 +35,12 @@ bool GameHost::configure(const AppOptions& options, int width, int height) {
     }
 
     // A scripted run replays exactly: without --seed it still starts from one fixed seed.
-    if (options.seed) seedRandom(*options.seed);
-    else if (options.headless) seedRandom(0);
-    else seedRandom(static_cast<long>(std::time(nullptr)));
+    if (options.seed)
+        seedRandom(*options.seed);
+    else if (options.headless)
+        seedRandom(0);
+    else
+        seedRandom(static_cast<long>(std::time(nullptr)));
 
     engine::Director* director = engine::Director::getInstance();
     director->setWinSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));

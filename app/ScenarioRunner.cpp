@@ -24,11 +24,14 @@ namespace {
 
 constexpr int kFinger = 0;
 
-std::string quote(const std::string& s) { return nlohmann::json(s).dump(); }
+std::string quote(const std::string& s) {
+    return nlohmann::json(s).dump();
+}
 
 std::string pathText(const std::vector<int>& path) {
     std::string out;
-    for (std::size_t i = 0; i < path.size(); ++i) out += (i ? "/" : "") + std::to_string(path[i]);
+    for (std::size_t i = 0; i < path.size(); ++i)
+        out += (i ? "/" : "") + std::to_string(path[i]);
     return out;
 }
 
@@ -40,12 +43,13 @@ ScenarioRunner::ScenarioRunner(std::string scriptName) : name_(std::move(scriptN
 
 ScenarioRunner::~ScenarioRunner() {
     engine::Director* director = engine::Director::getInstance();
-    if (director->getRenderer() == &null_ || director->getRenderer() == shot_.get()) director->setRenderer(nullptr);
+    if (director->getRenderer() == &null_ || director->getRenderer() == shot_.get())
+        director->setRenderer(nullptr);
 }
 
 int ScenarioRunner::failure(const ScenarioCommand& c, const std::string& expected, const std::string& found) {
-    std::fprintf(stderr, "%s:%d: %s\n  expected: %s\n  found:    %s\n", name_.c_str(), c.line, c.source.c_str(),
-                 expected.c_str(), found.c_str());
+    std::fprintf(stderr, "%s:%d: %s\n  expected: %s\n  found:    %s\n", name_.c_str(), c.line,
+                 c.source.c_str(), expected.c_str(), found.c_str());
     return kFailed;
 }
 
@@ -67,7 +71,8 @@ engine::Vec2 ScenarioRunner::toWindow(const engine::Vec2& design) {
     if (GameControl* control = GameHost::controller())
         return {design.x * control->getScreenScaleX(), design.y * control->getScreenScaleY()};
     const engine::Size& win = engine::Director::getInstance()->getWinSize();
-    return {design.x * win.width / GameControl::kDesignWidth, design.y * win.height / GameControl::kDesignHeight};
+    return {design.x * win.width / GameControl::kDesignWidth,
+            design.y * win.height / GameControl::kDesignHeight};
 }
 
 void ScenarioRunner::advance(double seconds) {
@@ -81,7 +86,8 @@ bool ScenarioRunner::writeShot(const std::string& path) {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size& win = director->getWinSize();
     const int w = static_cast<int>(win.width), h = static_cast<int>(win.height);
-    if (!shot_ || shot_->width() != w || shot_->height() != h) shot_ = engine::SdlRenderer::createOffscreen(w, h);
+    if (!shot_ || shot_->width() != w || shot_->height() != h)
+        shot_ = engine::SdlRenderer::createOffscreen(w, h);
     if (!shot_) return false;
     director->setRenderer(shot_.get());
     director->drawScene();
@@ -137,7 +143,8 @@ int ScenarioRunner::run(const ScenarioCommand& c) {
         GameControl* control = GameHost::controller();
         if (!control) return failure(c, "screen " + std::to_string(c.number), "no game running");
         if (control->getCurrentModel() != c.number)
-            return failure(c, "screen " + std::to_string(c.number), "screen " + std::to_string(control->getCurrentModel()));
+            return failure(c, "screen " + std::to_string(c.number),
+                           "screen " + std::to_string(control->getCurrentModel()));
         break;
     }
     case Kind::ExpectText:
@@ -149,16 +156,20 @@ int ScenarioRunner::run(const ScenarioCommand& c) {
         bool known = true;
         if (c.kind == Kind::ExpectText) {
             std::string text = StateDump::textOf(*node, known);
-            if (!known) return failure(c, quote(c.text), std::string("a ") + node->typeName() + ", which has no text");
+            if (!known)
+                return failure(c, quote(c.text),
+                               std::string("a ") + node->typeName() + ", which has no text");
             if (text != c.text) return failure(c, quote(c.text), quote(text));
         } else if (c.kind == Kind::ExpectFrame) {
             std::string frame = StateDump::frameOf(*node, known);
-            if (!known) return failure(c, c.text, std::string("a ") + node->typeName() + ", which shows no frame");
+            if (!known)
+                return failure(c, c.text, std::string("a ") + node->typeName() + ", which shows no frame");
             if (frame != c.text) return failure(c, c.text, frame.empty() ? "no frame" : frame);
         } else if (c.kind == Kind::ExpectEnabled) {
             bool enabled = StateDump::enabledOf(*node, known);
             if (!known)
-                return failure(c, std::to_string(c.number), std::string("a ") + node->typeName() + ", which has no enabled state");
+                return failure(c, std::to_string(c.number),
+                               std::string("a ") + node->typeName() + ", which has no enabled state");
             if (enabled != (c.number == 1)) return failure(c, std::to_string(c.number), enabled ? "1" : "0");
         } else {
             bool visible = node->isVisible();
@@ -173,7 +184,8 @@ int ScenarioRunner::run(const ScenarioCommand& c) {
         const nlohmann::json& found = state.at(pointer);
         // 1000 and 1000.0 are the same number to a script.
         bool same = found == c.value;
-        if (!same && found.is_number() && c.value.is_number()) same = found.get<double>() == c.value.get<double>();
+        if (!same && found.is_number() && c.value.is_number())
+            same = found.get<double>() == c.value.get<double>();
         if (!same) return failure(c, c.value.dump(), found.dump());
         break;
     }
@@ -203,7 +215,8 @@ int ScenarioRunner::runScript(std::istream& in, bool checkFirst) {
     std::string line;
     int number = 0;
     auto malformed = [&](const ScenarioScript::Parsed& p, int at, const std::string& text) {
-        std::fprintf(stderr, "%s:%d: malformed line: %s\n  %s\n", name_.c_str(), at, p.error.c_str(), text.c_str());
+        std::fprintf(stderr, "%s:%d: malformed line: %s\n  %s\n", name_.c_str(), at, p.error.c_str(),
+                     text.c_str());
         return kMalformed;
     };
     auto runOne = [&](const ScenarioCommand& c) {

@@ -15,7 +15,7 @@
 namespace engine {
 class Node;
 class SdlRenderer;
-}
+} // namespace engine
 
 class ScenarioRunner {
 public:

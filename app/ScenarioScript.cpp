@@ -6,18 +6,22 @@
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // Splits off the next token. A token that starts with '"' runs to the closing quote, with
 // escapes. False (with `error`) for an unterminated quote or a bad escape.
 bool nextToken(std::string_view& rest, std::string& token, bool& quoted, std::string& error) {
-    while (!rest.empty() && isSpace(rest.front())) rest.remove_prefix(1);
+    while (!rest.empty() && isSpace(rest.front()))
+        rest.remove_prefix(1);
     token.clear();
     quoted = false;
     if (rest.empty()) return true;
     if (rest.front() != '"') {
         std::size_t n = 0;
-        while (n < rest.size() && !isSpace(rest[n])) ++n;
+        while (n < rest.size() && !isSpace(rest[n]))
+            ++n;
         token.assign(rest.substr(0, n));
         rest.remove_prefix(n);
         return true;
@@ -39,11 +43,21 @@ bool nextToken(std::string_view& rest, std::string& token, bool& quoted, std::st
             char e = rest.front();
             rest.remove_prefix(1);
             switch (e) {
-            case '"': token += '"'; break;
-            case '\\': token += '\\'; break;
-            case 'n': token += '\n'; break;
-            case 't': token += '\t'; break;
-            default: error = std::string("unknown escape \\") + e; return false;
+            case '"':
+                token += '"';
+                break;
+            case '\\':
+                token += '\\';
+                break;
+            case 'n':
+                token += '\n';
+                break;
+            case 't':
+                token += '\t';
+                break;
+            default:
+                error = std::string("unknown escape \\") + e;
+                return false;
             }
             continue;
         }
@@ -54,8 +68,10 @@ bool nextToken(std::string_view& rest, std::string& token, bool& quoted, std::st
 }
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -65,8 +81,10 @@ std::string_view withoutComment(std::string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
         if (inQuote) {
-            if (c == '\\') ++i;
-            else if (c == '"') inQuote = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inQuote = false;
         } else if (c == '"') {
             inQuote = true;
         } else if (c == '#' && (i == 0 || isSpace(s[i - 1]))) {

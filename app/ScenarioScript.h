@@ -19,22 +19,34 @@
 
 struct ScenarioCommand {
     enum class Kind {
-        Wait, Tap, Drag, TapNode, KeyBack, Type,
-        ExpectScreen, ExpectText, ExpectFrame, ExpectEnabled, ExpectVisible, ExpectJson,
-        Dump, Shot, Clock,
+        Wait,
+        Tap,
+        Drag,
+        TapNode,
+        KeyBack,
+        Type,
+        ExpectScreen,
+        ExpectText,
+        ExpectFrame,
+        ExpectEnabled,
+        ExpectVisible,
+        ExpectJson,
+        Dump,
+        Shot,
+        Clock,
     };
 
     Kind kind = Kind::Wait;
     int line = 0;
-    std::string source;     // the line as written, for messages
-    double seconds = 0;     // wait
-    engine::Vec2 from, to;  // tap (from), drag
-    int steps = 0;          // drag
-    std::vector<int> path;  // tapnode and the node expectations
-    std::string text;       // type, expected text or frame, JSON pointer, file name
-    int number = 0;         // expected screen; 0|1 of enabled and visible
-    nlohmann::json value;   // expect json
-    int64_t unix = 0;       // clock
+    std::string source;    // the line as written, for messages
+    double seconds = 0;    // wait
+    engine::Vec2 from, to; // tap (from), drag
+    int steps = 0;         // drag
+    std::vector<int> path; // tapnode and the node expectations
+    std::string text;      // type, expected text or frame, JSON pointer, file name
+    int number = 0;        // expected screen; 0|1 of enabled and visible
+    nlohmann::json value;  // expect json
+    int64_t unix = 0;      // clock
 };
 
 class ScenarioScript {

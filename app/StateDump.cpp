@@ -23,44 +23,75 @@ bool isOverlayTag(int tag) {
 }
 
 json sectJson(const MPObject& s) {
-    return {{"id", s.id},           {"name", s.name},           {"type", s.type},         {"lc", s.lc},
-            {"lv", s.lv},           {"exp", s.exp},             {"vip", s.vip},           {"rank", s.rank},
-            {"win", s.win},         {"lost", s.lost},           {"countopen", s.countopen},
-            {"countbuy", s.countbuy}, {"iscreate", s.iscreate}, {"lvplay", s.lvplay},     {"money", s.money},
-            {"gold", s.gold},       {"timetop", s.timetop},     {"timeboss", s.timeboss}, {"timeturbin", s.timeturbin}};
+    return {{"id", s.id},
+            {"name", s.name},
+            {"type", s.type},
+            {"lc", s.lc},
+            {"lv", s.lv},
+            {"exp", s.exp},
+            {"vip", s.vip},
+            {"rank", s.rank},
+            {"win", s.win},
+            {"lost", s.lost},
+            {"countopen", s.countopen},
+            {"countbuy", s.countbuy},
+            {"iscreate", s.iscreate},
+            {"lvplay", s.lvplay},
+            {"money", s.money},
+            {"gold", s.gold},
+            {"timetop", s.timetop},
+            {"timeboss", s.timeboss},
+            {"timeturbin", s.timeturbin}};
 }
 
 json heroJson(const HeroObject& h) {
-    return {{"id", h.id},       {"name", h.name},       {"aname", h.aname},   {"type", h.type},   {"lc", h.lc},
-            {"lv", h.lv},       {"exp", h.exp},         {"price", h.price},   {"priceom", h.priceom},
-            {"priceog", h.priceog}, {"upc1", h.upc1},   {"upc2", h.upc2},     {"upc3", h.upc3},   {"upc4", h.upc4},
-            {"count", h.count}, {"star", h.star},       {"it1", h.it1},       {"it2", h.it2},     {"it3", h.it3},
-            {"status", h.status}, {"km1", h.km1},       {"km2", h.km2},       {"km3", h.km3},     {"km4", h.km4},
-            {"hp", h.hp},       {"expGained", h.expGained}};
+    return {{"id", h.id},           {"name", h.name},
+            {"aname", h.aname},     {"type", h.type},
+            {"lc", h.lc},           {"lv", h.lv},
+            {"exp", h.exp},         {"price", h.price},
+            {"priceom", h.priceom}, {"priceog", h.priceog},
+            {"upc1", h.upc1},       {"upc2", h.upc2},
+            {"upc3", h.upc3},       {"upc4", h.upc4},
+            {"count", h.count},     {"star", h.star},
+            {"it1", h.it1},         {"it2", h.it2},
+            {"it3", h.it3},         {"status", h.status},
+            {"km1", h.km1},         {"km2", h.km2},
+            {"km3", h.km3},         {"km4", h.km4},
+            {"hp", h.hp},           {"expGained", h.expGained}};
 }
 
 json itemJson(const ItemObject& i) {
-    return {{"id", i.id},     {"name", i.name},     {"type", i.type},     {"lc", i.lc},     {"count", i.count},
-            {"lv", i.lv},     {"priceom", i.priceom}, {"priceog", i.priceog}, {"upc1", i.upc1}, {"upc2", i.upc2},
-            {"upc3", i.upc3}, {"upc4", i.upc4}};
+    return {{"id", i.id},       {"name", i.name}, {"type", i.type},       {"lc", i.lc},
+            {"count", i.count}, {"lv", i.lv},     {"priceom", i.priceom}, {"priceog", i.priceog},
+            {"upc1", i.upc1},   {"upc2", i.upc2}, {"upc3", i.upc3},       {"upc4", i.upc4}};
 }
 
 json plotJson(const MapPObject& p) {
-    return {{"id", p.id}, {"type", p.type}, {"hero", p.hero}, {"step", p.step},
+    return {{"id", p.id},       {"type", p.type}, {"hero", p.hero},        {"step", p.step},
             {"count", p.count}, {"time", p.time}, {"tipTimer", p.tipTimer}};
 }
 
 json playerJson(const PlayerClass& p) {
-    return {{"selectId", p.selectId},       {"mapId", p.mapId},         {"playMode", p.playMode},
-            {"bonusTime", p.bonusTime},     {"growTimeCut", p.growTimeCut}, {"expBonus", p.expBonus},
-            {"harvestBonus", p.harvestBonus}, {"soundOn", p.soundOn},   {"slotLoaded", p.slotLoaded},
-            {"loginCount", p.loginCount},   {"showAds", p.showAds},     {"lastWin", p.lastWin},
-            {"battleGold", p.battleGold},   {"battleExp", p.battleExp}, {"stars", p.stars},
-            {"score", p.score},             {"texts", p.textList.size()}};
+    return {{"selectId", p.selectId},
+            {"mapId", p.mapId},
+            {"playMode", p.playMode},
+            {"bonusTime", p.bonusTime},
+            {"growTimeCut", p.growTimeCut},
+            {"expBonus", p.expBonus},
+            {"harvestBonus", p.harvestBonus},
+            {"soundOn", p.soundOn},
+            {"slotLoaded", p.slotLoaded},
+            {"loginCount", p.loginCount},
+            {"showAds", p.showAds},
+            {"lastWin", p.lastWin},
+            {"battleGold", p.battleGold},
+            {"battleExp", p.battleExp},
+            {"stars", p.stars},
+            {"score", p.score},
+            {"texts", p.textList.size()}};
 }
 
-template <class T, class F>
-json listJson(const std::vector<engine::RefPtr<T>>& list, F&& one) {
+template <class T, class F> json listJson(const std::vector<engine::RefPtr<T>>& list, F&& one) {
     json out = json::array();
     for (const auto& r : list)
         if (r) out.push_back(one(*r));
@@ -82,7 +113,8 @@ bool StateDump::enabledOf(const engine::Node& n, bool& known) {
 
 std::string StateDump::frameOf(const engine::Node& n, bool& known) {
     known = true;
-    if (auto* s = dynamic_cast<const engine::Sprite*>(&n)) return s->isPlaceholder() ? "placeholder" : s->getFrameName();
+    if (auto* s = dynamic_cast<const engine::Sprite*>(&n))
+        return s->isPlaceholder() ? "placeholder" : s->getFrameName();
     if (auto* m = dynamic_cast<const engine::MenuItemSprite*>(&n))
         if (auto* img = dynamic_cast<const engine::Sprite*>(m->visibleImage()))
             return img->isPlaceholder() ? "placeholder" : img->getFrameName();
@@ -126,7 +158,8 @@ json StateDump::node(const engine::Node& n) {
 json StateDump::capture() {
     json j;
     engine::Director* director = engine::Director::getInstance();
-    j["clock"] = {{"unix", director->getClock().unixNow()}, {"virtual", director->getClock().virtualSeconds()},
+    j["clock"] = {{"unix", director->getClock().unixNow()},
+                  {"virtual", director->getClock().virtualSeconds()},
                   {"frames", director->getFrameCount()}};
     j["window"] = {director->getWinSize().width, director->getWinSize().height};
 

@@ -49,12 +49,24 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n ? n : 1);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -71,14 +83,16 @@ struct Step {
     float x, y; // MoveBy delta, ScaleTo scale (x), FadeTo opacity (x), RotateBy angle (x)
 };
 const Step kSteps[] = {
-    {Kind::MoveBy, 0.5f, 40.f, 10.f}, {Kind::ScaleTo, 0.3f, 1.2f, 0.f},  {Kind::FadeTo, 0.2f, 128.f, 0.f},
+    {Kind::MoveBy, 0.5f, 40.f, 10.f},  {Kind::ScaleTo, 0.3f, 1.2f, 0.f},   {Kind::FadeTo, 0.2f, 128.f, 0.f},
     {Kind::RotateBy, 0.4f, 30.f, 0.f}, {Kind::MoveBy, 0.5f, -40.f, -10.f}, {Kind::ScaleTo, 0.3f, 1.f, 0.f},
     {Kind::FadeTo, 0.2f, 255.f, 0.f},
 };
 constexpr int kStepCount = sizeof(kSteps) / sizeof(kSteps[0]);
 constexpr float kSpinPeriod = 1.f; // an endless 360° every second
 
-Vec2 startPosition(int i) { return {static_cast<float>(i % 40) * 20.f, static_cast<float>(i / 40) * 19.f}; }
+Vec2 startPosition(int i) {
+    return {static_cast<float>(i % 40) * 20.f, static_cast<float>(i / 40) * 19.f};
+}
 
 // --- the engine -------------------------------------------------------------------------------
 
@@ -95,10 +109,18 @@ void BM_ActionsEngine(benchmark::State& state) {
         std::vector<Sequence::Child> steps;
         for (const Step& s : kSteps) {
             switch (s.kind) {
-                case Kind::MoveBy: steps.push_back(MoveBy::create(s.duration, {s.x, s.y})); break;
-                case Kind::ScaleTo: steps.push_back(ScaleTo::create(s.duration, s.x)); break;
-                case Kind::FadeTo: steps.push_back(FadeTo::create(s.duration, static_cast<uint8_t>(s.x))); break;
-                case Kind::RotateBy: steps.push_back(RotateBy::create(s.duration, s.x)); break;
+            case Kind::MoveBy:
+                steps.push_back(MoveBy::create(s.duration, {s.x, s.y}));
+                break;
+            case Kind::ScaleTo:
+                steps.push_back(ScaleTo::create(s.duration, s.x));
+                break;
+            case Kind::FadeTo:
+                steps.push_back(FadeTo::create(s.duration, static_cast<uint8_t>(s.x)));
+                break;
+            case Kind::RotateBy:
+                steps.push_back(RotateBy::create(s.duration, s.x));
+                break;
             }
         }
         n->runAction(RepeatForever::create(Sequence::create(std::move(steps))));
@@ -112,7 +134,8 @@ void BM_ActionsEngine(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     const long long allocs = g_allocations.load() - before;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
     state.counters["nodes"] = kNodes;
     scene = nullptr;
     d->reset();
@@ -140,13 +163,19 @@ void startStep(Plain& p) {
 
 void applyStep(Plain& p, const Step& s, float t) {
     switch (s.kind) {
-        case Kind::MoveBy:
-            p.x = p.fromX + s.x * t;
-            p.y = p.fromY + s.y * t;
-            break;
-        case Kind::ScaleTo: p.scale = p.fromScale + (s.x - p.fromScale) * t; break;
-        case Kind::FadeTo: p.opacity = std::floor(p.fromOpacity + (s.x - p.fromOpacity) * t); break;
-        case Kind::RotateBy: p.rotation = p.fromRotation + s.x * t; break;
+    case Kind::MoveBy:
+        p.x = p.fromX + s.x * t;
+        p.y = p.fromY + s.y * t;
+        break;
+    case Kind::ScaleTo:
+        p.scale = p.fromScale + (s.x - p.fromScale) * t;
+        break;
+    case Kind::FadeTo:
+        p.opacity = std::floor(p.fromOpacity + (s.x - p.fromOpacity) * t);
+        break;
+    case Kind::RotateBy:
+        p.rotation = p.fromRotation + s.x * t;
+        break;
     }
 }
 
@@ -182,7 +211,8 @@ void BM_ActionsPlainLoop(benchmark::State& state) {
         p.opacity = 255.f;
         startStep(p);
     }
-    for (int i = 0; i < 120; ++i) plainFrame(items, kFrame);
+    for (int i = 0; i < 120; ++i)
+        plainFrame(items, kFrame);
     const long long before = g_allocations.load();
     for (auto _ : state) {
         plainFrame(items, kFrame);

@@ -83,7 +83,8 @@ Frame& frame() {
         for (const char* plist : kAtlases) {
             std::optional<std::string> data = FileUtils::getInstance()->getFileData(plist);
             std::optional<SpriteSheet> sheet = data ? parseSpriteSheetPlist(*data, plist) : std::nullopt;
-            if (!sheet || sheet->frames.empty() || !SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist)) {
+            if (!sheet || sheet->frames.empty() ||
+                !SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist)) {
                 std::fprintf(stderr, "bench_render: cannot load %s from %s\n", plist, assetsDir().c_str());
                 return out;
             }
@@ -91,7 +92,8 @@ Frame& frame() {
             for (int i = 0; i < kSpritesPerAtlas; ++i, ++placed) {
                 const SpriteSheetFrame& f = sheet->frames[i % sheet->frames.size()];
                 RefPtr<Sprite> s = Sprite::createWithSpriteFrameName(f.name);
-                s->setPosition(static_cast<float>(20 + (placed * 37) % 760), static_cast<float>(20 + (placed * 53) % 440));
+                s->setPosition(static_cast<float>(20 + (placed * 37) % 760),
+                               static_cast<float>(20 + (placed * 53) % 440));
                 s->setScale(0.5f + 0.01f * static_cast<float>(i % 40));
                 if (i % 7 == 0) s->setRotation(static_cast<float>(i * 11));
                 if (i % 5 == 0) s->setScaleX(-s->getScaleX());
@@ -100,7 +102,8 @@ Frame& frame() {
             }
         }
         for (int i = 0; i < kLabels; ++i) {
-            RefPtr<LabelBMFont> l = LabelBMFont::create("Lv." + std::to_string(i + 1) + " 1000 gold", "font_20_stroke.fnt");
+            RefPtr<LabelBMFont> l =
+                LabelBMFont::create("Lv." + std::to_string(i + 1) + " 1000 gold", "font_20_stroke.fnt");
             if (!l || !l->hasFont()) {
                 std::fprintf(stderr, "bench_render: the bitmap font is missing\n");
                 return out;
@@ -131,7 +134,8 @@ void BM_SdlRenderer(benchmark::State& state) {
     }
     auto renderer = SdlRenderer::createOffscreen(kWidth, kHeight);
     drawTree(*renderer, *f.root); // decodes the pictures once, outside the timing
-    for (auto _ : state) drawTree(*renderer, *f.root);
+    for (auto _ : state)
+        drawTree(*renderer, *f.root);
     const auto& s = renderer->lastFrameStats();
     gRendererDrawCalls = s.drawCalls;
     gRendererTextureChanges = s.textureChanges;
@@ -171,8 +175,9 @@ void BM_RawSdlLoop(benchmark::State& state) {
                 if (bytes && run.texture->getPath().ends_with(".png")) {
                     img = IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
                 } else if (bytes && (decoded = decodeImage(*bytes, "bench"))) {
-                    img = SDL_CreateRGBSurfaceWithFormatFrom(decoded->rgba.data(), decoded->width, decoded->height, 32,
-                                                             decoded->width * 4, SDL_PIXELFORMAT_RGBA32);
+                    img = SDL_CreateRGBSurfaceWithFormatFrom(decoded->rgba.data(), decoded->width,
+                                                             decoded->height, 32, decoded->width * 4,
+                                                             SDL_PIXELFORMAT_RGBA32);
                 }
                 t = img ? SDL_CreateTextureFromSurface(r, img) : nullptr;
                 if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -187,15 +192,16 @@ void BM_RawSdlLoop(benchmark::State& state) {
                                             {v.color.r, v.color.g, v.color.b, v.color.a},
                                             {v.uv.x, v.uv.y}});
         for (int q = 0; q < static_cast<int>(run.vertices.size()) / 4; ++q)
-            for (int k : {0, 1, 2, 2, 1, 3}) b.indices.push_back(4 * q + k);
+            for (int k : {0, 1, 2, 2, 1, 3})
+                b.indices.push_back(4 * q + k);
         batches.push_back(std::move(b));
     }
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         for (const Batch& b : batches)
-            SDL_RenderGeometry(r, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
-                               static_cast<int>(b.indices.size()));
+            SDL_RenderGeometry(r, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                               b.indices.data(), static_cast<int>(b.indices.size()));
         SDL_RenderFlush(r);
     }
     state.counters["draw_calls"] = static_cast<double>(batches.size());
@@ -214,7 +220,8 @@ class Recorder : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.run_name.function_name] = r.GetAdjustedCPUTime();
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                times[r.run_name.function_name] = r.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;

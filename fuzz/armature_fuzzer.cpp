@@ -7,7 +7,8 @@ namespace {
 void check(const std::optional<engine::ArmatureData>& a) {
     if (!a) return;
     SECT_FUZZ_CHECK(!a->name.empty() && !a->movements.empty());
-    for (const auto& m : a->movements) SECT_FUZZ_CHECK(!m.frames.empty() && m.fps > 0);
+    for (const auto& m : a->movements)
+        SECT_FUZZ_CHECK(!m.frames.empty() && m.fps > 0);
 }
 } // namespace
 

@@ -16,7 +16,9 @@ void NullAudio::record(std::string name, std::string path, float volume, bool lo
     calls_.push_back(Call{std::move(name), std::move(path), volume, loop});
 }
 
-void NullAudio::preloadBackgroundMusic(const std::string& path) { record("preloadBackgroundMusic", path, musicVolume_); }
+void NullAudio::preloadBackgroundMusic(const std::string& path) {
+    record("preloadBackgroundMusic", path, musicVolume_);
+}
 
 void NullAudio::playBackgroundMusic(const std::string& path, bool loop) {
     music_ = path;
@@ -39,30 +41,40 @@ void NullAudio::resumeBackgroundMusic() {
     record("resumeBackgroundMusic", music_, musicVolume_);
 }
 
-bool NullAudio::isBackgroundMusicPlaying() const { return musicPlaying_; }
+bool NullAudio::isBackgroundMusicPlaying() const {
+    return musicPlaying_;
+}
 
 void NullAudio::setBackgroundMusicVolume(float volume) {
     musicVolume_ = clampVolume(volume);
     record("setBackgroundMusicVolume", {}, musicVolume_);
 }
 
-float NullAudio::getBackgroundMusicVolume() const { return musicVolume_; }
+float NullAudio::getBackgroundMusicVolume() const {
+    return musicVolume_;
+}
 
-void NullAudio::preloadEffect(const std::string& path) { record("preloadEffect", path, effectsVolume_); }
+void NullAudio::preloadEffect(const std::string& path) {
+    record("preloadEffect", path, effectsVolume_);
+}
 
 unsigned NullAudio::playEffect(const std::string& path, bool loop) {
     record("playEffect", path, effectsVolume_, loop);
     return nextEffectId_++;
 }
 
-void NullAudio::stopAllEffects() { record("stopAllEffects", {}, effectsVolume_); }
+void NullAudio::stopAllEffects() {
+    record("stopAllEffects", {}, effectsVolume_);
+}
 
 void NullAudio::setEffectsVolume(float volume) {
     effectsVolume_ = clampVolume(volume);
     record("setEffectsVolume", {}, effectsVolume_);
 }
 
-float NullAudio::getEffectsVolume() const { return effectsVolume_; }
+float NullAudio::getEffectsVolume() const {
+    return effectsVolume_;
+}
 
 void NullAudio::end() {
     musicPlaying_ = false;
@@ -81,6 +93,8 @@ const NullAudio::Call* NullAudio::last(std::string_view name) const {
     return nullptr;
 }
 
-NullAudio* NullAudio::current() { return dynamic_cast<NullAudio*>(&Audio::get()); }
+NullAudio* NullAudio::current() {
+    return dynamic_cast<NullAudio*>(&Audio::get());
+}
 
 } // namespace engine

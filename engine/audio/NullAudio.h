@@ -14,9 +14,9 @@ namespace engine {
 class NullAudio : public Audio {
 public:
     struct Call {
-        std::string name;  // the method: "playEffect", "playBackgroundMusic", "setEffectsVolume", ...
-        std::string path;  // empty for calls without one
-        float volume = 0;  // the volume argument, or the channel's volume when the call was made
+        std::string name; // the method: "playEffect", "playBackgroundMusic", "setEffectsVolume", ...
+        std::string path; // empty for calls without one
+        float volume = 0; // the volume argument, or the channel's volume when the call was made
         bool loop = false;
     };
 

@@ -20,7 +20,9 @@ float clampVolume(float v) {
     return std::clamp(v, 0.f, 1.f);
 }
 
-int mixVolume(float v) { return static_cast<int>(std::lround(clampVolume(v) * MIX_MAX_VOLUME)); }
+int mixVolume(float v) {
+    return static_cast<int>(std::lround(clampVolume(v) * MIX_MAX_VOLUME));
+}
 
 // Effects that may sound at once; a click over a battle's hits and deaths.
 constexpr int kChannels = 16;
@@ -33,7 +35,9 @@ std::unique_ptr<SdlAudio> SdlAudio::create() {
     return audio;
 }
 
-SdlAudio::~SdlAudio() { close(); }
+SdlAudio::~SdlAudio() {
+    close();
+}
 
 bool SdlAudio::ensureOpen() {
     if (open_) return true;
@@ -70,7 +74,8 @@ void SdlAudio::close() {
     if (open_) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
-        for (auto& [path, chunk] : effects_) Mix_FreeChunk(chunk);
+        for (auto& [path, chunk] : effects_)
+            Mix_FreeChunk(chunk);
         if (music_) Mix_FreeMusic(music_);
         Mix_CloseAudio();
         Mix_Quit();
@@ -92,7 +97,8 @@ Mix_Music* SdlAudio::loadMusic(const std::string& path) {
     }
     Mix_Music* m = Mix_LoadMUS(full.c_str());
     if (!m) {
-        if (logOnce("audio bad " + path)) logWarning("audio: cannot play music %s: %s", path.c_str(), Mix_GetError());
+        if (logOnce("audio bad " + path))
+            logWarning("audio: cannot play music %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
     if (music_) {
@@ -114,7 +120,8 @@ Mix_Chunk* SdlAudio::loadEffect(const std::string& path) {
     }
     Mix_Chunk* c = Mix_LoadWAV(full.c_str());
     if (!c) {
-        if (logOnce("audio bad " + path)) logWarning("audio: cannot play sound %s: %s", path.c_str(), Mix_GetError());
+        if (logOnce("audio bad " + path))
+            logWarning("audio: cannot play sound %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
     effects_[path] = c;
@@ -155,8 +162,10 @@ void SdlAudio::resumeBackgroundMusic() {
     if (musicPath_.empty()) return;
     musicPlaying_ = true;
     if (open_) {
-        if (Mix_PausedMusic()) Mix_ResumeMusic();
-        else if (!Mix_PlayingMusic()) musicPlaying_ = false; // it had ended or was stopped
+        if (Mix_PausedMusic())
+            Mix_ResumeMusic();
+        else if (!Mix_PlayingMusic())
+            musicPlaying_ = false; // it had ended or was stopped
     }
 }
 
@@ -170,7 +179,9 @@ void SdlAudio::setBackgroundMusicVolume(float volume) {
     if (open_) Mix_VolumeMusic(mixVolume(musicVolume_));
 }
 
-float SdlAudio::getBackgroundMusicVolume() const { return musicVolume_; }
+float SdlAudio::getBackgroundMusicVolume() const {
+    return musicVolume_;
+}
 
 void SdlAudio::preloadEffect(const std::string& path) {
     if (ensureOpen()) loadEffect(path);
@@ -195,7 +206,9 @@ void SdlAudio::setEffectsVolume(float volume) {
     if (open_) Mix_Volume(-1, mixVolume(effectsVolume_));
 }
 
-float SdlAudio::getEffectsVolume() const { return effectsVolume_; }
+float SdlAudio::getEffectsVolume() const {
+    return effectsVolume_;
+}
 
 void SdlAudio::end() {
     close();

@@ -28,7 +28,9 @@ void Clock::setUnix(int64_t t) {
     virtualAtBase_ = virtual_;
 }
 
-void Clock::useRealTime() { fixed_ = false; }
+void Clock::useRealTime() {
+    fixed_ = false;
+}
 
 void Clock::advance(double seconds) {
     if (seconds > 0.0 && std::isfinite(seconds)) virtual_ += seconds;

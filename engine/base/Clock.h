@@ -31,7 +31,7 @@ public:
 private:
     double virtual_ = 0.0;
     bool fixed_ = false;
-    int64_t unixBase_ = 0;      // the wall clock at setUnix()
+    int64_t unixBase_ = 0;       // the wall clock at setUnix()
     double virtualAtBase_ = 0.0; // virtual time at setUnix()
 };
 

@@ -62,7 +62,8 @@ AffineTransform AffineTransform::concat(const AffineTransform& t1, const AffineT
 AffineTransform AffineTransform::inverted() const {
     float det = a * d - b * c;
     if (det == 0.f || !std::isfinite(det)) {
-        if (logOnce("AffineTransform::inverted singular")) logWarning("cannot invert a transform with zero scale");
+        if (logOnce("AffineTransform::inverted singular"))
+            logWarning("cannot invert a transform with zero scale");
         return IDENTITY;
     }
     float inv = 1.f / det;

@@ -18,9 +18,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -33,12 +45,16 @@ struct Vec2 {
         float l = length();
         return l > 0.f ? Vec2{x / l, y / l} : Vec2{};
     }
-    bool fuzzyEquals(const Vec2& o, float eps) const { return std::fabs(x - o.x) <= eps && std::fabs(y - o.y) <= eps; }
+    bool fuzzyEquals(const Vec2& o, float eps) const {
+        return std::fabs(x - o.x) <= eps && std::fabs(y - o.y) <= eps;
+    }
 
     static const Vec2 ZERO;
 };
 
-constexpr Vec2 operator*(float s, const Vec2& v) { return v * s; }
+constexpr Vec2 operator*(float s, const Vec2& v) {
+    return v * s;
+}
 
 struct Size {
     float width = 0.f;
@@ -148,7 +164,9 @@ struct AffineTransform {
 
     constexpr Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // A size is a vector: no translation.
-    constexpr Size apply(const Size& s) const { return {a * s.width + c * s.height, b * s.width + d * s.height}; }
+    constexpr Size apply(const Size& s) const {
+        return {a * s.width + c * s.height, b * s.width + d * s.height};
+    }
     // The axis-aligned box around the transformed rectangle.
     Rect apply(const Rect& r) const;
 
@@ -169,11 +187,17 @@ struct AffineTransform {
 };
 
 // Free-function spellings for call sites written in the older style.
-inline Vec2 pointApplyAffineTransform(const Vec2& p, const AffineTransform& t) { return t.apply(p); }
-inline Rect rectApplyAffineTransform(const Rect& r, const AffineTransform& t) { return t.apply(r); }
+inline Vec2 pointApplyAffineTransform(const Vec2& p, const AffineTransform& t) {
+    return t.apply(p);
+}
+inline Rect rectApplyAffineTransform(const Rect& r, const AffineTransform& t) {
+    return t.apply(r);
+}
 inline AffineTransform affineTransformConcat(const AffineTransform& t1, const AffineTransform& t2) {
     return AffineTransform::concat(t1, t2);
 }
-inline AffineTransform affineTransformInvert(const AffineTransform& t) { return t.inverted(); }
+inline AffineTransform affineTransformInvert(const AffineTransform& t) {
+    return t.inverted();
+}
 
 } // namespace engine

@@ -35,10 +35,14 @@ std::unordered_set<std::string>& seenKeys() {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }
@@ -76,12 +80,22 @@ SECT_LOG_AT(logWarning, LogLevel::Warning)
 SECT_LOG_AT(logError, LogLevel::Error)
 #undef SECT_LOG_AT
 
-bool logOnce(std::string_view key) { return seenKeys().emplace(key).second; }
-void resetLogOnce() { seenKeys().clear(); }
+bool logOnce(std::string_view key) {
+    return seenKeys().emplace(key).second;
+}
+void resetLogOnce() {
+    seenKeys().clear();
+}
 
-void setLogLevel(LogLevel level) { minimumLevel() = level; }
-LogLevel logLevel() { return minimumLevel(); }
+void setLogLevel(LogLevel level) {
+    minimumLevel() = level;
+}
+LogLevel logLevel() {
+    return minimumLevel();
+}
 
-void setLogSink(LogSink s) { sink() = std::move(s); }
+void setLogSink(LogSink s) {
+    sink() = std::move(s);
+}
 
 } // namespace engine

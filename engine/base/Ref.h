@@ -27,8 +27,7 @@ private:
     unsigned count_ = 0;
 };
 
-template <class T>
-class RefPtr {
+template <class T> class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
@@ -91,32 +90,25 @@ private:
     T* p_ = nullptr;
 };
 
-template <class T, class U>
-bool operator==(const RefPtr<T>& a, const RefPtr<U>& b) {
+template <class T, class U> bool operator==(const RefPtr<T>& a, const RefPtr<U>& b) {
     return a.get() == b.get();
 }
-template <class T, class U>
-bool operator!=(const RefPtr<T>& a, const RefPtr<U>& b) {
+template <class T, class U> bool operator!=(const RefPtr<T>& a, const RefPtr<U>& b) {
     return a.get() != b.get();
 }
-template <class T, class U>
-bool operator==(const RefPtr<T>& a, const U* b) {
+template <class T, class U> bool operator==(const RefPtr<T>& a, const U* b) {
     return a.get() == b;
 }
-template <class T, class U>
-bool operator!=(const RefPtr<T>& a, const U* b) {
+template <class T, class U> bool operator!=(const RefPtr<T>& a, const U* b) {
     return a.get() != b;
 }
-template <class T>
-bool operator==(const RefPtr<T>& a, std::nullptr_t) {
+template <class T> bool operator==(const RefPtr<T>& a, std::nullptr_t) {
     return a.get() == nullptr;
 }
-template <class T>
-bool operator!=(const RefPtr<T>& a, std::nullptr_t) {
+template <class T> bool operator!=(const RefPtr<T>& a, std::nullptr_t) {
     return a.get() != nullptr;
 }
-template <class T, class U>
-bool operator<(const RefPtr<T>& a, const RefPtr<U>& b) {
+template <class T, class U> bool operator<(const RefPtr<T>& a, const RefPtr<U>& b) {
     return std::less<const void*>()(a.get(), b.get());
 }
 
@@ -138,20 +130,17 @@ private:
 };
 
 // Allocates a T and hands it over in a RefPtr (count 1).
-template <class T, class... Args>
-RefPtr<T> makeRef(Args&&... args) {
+template <class T, class... Args> RefPtr<T> makeRef(Args&&... args) {
     return RefPtr<T>(new T(std::forward<Args>(args)...));
 }
 
 // Checked downcast; null when `p` is not a T.
-template <class T, class U>
-RefPtr<T> dynamicRefCast(const RefPtr<U>& p) {
+template <class T, class U> RefPtr<T> dynamicRefCast(const RefPtr<U>& p) {
     return RefPtr<T>(dynamic_cast<T*>(p.get()));
 }
 
 } // namespace engine
 
-template <class T>
-struct std::hash<engine::RefPtr<T>> {
+template <class T> struct std::hash<engine::RefPtr<T>> {
     std::size_t operator()(const engine::RefPtr<T>& p) const noexcept { return std::hash<T*>()(p.get()); }
 };

@@ -3,7 +3,9 @@
 namespace engine::utf8 {
 
 namespace {
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 } // namespace
 
 bool next(std::string_view s, std::size_t& pos, char32_t& out) {
@@ -63,7 +65,8 @@ std::u32string decode(std::string_view s) {
     out.reserve(s.size());
     std::size_t pos = 0;
     char32_t cp = 0;
-    while (next(s, pos, cp)) out.push_back(cp);
+    while (next(s, pos, cp))
+        out.push_back(cp);
     return out;
 }
 
@@ -82,7 +85,8 @@ bool isValid(std::string_view s) {
 std::size_t countCodePoints(std::string_view s) {
     std::size_t pos = 0, n = 0;
     char32_t cp = 0;
-    while (next(s, pos, cp)) ++n;
+    while (next(s, pos, cp))
+        ++n;
     return n;
 }
 
@@ -126,7 +130,8 @@ std::string encode(char32_t cp) {
 std::string encode(std::u32string_view cps) {
     std::string s;
     s.reserve(cps.size());
-    for (char32_t cp : cps) append(s, cp);
+    for (char32_t cp : cps)
+        append(s, cp);
     return s;
 }
 

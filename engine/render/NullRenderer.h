@@ -15,10 +15,10 @@ public:
         const Texture* texture = nullptr;
         std::string textureName; // empty for untextured quads
         int quadCount = 0;
-        Rect firstQuadBounds;    // window-space box of the first quad
-        Color4B color;           // colour of the first vertex
-        int clipDepth = 0;       // how many clips were active
-        Rect clip;               // the active clip (the whole plane when none)
+        Rect firstQuadBounds; // window-space box of the first quad
+        Color4B color;        // colour of the first vertex
+        int clipDepth = 0;    // how many clips were active
+        Rect clip;            // the active clip (the whole plane when none)
     };
 
     struct Stats {
@@ -28,7 +28,7 @@ public:
         long long textureSwitches = 0; // draws whose texture differs from the previous draw's in the frame
         int clipPushes = 0;
         int maxClipDepth = 0;
-        int unbalancedClips = 0;       // popClip without push, or clips still open at endFrame
+        int unbalancedClips = 0; // popClip without push, or clips still open at endFrame
     };
 
     void beginFrame() override;

@@ -32,7 +32,8 @@ void makeQuad(Vertex out[4], const Rect& local, const AffineTransform& world, co
         out[2].uv = {u1, v0};
         out[3].uv = {u1, v1};
     }
-    for (int i = 0; i < 4; ++i) out[i].color = color;
+    for (int i = 0; i < 4; ++i)
+        out[i].color = color;
 }
 
 } // namespace engine

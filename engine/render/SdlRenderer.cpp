@@ -15,18 +15,22 @@
 
 namespace engine {
 
-static_assert(sizeof(SDL_Vertex) == 20 && offsetof(SDL_Vertex, color) == 8 && offsetof(SDL_Vertex, tex_coord) == 12,
+static_assert(sizeof(SDL_Vertex) == 20 && offsetof(SDL_Vertex, color) == 8 &&
+                  offsetof(SDL_Vertex, tex_coord) == 12,
               "SdlRenderer::OutVertex must match SDL_Vertex");
 
 namespace {
 
 constexpr Color4B kPlaceholder{255, 0, 255, 255};
 
-void surfaceDeleter(SDL_Surface* s) { SDL_FreeSurface(s); }
+void surfaceDeleter(SDL_Surface* s) {
+    SDL_FreeSurface(s);
+}
 
 } // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, int width, int height, bool vsync) {
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, int width, int height,
+                                                          bool vsync) {
     if (!window || width <= 0 || height <= 0) return nullptr;
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
@@ -80,8 +84,10 @@ SdlRenderer::~SdlRenderer() {
     // SDL renderer that owns them goes.
     std::vector<Texture*> held;
     held.reserve(live_.size());
-    for (auto& [handle, texture] : live_) held.push_back(texture);
-    for (Texture* t : held) t->releaseBackendHandle();
+    for (auto& [handle, texture] : live_)
+        held.push_back(texture);
+    for (Texture* t : held)
+        t->releaseBackendHandle();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -116,7 +122,8 @@ SDL_Texture* SdlRenderer::load(Texture* texture) {
     auto fail = [&](const char* why) -> SDL_Texture* {
         texture->setBackendFailed(true);
         if (logOnce("render cannot load " + texture->getFileName()))
-            logWarning("render: cannot load picture %s (%s); drawing a placeholder", texture->getFileName().c_str(), why);
+            logWarning("render: cannot load picture %s (%s); drawing a placeholder",
+                       texture->getFileName().c_str(), why);
         return nullptr;
     };
     if (texture->getPath().empty()) return fail("not found");
@@ -135,8 +142,9 @@ SDL_Texture* SdlRenderer::load(Texture* texture) {
         // .pvr.ccz, and any PNG SDL_image refused, go through the engine's own decoder.
         decoded = decodeImage(*bytes, texture->getFileName().c_str());
         if (!decoded) return fail("damaged");
-        surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(decoded->rgba.data(), decoded->width, decoded->height, 32,
-                                                         decoded->width * 4, SDL_PIXELFORMAT_RGBA32));
+        surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(decoded->rgba.data(), decoded->width,
+                                                         decoded->height, 32, decoded->width * 4,
+                                                         SDL_PIXELFORMAT_RGBA32));
         if (!surface) return fail(SDL_GetError());
     }
     if (surface->w > kMaxImageSide || surface->h > kMaxImageSide) return fail("too large");
@@ -182,12 +190,14 @@ void SdlRenderer::drawQuads(const Texture* texture, const Vertex* vertices, int 
     if (!software_) {
         const std::size_t base = batch_.size();
         batch_.resize(base + static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) batch_[base + i] = toOut(vertices[i], h, placeholder);
+        for (int i = 0; i < n; ++i)
+            batch_[base + i] = toOut(vertices[i], h, placeholder);
         batchQuads_ += quadCount;
     } else {
         for (int q = 0; q < quadCount; ++q) {
             OutVertex quad[4];
-            for (int k = 0; k < 4; ++k) quad[k] = toOut(vertices[4 * q + k], h, placeholder);
+            for (int k = 0; k < 4; ++k)
+                quad[k] = toOut(vertices[4 * q + k], h, placeholder);
             appendSoftwareQuad(quad);
         }
     }
@@ -195,7 +205,8 @@ void SdlRenderer::drawQuads(const Texture* texture, const Vertex* vertices, int 
 }
 
 SdlRenderer::OutVertex SdlRenderer::toOut(const Vertex& v, float height, bool placeholder) {
-    const Color4B c = placeholder ? Color4B(kPlaceholder.r, kPlaceholder.g, kPlaceholder.b, v.color.a) : v.color;
+    const Color4B c =
+        placeholder ? Color4B(kPlaceholder.r, kPlaceholder.g, kPlaceholder.b, v.color.a) : v.color;
     return OutVertex{v.position.x, height - v.position.y, c.r, c.g, c.b, c.a, v.uv.x, v.uv.y};
 }
 
@@ -247,7 +258,6 @@ void SdlRenderer::appendSoftwareQuad(const OutVertex (&quad)[4]) {
     }
 }
 
-
 void SdlRenderer::flush() {
     if (batchQuads_ == 0) return;
     const std::size_t needed = 6 * static_cast<std::size_t>(batchQuads_);
@@ -257,7 +267,8 @@ void SdlRenderer::flush() {
         indices_.reserve(needed);
         for (; indices_.size() < needed; ++q) {
             const int b = static_cast<int>(4 * q);
-            for (int k : {0, 1, 2, 2, 1, 3}) indices_.push_back(b + k);
+            for (int k : {0, 1, 2, 2, 1, 3})
+                indices_.push_back(b + k);
         }
     }
     SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(batch_.data()),
@@ -280,7 +291,8 @@ void SdlRenderer::pushClip(const Rect& windowRect) {
 
 void SdlRenderer::popClip() {
     if (clips_.empty()) {
-        if (logOnce("render popClip unbalanced")) logWarning("render: a clip was closed that was never opened");
+        if (logOnce("render popClip unbalanced"))
+            logWarning("render: a clip was closed that was never opened");
         return;
     }
     flush();
@@ -295,8 +307,10 @@ void SdlRenderer::applyClip() {
         return;
     }
     const Rect& r = clips_.back();
-    const int x0 = static_cast<int>(std::lround(r.getMinX())), x1 = static_cast<int>(std::lround(r.getMaxX()));
-    const int y0 = static_cast<int>(std::lround(r.getMinY())), y1 = static_cast<int>(std::lround(r.getMaxY()));
+    const int x0 = static_cast<int>(std::lround(r.getMinX())),
+              x1 = static_cast<int>(std::lround(r.getMaxX()));
+    const int y0 = static_cast<int>(std::lround(r.getMinY())),
+              y1 = static_cast<int>(std::lround(r.getMaxY()));
     clipEmpty_ = x1 <= x0 || y1 <= y0;
     if (clipEmpty_) return;
     SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
@@ -348,7 +362,8 @@ bool SdlRenderer::writePng(const std::string& path) {
     SDL_RenderSetLogicalSize(renderer_, 0, 0);
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> shot(
         SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), surfaceDeleter);
-    bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                           shot->pitch) == 0;
     SDL_RenderSetLogicalSize(renderer_, width_, height_);
     if (!ok) {
         logError("render: cannot read the window: %s", SDL_GetError());
@@ -368,7 +383,8 @@ std::vector<uint8_t> SdlRenderer::readPixels() const {
     out.resize(static_cast<std::size_t>(width_) * height_ * 4);
     for (int y = 0; y < height_; ++y)
         std::memcpy(out.data() + static_cast<std::size_t>(y) * width_ * 4,
-                    static_cast<const uint8_t*>(surface_->pixels) + static_cast<std::size_t>(y) * surface_->pitch,
+                    static_cast<const uint8_t*>(surface_->pixels) +
+                        static_cast<std::size_t>(y) * surface_->pitch,
                     static_cast<std::size_t>(width_) * 4);
     return out;
 }
@@ -377,7 +393,8 @@ Color4B SdlRenderer::pixelAt(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
     SDL_RenderFlush(renderer_);
     const int row = height_ - 1 - y;
-    const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + static_cast<std::size_t>(row) * surface_->pitch + x * 4;
+    const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) +
+                       static_cast<std::size_t>(row) * surface_->pitch + x * 4;
     return Color4B(p[0], p[1], p[2], p[3]);
 }
 

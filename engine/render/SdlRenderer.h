@@ -34,7 +34,8 @@ public:
 
     // Draws into `window`, whose contents show a game of width x height points, letterboxed
     // when the window's shape differs. Null (with one log line) if SDL cannot make a renderer.
-    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, int width, int height, bool vsync = true);
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, int width, int height,
+                                                        bool vsync = true);
     // Draws into a width x height RGBA surface in memory.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
 

@@ -20,7 +20,8 @@ public:
     // `fileName` is the name the game asked for; `path` where it lives on disk (empty when it
     // exists only in memory or was missing). A missing picture still gets a descriptor with a
     // placeholder size, so layout goes on.
-    static RefPtr<Texture> create(std::string fileName, int pixelsWide, int pixelsHigh, std::string path = {}) {
+    static RefPtr<Texture> create(std::string fileName, int pixelsWide, int pixelsHigh,
+                                  std::string path = {}) {
         auto t = makeRef<Texture>();
         t->fileName_ = std::move(fileName);
         t->path_ = std::move(path);
@@ -39,7 +40,10 @@ public:
     int getPixelsWide() const { return pixelsWide_; }
     int getPixelsHigh() const { return pixelsHigh_; }
     Size getContentSize() const { return {static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_)}; }
-    void setPixelSize(int w, int h) { pixelsWide_ = w; pixelsHigh_ = h; }
+    void setPixelSize(int w, int h) {
+        pixelsWide_ = w;
+        pixelsHigh_ = h;
+    }
 
     // Opaque backend slot. Setting a new handle frees the old one with its deleter.
     void* getBackendHandle() const { return handle_; }

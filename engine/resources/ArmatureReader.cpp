@@ -32,7 +32,9 @@ std::string stemOf(const char* what) {
 }
 
 // Checks every number against its range; a bad one is treated as missing.
-bool inRange(float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; }
+bool inRange(float v, float lo, float hi) {
+    return std::isfinite(v) && v >= lo && v <= hi;
+}
 
 bool finish(ArmatureData& data, const Defaults& defaults, const char* what) {
     if (data.movements.empty()) {
@@ -41,7 +43,8 @@ bool finish(ArmatureData& data, const Defaults& defaults, const char* what) {
     }
     for (std::size_t i = 0; i < data.movements.size(); ++i) {
         if (data.movements[i].frames.empty()) {
-            logWarning("%s: movement %zu (\"%s\") has no frames; rejected", what, i, data.movements[i].name.c_str());
+            logWarning("%s: movement %zu (\"%s\") has no frames; rejected", what, i,
+                       data.movements[i].name.c_str());
             return false;
         }
     }
@@ -69,7 +72,8 @@ std::optional<ArmatureData> parseArmatureJson(std::string_view text, const char*
     }
     ArmatureData data;
     Defaults d;
-    if (auto it = json.find("armature"); it != json.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
+    if (auto it = json.find("armature");
+        it != json.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
         data.name = it->get<std::string>();
     } else {
         data.name = stemOf(what);
@@ -123,12 +127,14 @@ std::optional<ArmatureData> parseArmatureXml(std::string_view text, const char* 
     const auto result = doc.load_buffer(text.data(), text.size());
     auto root = doc.child("armature");
     if (!result || !root) {
-        logWarning("%s: not armature XML (%s); rejected", what, result ? "no <armature> element" : result.description());
+        logWarning("%s: not armature XML (%s); rejected", what,
+                   result ? "no <armature> element" : result.description());
         return std::nullopt;
     }
     ArmatureData data;
     Defaults d;
-    auto number = [&](pugi::xml_node node, const char* key, float fallback, float lo, float hi, const std::string& where) {
+    auto number = [&](pugi::xml_node node, const char* key, float fallback, float lo, float hi,
+                      const std::string& where) {
         auto attr = node.attribute(key);
         char* end = nullptr;
         const float v = attr ? std::strtof(attr.value(), &end) : 0.0f;
@@ -156,9 +162,12 @@ std::optional<ArmatureData> parseArmatureXml(std::string_view text, const char* 
             d.add(where + "name");
         }
         const char* loop = m.attribute("loop").value();
-        if (!std::strcmp(loop, "1") || !strcasecmp(loop, "true")) mv.loop = true;
-        else if (!std::strcmp(loop, "0") || !strcasecmp(loop, "false")) mv.loop = false;
-        else d.add(where + "loop");
+        if (!std::strcmp(loop, "1") || !strcasecmp(loop, "true"))
+            mv.loop = true;
+        else if (!std::strcmp(loop, "0") || !strcasecmp(loop, "false"))
+            mv.loop = false;
+        else
+            d.add(where + "loop");
         mv.fps = number(m, "fps", 12, 0.001f, kMaxFps, where);
         for (auto f : m.children("frame")) {
             const char* name = f.attribute("name").value();

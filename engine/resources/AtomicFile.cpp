@@ -90,7 +90,9 @@ bool keepPreviousGeneration(const std::string& path) {
 
 } // namespace
 
-void setAtomicWriteFailure(AtomicWriteStage stage) { injectedFailure = stage; }
+void setAtomicWriteFailure(AtomicWriteStage stage) {
+    injectedFailure = stage;
+}
 
 bool writeFileAtomically(const std::string& path, std::string_view data, const AtomicWriteOptions& options) {
     const AtomicWriteStage fail = injectedFailure.load();

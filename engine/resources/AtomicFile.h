@@ -17,7 +17,8 @@ struct AtomicWriteOptions {
 // before the rename removes the temp, logs one line, returns false and leaves the old file byte for
 // byte. (A failed fsync of the folder after the rename is logged but the new file is in place, so
 // the call reports success.)
-bool writeFileAtomically(const std::string& path, std::string_view data, const AtomicWriteOptions& options = {});
+bool writeFileAtomically(const std::string& path, std::string_view data,
+                         const AtomicWriteOptions& options = {});
 
 // Test seam: makes the next writes fail at a chosen stage, as if the program were killed or the disk
 // filled there. Write fails after half the bytes reached the temp file.

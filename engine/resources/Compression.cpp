@@ -12,7 +12,8 @@ std::optional<std::string> decodeBase64(std::string_view text, std::string& erro
         std::array<signed char, 256> t{};
         t.fill(-1);
         const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+        for (int i = 0; i < 64; ++i)
+            t[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
         return t;
     }();
     std::string out;
@@ -45,8 +46,8 @@ std::optional<std::string> decodeBase64(std::string_view text, std::string& erro
     return out;
 }
 
-std::optional<std::string> inflateExact(std::string_view compressed, ZlibFormat format, std::size_t expectedSize,
-                                        std::string& error) {
+std::optional<std::string> inflateExact(std::string_view compressed, ZlibFormat format,
+                                        std::size_t expectedSize, std::string& error) {
     if (compressed.size() > UINT_MAX || expectedSize > UINT_MAX) {
         error = "compressed data is too large";
         return std::nullopt;
@@ -96,7 +97,8 @@ std::optional<std::string> inflateExact(std::string_view compressed, ZlibFormat 
         return std::nullopt;
     }
     if (produced != expectedSize) {
-        error = "data inflates to " + std::to_string(produced) + " bytes, expected " + std::to_string(expectedSize);
+        error = "data inflates to " + std::to_string(produced) + " bytes, expected " +
+                std::to_string(expectedSize);
         return std::nullopt;
     }
     if (leftover != 0) {

@@ -19,7 +19,7 @@ enum class ZlibFormat { Zlib, Gzip };
 // Inflates a whole stream. `expectedSize` is the exact size the caller's header promises: output that
 // would grow past it, a stream that ends short of it, or bytes left after the stream end are all
 // errors.
-std::optional<std::string> inflateExact(std::string_view compressed, ZlibFormat format, std::size_t expectedSize,
-                                        std::string& error);
+std::optional<std::string> inflateExact(std::string_view compressed, ZlibFormat format,
+                                        std::size_t expectedSize, std::string& error);
 
 } // namespace engine

@@ -46,7 +46,8 @@ void FileUtils::addSearchPath(const std::string& path) {
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();
-    for (const auto& p : paths) addSearchPath(p);
+    for (const auto& p : paths)
+        addSearchPath(p);
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
@@ -59,7 +60,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return isRegularFile(name) ? name : std::string{};
 }
 
-bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
 
 std::optional<std::string> FileUtils::getFileData(const std::string& name) const {
     const std::string path = fullPathForFilename(name);

@@ -12,24 +12,29 @@ struct Pair {
     std::string_view key, value;
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 // Splits one line into its tag and key=value pairs; values may be "quoted" (spaces allowed inside).
 bool splitLine(std::string_view line, std::string_view& tag, std::vector<Pair>& pairs) {
     pairs.clear();
     std::size_t i = 0;
     auto skip = [&] {
-        while (i < line.size() && isSpace(line[i])) ++i;
+        while (i < line.size() && isSpace(line[i]))
+            ++i;
     };
     skip();
     const std::size_t tagStart = i;
-    while (i < line.size() && !isSpace(line[i])) ++i;
+    while (i < line.size() && !isSpace(line[i]))
+        ++i;
     tag = line.substr(tagStart, i - tagStart);
     while (true) {
         skip();
         if (i >= line.size()) return true;
         const std::size_t keyStart = i;
-        while (i < line.size() && line[i] != '=' && !isSpace(line[i])) ++i;
+        while (i < line.size() && line[i] != '=' && !isSpace(line[i]))
+            ++i;
         const std::string_view key = line.substr(keyStart, i - keyStart);
         if (i >= line.size() || line[i] != '=') {
             pairs.push_back({key, {}}); // a bare word; harmless
@@ -44,7 +49,8 @@ bool splitLine(std::string_view line, std::string_view& tag, std::vector<Pair>& 
             i = close + 1;
         } else {
             const std::size_t valueStart = i;
-            while (i < line.size() && !isSpace(line[i])) ++i;
+            while (i < line.size() && !isSpace(line[i]))
+                ++i;
             value = line.substr(valueStart, i - valueStart);
         }
         pairs.push_back({key, value});
@@ -112,7 +118,8 @@ std::optional<FntFont> parseFnt(std::string_view text, const char* what) {
             const std::string file = string("file");
             if (!bad && (id < 0 || file.empty())) bad = true;
             if (!bad) {
-                if (font.pages.size() <= static_cast<std::size_t>(id)) font.pages.resize(static_cast<std::size_t>(id) + 1);
+                if (font.pages.size() <= static_cast<std::size_t>(id))
+                    font.pages.resize(static_cast<std::size_t>(id) + 1);
                 font.pages[static_cast<std::size_t>(id)] = file;
             }
         } else if (tag == "char") {
@@ -138,7 +145,8 @@ std::optional<FntFont> parseFnt(std::string_view text, const char* what) {
                     static_cast<int>(amount);
         }
         if (bad) {
-            logWarning("%s:%zu: malformed \"%.*s\" line", what, lineNo, static_cast<int>(tag.size()), tag.data());
+            logWarning("%s:%zu: malformed \"%.*s\" line", what, lineNo, static_cast<int>(tag.size()),
+                       tag.data());
             return std::nullopt;
         }
     }
@@ -151,7 +159,8 @@ std::optional<FntFont> parseFnt(std::string_view text, const char* what) {
         return std::nullopt;
     }
     for (const auto& [id, g] : font.glyphs) {
-        if (static_cast<std::size_t>(g.page) >= font.pages.size() || font.pages[static_cast<std::size_t>(g.page)].empty()) {
+        if (static_cast<std::size_t>(g.page) >= font.pages.size() ||
+            font.pages[static_cast<std::size_t>(g.page)].empty()) {
             logWarning("%s: glyph %u refers to missing page %d", what, id, g.page);
             return std::nullopt;
         }

@@ -21,12 +21,16 @@ constexpr std::uint32_t kPvrRgba8888 = 0x12;
 std::uint32_t be32(const unsigned char* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
-std::uint16_t be16(const unsigned char* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
+std::uint16_t be16(const unsigned char* p) {
+    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
 std::uint32_t le32(const unsigned char* p) {
     return (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
 }
 
-const unsigned char* bytesOf(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+const unsigned char* bytesOf(std::string_view s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
 
 bool sizeAllowed(std::uint32_t w, std::uint32_t h) {
     return w >= 1 && h >= 1 && w <= kMaxImageSide && h <= kMaxImageSide &&
@@ -42,19 +46,24 @@ struct PngHeader {
 
 int channelsOf(int colorType) {
     switch (colorType) {
-    case 0: return 1;
-    case 2: return 3;
-    case 3: return 1;
-    case 4: return 2;
-    case 6: return 4;
-    default: return 0;
+    case 0:
+        return 1;
+    case 2:
+        return 3;
+    case 3:
+        return 1;
+    case 4:
+        return 2;
+    case 6:
+        return 4;
+    default:
+        return 0;
     }
 }
 
 // Walks the chunks; the callback sees (type, data) and returns false to stop. Returns the reason
 // the walk failed, or "" when it reached IEND (or the callback stopped it).
-template <typename Fn>
-std::string walkPng(std::string_view bytes, Fn&& onChunk) {
+template <typename Fn> std::string walkPng(std::string_view bytes, Fn&& onChunk) {
     if (bytes.size() < 8 || std::memcmp(bytes.data(), kPngSignature, 8) != 0) return "not a PNG file";
     std::size_t pos = 8;
     bool first = true;
@@ -62,11 +71,13 @@ std::string walkPng(std::string_view bytes, Fn&& onChunk) {
         if (bytes.size() - pos < 12) return "PNG file is truncated";
         const auto* p = bytesOf(bytes) + pos;
         const std::uint32_t length = be32(p);
-        if (length > 0x7FFFFFFFu || length > bytes.size() - pos - 12) return "PNG chunk runs past the end of the file";
+        if (length > 0x7FFFFFFFu || length > bytes.size() - pos - 12)
+            return "PNG chunk runs past the end of the file";
         const std::string_view type(bytes.data() + pos + 4, 4);
         const std::string_view data(bytes.data() + pos + 8, length);
         const std::uint32_t crc = be32(p + 8 + length);
-        if (static_cast<std::uint32_t>(crc32(0, p + 4, length + 4)) != crc) return "PNG chunk checksum mismatch";
+        if (static_cast<std::uint32_t>(crc32(0, p + 4, length + 4)) != crc)
+            return "PNG chunk checksum mismatch";
         if (first && type != "IHDR") return "PNG does not start with IHDR";
         first = false;
         if (type == "IEND") return {};
@@ -87,7 +98,8 @@ std::string readPngHeader(std::string_view data, PngHeader& h) {
         return "PNG size " + std::to_string(h.width) + "x" + std::to_string(h.height) + " is out of range";
     if (p[10] != 0 || p[11] != 0) return "PNG uses an unknown compression or filter method";
     if (h.interlace != 0) return "interlaced PNG is not supported";
-    if (h.bitDepth != 8 || channelsOf(h.colorType) == 0) return "PNG colour type or bit depth is not supported (8-bit only)";
+    if (h.bitDepth != 8 || channelsOf(h.colorType) == 0)
+        return "PNG colour type or bit depth is not supported (8-bit only)";
     return {};
 }
 
@@ -160,12 +172,22 @@ std::string decodePng(std::string_view bytes, DecodedImage& out) {
             const int b = prev ? prev[i] : 0;
             const int c = prev && i >= static_cast<std::size_t>(bpp) ? prev[i - bpp] : 0;
             switch (filter) {
-            case 0: break;
-            case 1: row[i] = static_cast<std::uint8_t>(row[i] + a); break;
-            case 2: row[i] = static_cast<std::uint8_t>(row[i] + b); break;
-            case 3: row[i] = static_cast<std::uint8_t>(row[i] + ((a + b) >> 1)); break;
-            case 4: row[i] = static_cast<std::uint8_t>(row[i] + paeth(a, b, c)); break;
-            default: return "PNG row " + std::to_string(y) + " has unknown filter " + std::to_string(filter);
+            case 0:
+                break;
+            case 1:
+                row[i] = static_cast<std::uint8_t>(row[i] + a);
+                break;
+            case 2:
+                row[i] = static_cast<std::uint8_t>(row[i] + b);
+                break;
+            case 3:
+                row[i] = static_cast<std::uint8_t>(row[i] + ((a + b) >> 1));
+                break;
+            case 4:
+                row[i] = static_cast<std::uint8_t>(row[i] + paeth(a, b, c));
+                break;
+            default:
+                return "PNG row " + std::to_string(y) + " has unknown filter " + std::to_string(filter);
             }
         }
     }
@@ -216,7 +238,8 @@ struct PvrLayout {
 std::string readCczHeader(std::string_view bytes, PvrLayout& layout) {
     if (bytes.size() < kCczHeader || std::memcmp(bytes.data(), "CCZ!", 4) != 0) return "not a CCZ file";
     const auto* p = bytesOf(bytes);
-    if (be16(p + 4) != 0) return "CCZ compression type " + std::to_string(be16(p + 4)) + " is not supported (zlib only)";
+    if (be16(p + 4) != 0)
+        return "CCZ compression type " + std::to_string(be16(p + 4)) + " is not supported (zlib only)";
     if (be16(p + 6) > 2) return "CCZ version " + std::to_string(be16(p + 6)) + " is not supported";
     layout.uncompressed = be32(p + 12);
     if (layout.uncompressed < kPvrHeader) return "CCZ holds fewer bytes than a PVR header";
@@ -251,7 +274,8 @@ std::string peekPvrHeader(std::string_view bytes, unsigned char (&header)[kPvrHe
     stream.next_out = header;
     stream.avail_out = kPvrHeader;
     int rc = Z_OK;
-    while (stream.avail_out > 0 && rc == Z_OK) rc = inflate(&stream, Z_SYNC_FLUSH);
+    while (stream.avail_out > 0 && rc == Z_OK)
+        rc = inflate(&stream, Z_SYNC_FLUSH);
     const bool ok = stream.avail_out == 0;
     inflateEnd(&stream);
     return ok ? std::string{} : "CCZ data ends or breaks before the PVR header";

@@ -17,7 +17,8 @@ pugi::xml_node dictValue(pugi::xml_node dict, const char* name) {
         if (child.type() != pugi::node_element || std::strcmp(child.name(), "key") != 0) continue;
         if (std::strcmp(child.child_value(), name) != 0) continue;
         auto value = child.next_sibling();
-        while (value && value.type() != pugi::node_element) value = value.next_sibling();
+        while (value && value.type() != pugi::node_element)
+            value = value.next_sibling();
         return value;
     }
     return {};
@@ -50,9 +51,12 @@ bool readNumber(pugi::xml_node dict, const char* key, float& out) {
 bool readBool(pugi::xml_node dict, const char* key, bool& out) {
     auto v = dictValue(dict, key);
     if (!v) return false;
-    if (std::strcmp(v.name(), "true") == 0) out = true;
-    else if (std::strcmp(v.name(), "false") == 0) out = false;
-    else return false;
+    if (std::strcmp(v.name(), "true") == 0)
+        out = true;
+    else if (std::strcmp(v.name(), "false") == 0)
+        out = false;
+    else
+        return false;
     return true;
 }
 
@@ -74,15 +78,17 @@ bool readFrame(pugi::xml_node dict, SpriteSheetFrame& f) {
         f.x = r[0], f.y = r[1], f.width = r[2], f.height = r[3];
         float o[2] = {0, 0};
         float s[2] = {f.width, f.height};
-        if (!optionalPair(dict, "offset", "spriteOffset", o) || !optionalPair(dict, "sourceSize", "spriteSourceSize", s))
+        if (!optionalPair(dict, "offset", "spriteOffset", o) ||
+            !optionalPair(dict, "sourceSize", "spriteSourceSize", s))
             return false;
         f.offsetX = o[0], f.offsetY = o[1];
         f.sourceWidth = s[0], f.sourceHeight = s[1];
         bool rotated = false;
-        if (readBool(dict, "rotated", rotated) || readBool(dict, "textureRotated", rotated)) f.rotated = rotated;
+        if (readBool(dict, "rotated", rotated) || readBool(dict, "textureRotated", rotated))
+            f.rotated = rotated;
     } else {
-        if (!readNumber(dict, "x", f.x) || !readNumber(dict, "y", f.y) || !readNumber(dict, "width", f.width) ||
-            !readNumber(dict, "height", f.height))
+        if (!readNumber(dict, "x", f.x) || !readNumber(dict, "y", f.y) ||
+            !readNumber(dict, "width", f.width) || !readNumber(dict, "height", f.height))
             return false;
         readNumber(dict, "offsetX", f.offsetX);
         readNumber(dict, "offsetY", f.offsetY);
@@ -117,7 +123,8 @@ std::optional<SpriteSheet> parseSpriteSheetPlist(std::string_view xml, const cha
     SpriteSheet sheet;
     if (auto meta = dictValue(root, "metadata"); meta && std::strcmp(meta.name(), "dict") == 0) {
         float format = 0;
-        if (readNumber(meta, "format", format) && format >= 0 && format <= 100) sheet.format = static_cast<int>(format);
+        if (readNumber(meta, "format", format) && format >= 0 && format <= 100)
+            sheet.format = static_cast<int>(format);
         auto tex = dictValue(meta, "textureFileName");
         if (!tex) tex = dictValue(meta, "realTextureFileName");
         if (tex && std::strcmp(tex.name(), "string") == 0) sheet.textureFileName = tex.child_value();
@@ -125,11 +132,14 @@ std::optional<SpriteSheet> parseSpriteSheetPlist(std::string_view xml, const cha
     int skipped = 0;
     for (auto key = frames.child("key"); key; key = key.next_sibling("key")) {
         auto value = key.next_sibling();
-        while (value && value.type() != pugi::node_element) value = value.next_sibling();
+        while (value && value.type() != pugi::node_element)
+            value = value.next_sibling();
         SpriteSheetFrame frame;
         frame.name = key.child_value();
-        if (frame.name.empty() || !value || std::strcmp(value.name(), "dict") != 0 || !readFrame(value, frame)) {
-            if (++skipped == 1) logWarning("%s: frame \"%s\" is malformed; skipped", what, frame.name.c_str());
+        if (frame.name.empty() || !value || std::strcmp(value.name(), "dict") != 0 ||
+            !readFrame(value, frame)) {
+            if (++skipped == 1)
+                logWarning("%s: frame \"%s\" is malformed; skipped", what, frame.name.c_str());
             continue;
         }
         sheet.frames.push_back(std::move(frame));

@@ -62,15 +62,21 @@ void TextureCache::removeTexture(Texture* texture) {
     }
 }
 
-void TextureCache::removeTextureForKey(const std::string& fileName) { textures_.erase(fileName); }
+void TextureCache::removeTextureForKey(const std::string& fileName) {
+    textures_.erase(fileName);
+}
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->referenceCount() == 1) it = textures_.erase(it);
-        else ++it;
+        if (it->second->referenceCount() == 1)
+            it = textures_.erase(it);
+        else
+            ++it;
     }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 } // namespace engine

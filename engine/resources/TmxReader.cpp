@@ -15,8 +15,10 @@ bool readInt(pugi::xml_node node, const char* name, long long lo, long long hi, 
     auto attr = node.attribute(name);
     if (!attr) return !required;
     std::string_view text = attr.value();
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
     long long v = 0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc{} || ptr != text.data() + text.size() || v < lo || v > hi) return false;
@@ -48,7 +50,8 @@ bool parseCsv(std::string_view text, std::vector<std::uint32_t>& out, std::size_
         if (ec != std::errc{} || out.size() == expected) return false;
         out.push_back(v & kTmxGidMask);
         i = static_cast<std::size_t>(ptr - text.data());
-        if (i < text.size() && text[i] != ',' && text[i] != ' ' && text[i] != '\n' && text[i] != '\r' && text[i] != '\t')
+        if (i < text.size() && text[i] != ',' && text[i] != ' ' && text[i] != '\n' && text[i] != '\r' &&
+            text[i] != '\t')
             return false;
     }
     return true;
@@ -82,7 +85,8 @@ std::string readLayerData(pugi::xml_node data, std::size_t tiles, std::vector<st
         auto bytes = decodeBase64(data.child_value(), error);
         if (!bytes) return error;
         if (compression == "zlib" || compression == "gzip") {
-            bytes = inflateExact(*bytes, compression == "gzip" ? ZlibFormat::Gzip : ZlibFormat::Zlib, tiles * 4, error);
+            bytes = inflateExact(*bytes, compression == "gzip" ? ZlibFormat::Gzip : ZlibFormat::Zlib,
+                                 tiles * 4, error);
             if (!bytes) return error;
         } else if (!compression.empty()) {
             return "unsupported compression";
@@ -90,7 +94,8 @@ std::string readLayerData(pugi::xml_node data, std::size_t tiles, std::vector<st
         if (bytes->size() != tiles * 4) return "layer data has the wrong length";
         const auto* b = reinterpret_cast<const unsigned char*>(bytes->data());
         for (std::size_t i = 0; i < tiles; ++i, b += 4) {
-            const std::uint32_t v = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+            const std::uint32_t v =
+                b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
             gids.push_back(v & kTmxGidMask);
         }
     } else {
@@ -116,7 +121,8 @@ std::optional<TmxMap> parseTmx(std::string_view xml, const char* what) {
     }
     const std::string_view orientation = root.attribute("orientation").value();
     if (!orientation.empty() && orientation != "orthogonal") {
-        logWarning("%s: %.*s maps are not supported", what, static_cast<int>(orientation.size()), orientation.data());
+        logWarning("%s: %.*s maps are not supported", what, static_cast<int>(orientation.size()),
+                   orientation.data());
         return std::nullopt;
     }
     if (root.attribute("infinite").as_int() != 0) {
@@ -125,7 +131,8 @@ std::optional<TmxMap> parseTmx(std::string_view xml, const char* what) {
     }
     TmxMap map;
     constexpr long long kMaxSide = 1 << 16;
-    if (!readInt(root, "width", 1, kMaxSide, map.width, true) || !readInt(root, "height", 1, kMaxSide, map.height, true) ||
+    if (!readInt(root, "width", 1, kMaxSide, map.width, true) ||
+        !readInt(root, "height", 1, kMaxSide, map.height, true) ||
         !readInt(root, "tilewidth", 1, kMaxSide, map.tileWidth, true) ||
         !readInt(root, "tileheight", 1, kMaxSide, map.tileHeight, true)) {
         logWarning("%s: map needs positive width, height, tilewidth and tileheight", what);
@@ -168,10 +175,11 @@ std::optional<TmxMap> parseTmx(std::string_view xml, const char* what) {
             layer.visible = visible != 0;
             layer.opacity = node.attribute("opacity").as_float(1.0f);
             if (!(layer.opacity >= 0.0f && layer.opacity <= 1.0f)) layer.opacity = 1.0f;
-            const std::size_t tiles = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
+            const std::size_t tiles =
+                static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
             if (tiles > kTmxMaxLayerTiles) {
-                logWarning("%s: layer \"%s\" is %dx%d tiles, more than this engine holds", what, layer.name.c_str(),
-                           layer.width, layer.height);
+                logWarning("%s: layer \"%s\" is %dx%d tiles, more than this engine holds", what,
+                           layer.name.c_str(), layer.width, layer.height);
                 return std::nullopt;
             }
             auto data = node.child("data");

@@ -30,7 +30,8 @@ bool exists(const std::string& path) {
 void setAside(const std::string& path) {
     const std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string target = base;
-    for (int i = 1; exists(target); ++i) target = base + "-" + std::to_string(i);
+    for (int i = 1; exists(target); ++i)
+        target = base + "-" + std::to_string(i);
     if (std::rename(path.c_str(), target.c_str()) != 0)
         logError("settings file %s is damaged and could not be moved aside", path.c_str());
     else
@@ -48,7 +49,9 @@ UserDefault* UserDefault::getInstance() {
     return instance.get();
 }
 
-void UserDefault::purge() { slot().reset(); }
+void UserDefault::purge() {
+    slot().reset();
+}
 
 UserDefault::UserDefault(std::string path) : path_(std::move(path)) {}
 
@@ -100,9 +103,13 @@ bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     return defaultValue;
 }
 
-void UserDefault::setIntegerForKey(const std::string& key, int value) { set(key, std::to_string(value)); }
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    set(key, std::to_string(value));
+}
 
-void UserDefault::setBoolForKey(const std::string& key, bool value) { set(key, value ? "true" : "false"); }
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    set(key, value ? "true" : "false");
+}
 
 void UserDefault::set(const std::string& key, std::string value) {
     if (key.empty()) return;

@@ -18,11 +18,15 @@ void Action::stop() {
     ++runId_;
 }
 
-bool Action::isDone() const { return true; }
+bool Action::isDone() const {
+    return true;
+}
 
 void Action::update(float) {}
 
-void ActionInterval::initWithDuration(float d) { setDuration((std::isfinite(d) && d > 0.f) ? d : 0.f); }
+void ActionInterval::initWithDuration(float d) {
+    setDuration((std::isfinite(d) && d > 0.f) ? d : 0.f);
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);

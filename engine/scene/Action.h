@@ -46,7 +46,7 @@ protected:
     // Ordered so that what a frame reads (the run id, the target, then the subclasses' times)
     // sits next to the virtual table pointer.
     uint32_t runId_ = 0;
-    Node* target_ = nullptr;         // non-owning: the ActionManager retains the target
+    Node* target_ = nullptr; // non-owning: the ActionManager retains the target
     Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
 };

@@ -30,12 +30,12 @@ std::pair<std::size_t, std::size_t> ActionManager::rangeOf(const Target* t) cons
     const uint64_t order = t->order;
     auto lo = std::lower_bound(entries_.begin(), entries_.end(), order,
                                [](const Entry& e, uint64_t o) { return e.target->order < o; });
-    auto hi = std::upper_bound(lo, entries_.end(), order, [](uint64_t o, const Entry& e) { return o < e.target->order; });
+    auto hi = std::upper_bound(lo, entries_.end(), order,
+                               [](uint64_t o, const Entry& e) { return o < e.target->order; });
     return {static_cast<std::size_t>(lo - entries_.begin()), static_cast<std::size_t>(hi - entries_.begin())};
 }
 
-template <class Match>
-ActionManager::Entry* ActionManager::findEntry(Target* t, Match match) {
+template <class Match> ActionManager::Entry* ActionManager::findEntry(Target* t, Match match) {
     auto [lo, hi] = rangeOf(t);
     for (std::size_t i = lo; i < hi; ++i)
         if (entries_[i].action && match(*entries_[i].action)) return &entries_[i];
@@ -108,9 +108,12 @@ void ActionManager::removeEntry(Entry& e) {
 
 void ActionManager::removeAllActions() {
     ++holds_;
-    for (auto& [node, t] : byTarget_) t->removed = true;
-    for (std::size_t i = 0; i < entries_.size(); ++i) removeEntry(entries_[i]);
-    for (std::size_t i = 0; i < pending_.size(); ++i) removeEntry(pending_[i]);
+    for (auto& [node, t] : byTarget_)
+        t->removed = true;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        removeEntry(entries_[i]);
+    for (std::size_t i = 0; i < pending_.size(); ++i)
+        removeEntry(pending_[i]);
     --holds_;
     compact();
 }
@@ -121,7 +124,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     t->removed = true;
     ++holds_;
     auto [lo, hi] = rangeOf(t);
-    for (std::size_t i = lo; i < hi; ++i) removeEntry(entries_[i]);
+    for (std::size_t i = lo; i < hi; ++i)
+        removeEntry(entries_[i]);
     for (std::size_t i = 0; i < pending_.size(); ++i)
         if (pending_[i].target == t) removeEntry(pending_[i]);
     --holds_;
@@ -166,14 +170,19 @@ void ActionManager::setPaused(Node* target, bool paused) {
     if (!t) return;
     t->paused = paused;
     auto [lo, hi] = rangeOf(t);
-    for (std::size_t i = lo; i < hi; ++i) entries_[i].paused = paused;
+    for (std::size_t i = lo; i < hi; ++i)
+        entries_[i].paused = paused;
     for (Entry& e : pending_)
         if (e.target == t) e.paused = paused;
 }
 
-void ActionManager::pauseTarget(Node* target) { setPaused(target, true); }
+void ActionManager::pauseTarget(Node* target) {
+    setPaused(target, true);
+}
 
-void ActionManager::resumeTarget(Node* target) { setPaused(target, false); }
+void ActionManager::resumeTarget(Node* target) {
+    setPaused(target, false);
+}
 
 std::size_t ActionManager::targetCount() const {
     return static_cast<std::size_t>(std::count_if(byTarget_.begin(), byTarget_.end(), [](const auto& kv) {
@@ -196,29 +205,29 @@ void ActionManager::update(float dt) {
         // is over, so the raw pointer stays valid.
         Action* current = e.action.get();
         switch (e.kind) {
-            case Kind::Forever: {
-                // RepeatForever::step without reading the RepeatForever; never done. Stopping
-                // or restarting the RepeatForever during the step stops or restarts the inner
-                // action too, which changes the inner run id: then there is nothing to restart.
-                ActionInterval* inner = e.inner;
-                const uint32_t innerRun = inner->runId();
-                inner->step(dt);
-                if (inner->isDone() && e.action.get() == current && inner->runId() == innerRun) {
-                    auto* forever = static_cast<RepeatForever*>(current);
-                    forever->restart(forever->runId());
-                }
-                break;
+        case Kind::Forever: {
+            // RepeatForever::step without reading the RepeatForever; never done. Stopping
+            // or restarting the RepeatForever during the step stops or restarts the inner
+            // action too, which changes the inner run id: then there is nothing to restart.
+            ActionInterval* inner = e.inner;
+            const uint32_t innerRun = inner->runId();
+            inner->step(dt);
+            if (inner->isDone() && e.action.get() == current && inner->runId() == innerRun) {
+                auto* forever = static_cast<RepeatForever*>(current);
+                forever->restart(forever->runId());
             }
-            case Kind::Interval: {
-                auto* interval = static_cast<ActionInterval*>(current);
-                interval->step(dt);
-                if (e.action.get() == current && interval->isDone()) removeEntry(e);
-                break;
-            }
-            case Kind::Other:
-                current->step(dt);
-                if (e.action.get() == current && current->isDone()) removeEntry(e);
-                break;
+            break;
+        }
+        case Kind::Interval: {
+            auto* interval = static_cast<ActionInterval*>(current);
+            interval->step(dt);
+            if (e.action.get() == current && interval->isDone()) removeEntry(e);
+            break;
+        }
+        case Kind::Other:
+            current->step(dt);
+            if (e.action.get() == current && current->isDone()) removeEntry(e);
+            break;
         }
     }
     --holds_;
@@ -249,8 +258,9 @@ void ActionManager::compact() {
             dirty_ = false;
             for (const Entry& e : entries_)
                 if (!e.action) retireIfIdle(e.target);
-            entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.action; }),
-                           entries_.end());
+            entries_.erase(
+                std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.action; }),
+                entries_.end());
         }
         if (deadActions_.empty() && deadTargets_.empty()) break;
         // Free what was removed only now that the lists are consistent: the destructors may run
@@ -259,7 +269,8 @@ void ActionManager::compact() {
         std::vector<Target*> targets;
         actions.swap(deadActions_);
         targets.swap(deadTargets_);
-        for (Target* t : targets) delete t;
+        for (Target* t : targets)
+            delete t;
         actions.clear();
         if (deadActions_.empty()) deadActions_.swap(actions);
         if (deadTargets_.empty()) {

@@ -49,8 +49,8 @@ private:
     // records are freed only once the running list no longer names them.
     struct Target {
         RefPtr<Node> node;
-        uint64_t order = 0;  // arrival of the record: the running list is sorted by it
-        uint32_t live = 0;   // actions running or waiting to join
+        uint64_t order = 0; // arrival of the record: the running list is sorted by it
+        uint32_t live = 0;  // actions running or waiting to join
         bool paused = false;
         bool removed = false; // all its actions were stopped at once (stopAllActions)
         bool dropped = false; // out of byTarget_, freed by the compaction under way
@@ -73,8 +73,7 @@ private:
     // The target's run of entries in entries_ (sorted by target arrival, then action arrival).
     std::pair<std::size_t, std::size_t> rangeOf(const Target* t) const;
     // The target's first running action that `match` accepts, in frame order, or null.
-    template <class Match>
-    Entry* findEntry(Target* t, Match match);
+    template <class Match> Entry* findEntry(Target* t, Match match);
     void removeEntry(Entry& e);
     void setPaused(Node* target, bool paused);
     void insertEntry(Entry&& e);

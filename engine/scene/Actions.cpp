@@ -11,14 +11,15 @@ namespace engine {
 namespace {
 constexpr double kEps = Action::kTimeEpsilon;
 
-template <class T>
-RefPtr<T> makeInterval(float duration) {
+template <class T> RefPtr<T> makeInterval(float duration) {
     auto a = makeRef<T>();
     a->setDuration((std::isfinite(duration) && duration > 0.f) ? duration : 0.f);
     return a;
 }
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 } // namespace
 
 // --- MoveTo / MoveBy ------------------------------------------------------------------------------
@@ -57,7 +58,9 @@ void MoveBy::update(float t) {
 
 // --- ScaleTo / ScaleBy ----------------------------------------------------------------------------
 
-RefPtr<ScaleTo> ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+RefPtr<ScaleTo> ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 RefPtr<ScaleTo> ScaleTo::create(float duration, float scaleX, float scaleY) {
     auto a = makeInterval<ScaleTo>(duration);
@@ -80,7 +83,9 @@ void ScaleTo::update(float t) {
         target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
 }
 
-RefPtr<ScaleBy> ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
+RefPtr<ScaleBy> ScaleBy::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 RefPtr<ScaleBy> ScaleBy::create(float duration, float scaleX, float scaleY) {
     auto a = makeInterval<ScaleBy>(duration);
@@ -114,13 +119,17 @@ void FadeTo::update(float t) {
     target_->setOpacity(t >= 1.f ? to_ : static_cast<uint8_t>(std::clamp(v, 0.f, 255.f)));
 }
 
-RefPtr<FadeIn> FadeIn::create(float duration) { return makeInterval<FadeIn>(duration); }
+RefPtr<FadeIn> FadeIn::create(float duration) {
+    return makeInterval<FadeIn>(duration);
+}
 
 void FadeIn::update(float t) {
     if (target_) target_->setOpacity(static_cast<uint8_t>(std::clamp(255.f * t, 0.f, 255.f)));
 }
 
-RefPtr<FadeOut> FadeOut::create(float duration) { return makeInterval<FadeOut>(duration); }
+RefPtr<FadeOut> FadeOut::create(float duration) {
+    return makeInterval<FadeOut>(duration);
+}
 
 void FadeOut::update(float t) {
     if (target_) target_->setOpacity(static_cast<uint8_t>(std::clamp(255.f * (1.f - t), 0.f, 255.f)));
@@ -161,7 +170,9 @@ void RotateTo::update(float t) {
     if (target_) target_->setRotation(start_ + delta_ * t);
 }
 
-RefPtr<DelayTime> DelayTime::create(float duration) { return makeInterval<DelayTime>(duration); }
+RefPtr<DelayTime> DelayTime::create(float duration) {
+    return makeInterval<DelayTime>(duration);
+}
 
 // --- Sequence -------------------------------------------------------------------------------------
 
@@ -182,7 +193,9 @@ RefPtr<Sequence> Sequence::create(std::vector<Child> actions) {
     return s;
 }
 
-RefPtr<Sequence> Sequence::createWithTwoActions(Child one, Child two) { return create({std::move(one), std::move(two)}); }
+RefPtr<Sequence> Sequence::createWithTwoActions(Child one, Child two) {
+    return create({std::move(one), std::move(two)});
+}
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -227,7 +240,9 @@ void Sequence::update(float t) {
 
 // --- Spawn ----------------------------------------------------------------------------------------
 
-RefPtr<Spawn> Spawn::create(std::initializer_list<Child> actions) { return create(std::vector<Child>(actions)); }
+RefPtr<Spawn> Spawn::create(std::initializer_list<Child> actions) {
+    return create(std::vector<Child>(actions));
+}
 
 RefPtr<Spawn> Spawn::create(std::vector<Child> actions) {
     auto s = makeRef<Spawn>();
@@ -242,7 +257,9 @@ RefPtr<Spawn> Spawn::create(std::vector<Child> actions) {
     return s;
 }
 
-RefPtr<Spawn> Spawn::createWithTwoActions(Child one, Child two) { return create({std::move(one), std::move(two)}); }
+RefPtr<Spawn> Spawn::createWithTwoActions(Child one, Child two) {
+    return create({std::move(one), std::move(two)});
+}
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -391,12 +408,16 @@ void CallFuncN::update(float) {
     if (fn_ && target_) fn_(target_);
 }
 
-RefPtr<Show> Show::create() { return makeRef<Show>(); }
+RefPtr<Show> Show::create() {
+    return makeRef<Show>();
+}
 void Show::update(float) {
     if (target_) target_->setVisible(true);
 }
 
-RefPtr<Hide> Hide::create() { return makeRef<Hide>(); }
+RefPtr<Hide> Hide::create() {
+    return makeRef<Hide>();
+}
 void Hide::update(float) {
     if (target_) target_->setVisible(false);
 }
@@ -410,7 +431,9 @@ void Place::update(float) {
     if (target_) target_->setPosition(position_);
 }
 
-RefPtr<RemoveSelf> RemoveSelf::create() { return makeRef<RemoveSelf>(); }
+RefPtr<RemoveSelf> RemoveSelf::create() {
+    return makeRef<RemoveSelf>();
+}
 void RemoveSelf::update(float) {
     if (target_) target_->removeFromParentAndCleanup(true);
 }

@@ -128,7 +128,7 @@ private:
         double invDuration = 0.0; // steps multiply rather than divide
     };
     std::vector<Part> parts_;
-    std::size_t current_ = 0;  // the child running now
+    std::size_t current_ = 0; // the child running now
     bool currentStarted_ = false;
 };
 

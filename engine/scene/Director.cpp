@@ -23,10 +23,8 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : scheduler_(makeRef<Scheduler>()),
-      actionManager_(makeRef<ActionManager>()),
-      touchDispatcher_(new TouchDispatcher()),
-      keypadDispatcher_(new KeypadDispatcher()) {
+    : scheduler_(makeRef<Scheduler>()), actionManager_(makeRef<ActionManager>()),
+      touchDispatcher_(new TouchDispatcher()), keypadDispatcher_(new KeypadDispatcher()) {
     ActionManager* am = actionManager_.get();
     scheduler_->scheduleUpdate(am, Scheduler::kPrioritySystem, false, [am](float dt) { am->update(dt); });
 }

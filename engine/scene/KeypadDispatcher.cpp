@@ -22,7 +22,8 @@ void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {
 
 void KeypadDispatcher::removeAllDelegates() {
     for (auto* list : {&entries_, &pending_})
-        for (auto& e : *list) e.removed = dirty_ = true;
+        for (auto& e : *list)
+            e.removed = dirty_ = true;
     compact();
 }
 
@@ -41,9 +42,13 @@ std::size_t KeypadDispatcher::delegateCount() const {
     return n;
 }
 
-void KeypadDispatcher::dispatchBack() { dispatch(true); }
+void KeypadDispatcher::dispatchBack() {
+    dispatch(true);
+}
 
-void KeypadDispatcher::dispatchMenu() { dispatch(false); }
+void KeypadDispatcher::dispatchMenu() {
+    dispatch(false);
+}
 
 void KeypadDispatcher::dispatch(bool back) {
     ++depth_;
@@ -65,8 +70,9 @@ void KeypadDispatcher::dispatch(bool back) {
 void KeypadDispatcher::compact() {
     if (depth_ > 0) return;
     if (dirty_) {
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.removed; }),
-                       entries_.end());
+        entries_.erase(
+            std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.removed; }),
+            entries_.end());
         dirty_ = false;
     }
     for (auto& e : pending_)

@@ -26,7 +26,8 @@ bool Layer::init() {
 }
 
 void Layer::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, touchPriority_, swallowsTouches_);
+    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, touchPriority_,
+                                                                       swallowsTouches_);
 }
 
 void Layer::unregisterTouch() {

@@ -28,10 +28,13 @@ Node::Node() {
 
 Node::~Node() {
     // The scheduler and the action manager retain their targets, so nothing of ours is left there.
-    for (auto& c : children_) c->parent_ = nullptr;
+    for (auto& c : children_)
+        c->parent_ = nullptr;
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // --- geometry -----------------------------------------------------------------------------------
 
@@ -98,7 +101,9 @@ uint8_t Node::displayedOpacityFrom(uint8_t parentOpacity) const {
 
 Color3B Node::displayedColorFrom(const Color3B& p) const {
     if (!cascadeColor_) return color_;
-    auto mul = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((static_cast<unsigned>(a) * b + 127u) / 255u); };
+    auto mul = [](uint8_t a, uint8_t b) {
+        return static_cast<uint8_t>((static_cast<unsigned>(a) * b + 127u) / 255u);
+    };
     return {mul(color_.r, p.r), mul(color_.g, p.g), mul(color_.b, p.b)};
 }
 
@@ -174,8 +179,7 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* c = getChildByTag(tag))
-        removeChild(c, cleanup);
+    if (Node* c = getChildByTag(tag)) removeChild(c, cleanup);
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -284,15 +288,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actionManager_->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    actionManager_->removeAllActionsFromTarget(this);
+}
 
 void Node::stopAction(Action* action) {
     if (action && action->getOriginalTarget() == this) actionManager_->removeAction(action);
 }
 
-void Node::stopActionByTag(int tag) { actionManager_->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    actionManager_->removeActionByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return actionManager_->getActionByTag(tag, const_cast<Node*>(this)); }
+Action* Node::getActionByTag(int tag) const {
+    return actionManager_->getActionByTag(tag, const_cast<Node*>(this));
+}
 
 std::size_t Node::numberOfRunningActions() const {
     return actionManager_->numberOfRunningActionsInTarget(const_cast<Node*>(this));
@@ -314,13 +324,16 @@ void Node::scheduleUpdateWithPriority(int priority) {
     scheduler_->scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { scheduler_->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler_->unscheduleUpdate(this);
+}
 
 void Node::schedule(std::function<void(float)> fn, float interval, std::string_view key) {
     scheduler_->schedule(std::move(fn), this, interval, !running_, key);
 }
 
-void Node::schedule(std::function<void(float)> fn, float interval, unsigned repeat, float delay, std::string_view key) {
+void Node::schedule(std::function<void(float)> fn, float interval, unsigned repeat, float delay,
+                    std::string_view key) {
     scheduler_->schedule(std::move(fn), this, interval, repeat, delay, !running_, key);
 }
 
@@ -328,11 +341,17 @@ void Node::scheduleOnce(std::function<void(float)> fn, float delay, std::string_
     scheduler_->scheduleOnce(std::move(fn), this, delay, !running_, key);
 }
 
-void Node::unschedule(std::string_view key) { scheduler_->unschedule(key, this); }
+void Node::unschedule(std::string_view key) {
+    scheduler_->unschedule(key, this);
+}
 
-bool Node::isScheduled(std::string_view key) const { return scheduler_->isScheduled(key, const_cast<Node*>(this)); }
+bool Node::isScheduled(std::string_view key) const {
+    return scheduler_->isScheduled(key, const_cast<Node*>(this));
+}
 
-void Node::unscheduleAllSelectors() { scheduler_->unscheduleAllForTarget(this); }
+void Node::unscheduleAllSelectors() {
+    scheduler_->unscheduleAllForTarget(this);
+}
 
 // --- transforms ---------------------------------------------------------------------------------
 
@@ -362,7 +381,8 @@ AffineTransform Node::nodeToParentTransform() const {
 
 AffineTransform Node::nodeToWorldTransform() const {
     AffineTransform t = nodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = AffineTransform::concat(t, p->nodeToParentTransform());
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = AffineTransform::concat(t, p->nodeToParentTransform());
     return t;
 }
 
@@ -370,9 +390,13 @@ Rect Node::boundingBox() const {
     return nodeToParentTransform().apply(Rect{0.f, 0.f, contentSize_.width, contentSize_.height});
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return worldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -384,7 +408,8 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
 
 // --- drawing ------------------------------------------------------------------------------------
 
-void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, uint8_t parentOpacity, Color3B parentColor) {
+void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, uint8_t parentOpacity,
+                 Color3B parentColor) {
     if (!visible_) return;
     const AffineTransform world = AffineTransform::concat(nodeToParentTransform(), parentWorld);
     const uint8_t opacity = displayedOpacityFrom(parentOpacity);
@@ -396,7 +421,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, uint8_t
     for (; i < n && i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
         children_[i]->visit(renderer, world, opacity, color);
     draw(renderer, world, opacity, color);
-    for (; i < n && i < children_.size(); ++i) children_[i]->visit(renderer, world, opacity, color);
+    for (; i < n && i < children_.size(); ++i)
+        children_[i]->visit(renderer, world, opacity, color);
     endVisit(renderer);
 }
 

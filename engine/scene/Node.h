@@ -77,7 +77,9 @@ public:
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
     virtual void setAnchorPoint(const Vec2& anchor);
     // The anchor in the node's own points (anchor × content size).
-    Vec2 getAnchorPointInPoints() const { return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height}; }
+    Vec2 getAnchorPointInPoints() const {
+        return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
+    }
 
     const Size& getContentSize() const { return contentSize_; }
     virtual void setContentSize(const Size& size);
@@ -122,25 +124,26 @@ public:
     virtual void addChild(Node* child, int z, int tag);
     void addChild(Node* child, int z) { addChild(child, z, child ? child->tag_ : kInvalidTag); }
     void addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
-    template <class T>
-    void addChild(const RefPtr<T>& child, int z, int tag) { addChild(static_cast<Node*>(child.get()), z, tag); }
-    template <class T>
-    void addChild(const RefPtr<T>& child, int z) { addChild(static_cast<Node*>(child.get()), z); }
-    template <class T>
-    void addChild(const RefPtr<T>& child) { addChild(static_cast<Node*>(child.get())); }
+    template <class T> void addChild(const RefPtr<T>& child, int z, int tag) {
+        addChild(static_cast<Node*>(child.get()), z, tag);
+    }
+    template <class T> void addChild(const RefPtr<T>& child, int z) {
+        addChild(static_cast<Node*>(child.get()), z);
+    }
+    template <class T> void addChild(const RefPtr<T>& child) { addChild(static_cast<Node*>(child.get())); }
 
     // The first child with this tag, or null.
     Node* getChildByTag(int tag) const;
-    template <class T>
-    T* getChildByTag(int tag) const { return dynamic_cast<T*>(getChildByTag(tag)); }
+    template <class T> T* getChildByTag(int tag) const { return dynamic_cast<T*>(getChildByTag(tag)); }
     // In draw order: z ascending, ties in arrival order.
     const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
 
     virtual void removeChild(Node* child, bool cleanup = true);
-    template <class T>
-    void removeChild(const RefPtr<T>& child, bool cleanup = true) { removeChild(static_cast<Node*>(child.get()), cleanup); }
+    template <class T> void removeChild(const RefPtr<T>& child, bool cleanup = true) {
+        removeChild(static_cast<Node*>(child.get()), cleanup);
+    }
     // Removes the first child with this tag; a tag nobody has is ignored.
     void removeChildByTag(int tag, bool cleanup = true);
     void removeFromParent() { removeFromParentAndCleanup(true); }
@@ -164,8 +167,7 @@ public:
 
     // --- actions --------------------------------------------------------------------------------
     Action* runAction(Action* action);
-    template <class T>
-    T* runAction(const RefPtr<T>& action) {
+    template <class T> T* runAction(const RefPtr<T>& action) {
         runAction(static_cast<Action*>(action.get()));
         return action.get();
     }
@@ -187,7 +189,8 @@ public:
     // Calls `fn` every `interval` seconds (0: every frame) while running, keyed by `key` on this
     // node; scheduling the same key again replaces it.
     void schedule(std::function<void(float)> fn, float interval, std::string_view key);
-    void schedule(std::function<void(float)> fn, float interval, unsigned repeat, float delay, std::string_view key);
+    void schedule(std::function<void(float)> fn, float interval, unsigned repeat, float delay,
+                  std::string_view key);
     // Calls `fn` once after `delay` seconds of running time.
     void scheduleOnce(std::function<void(float)> fn, float delay, std::string_view key);
     void unschedule(std::string_view key);

@@ -13,7 +13,9 @@ constexpr double kEps = 1e-4;
 // A frame never fires one timer more often than this (a stalled desktop frame of minutes).
 constexpr int kMaxFiringsPerFrame = 10000;
 
-double sanitizeSeconds(float s) { return (std::isfinite(s) && s > 0.f) ? static_cast<double>(s) : 0.0; }
+double sanitizeSeconds(float s) {
+    return (std::isfinite(s) && s > 0.f) ? static_cast<double>(s) : 0.0;
+}
 } // namespace
 
 Scheduler::Scheduler() {
@@ -23,8 +25,10 @@ Scheduler::Scheduler() {
 
 Scheduler::~Scheduler() {
     passDepth_ = 0;
-    for (auto& u : updates_) u.removed = true;
-    for (auto& t : timers_) t.removed = true;
+    for (auto& u : updates_)
+        u.removed = true;
+    for (auto& t : timers_)
+        t.removed = true;
     pendingUpdates_.clear();
     pendingTimers_.clear();
     dirty_ = true;
@@ -81,7 +85,9 @@ void Scheduler::unschedule(std::string_view key, Ref* target) {
     }
 }
 
-bool Scheduler::isScheduled(std::string_view key, Ref* target) const { return findTimer(key, target) != nullptr; }
+bool Scheduler::isScheduled(std::string_view key, Ref* target) const {
+    return findTimer(key, target) != nullptr;
+}
 
 void Scheduler::insertUpdate(Update&& u) {
     auto it = std::upper_bound(updates_.begin(), updates_.end(), u.priority,
@@ -134,7 +140,8 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
 
 void Scheduler::unscheduleAll() {
     for (auto* list : {&timers_, &pendingTimers_})
-        for (auto& t : *list) t.removed = dirty_ = true;
+        for (auto& t : *list)
+            t.removed = dirty_ = true;
     for (auto* list : {&updates_, &pendingUpdates_})
         for (auto& u : *list)
             if (u.priority != kPrioritySystem) u.removed = dirty_ = true;
@@ -191,8 +198,10 @@ void Scheduler::fire(std::size_t index, float dt) {
         if (t.interval <= 0.0 && !t.useDelay) {
             // An every-frame timer gets the frame's time, once.
             t.elapsed = 0.0;
-            if (t.repeat == 0) t.removed = dirty_ = true;
-            else if (t.repeat != kRepeatForever) --t.repeat;
+            if (t.repeat == 0)
+                t.removed = dirty_ = true;
+            else if (t.repeat != kRepeatForever)
+                --t.repeat;
             t.fn(dt);
             return;
         }
@@ -201,8 +210,10 @@ void Scheduler::fire(std::size_t index, float dt) {
         if (t.elapsed < 0.0) t.elapsed = 0.0;
         t.useDelay = false;
         // Counted before the call, so a callback that reschedules its own key is not undone.
-        if (t.repeat == 0) t.removed = dirty_ = true;
-        else if (t.repeat != kRepeatForever) --t.repeat;
+        if (t.repeat == 0)
+            t.removed = dirty_ = true;
+        else if (t.repeat != kRepeatForever)
+            --t.repeat;
         t.fn(static_cast<float>(due));
     }
 }

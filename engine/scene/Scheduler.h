@@ -99,8 +99,8 @@ private:
     void compact();
     void fire(std::size_t index, float dt);
 
-    std::vector<Update> updates_;  // sorted by priority, ties in arrival order
-    std::vector<Timer> timers_;    // arrival order
+    std::vector<Update> updates_; // sorted by priority, ties in arrival order
+    std::vector<Timer> timers_;   // arrival order
     std::vector<Update> pendingUpdates_;
     std::vector<Timer> pendingTimers_;
     // Removed entries wait here until the lists are consistent again: freeing a callback can free

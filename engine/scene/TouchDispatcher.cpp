@@ -6,7 +6,9 @@
 
 namespace engine {
 
-TouchDispatcher::TouchDispatcher() { handlers_.reserve(32); }
+TouchDispatcher::TouchDispatcher() {
+    handlers_.reserve(32);
+}
 
 TouchDispatcher::~TouchDispatcher() = default;
 
@@ -44,7 +46,8 @@ void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
 
 void TouchDispatcher::removeAllDelegates() {
     for (auto* list : {&handlers_, &pending_})
-        for (auto& h : *list) h->removed = true;
+        for (auto& h : *list)
+            h->removed = true;
     dirty_ = true;
     compact();
 }
@@ -68,7 +71,8 @@ void TouchDispatcher::setDispatchEvents(bool on) {
     enabled_ = on;
     if (!on) {
         touches_.clear();
-        for (auto& h : handlers_) h->claimed.clear();
+        for (auto& h : handlers_)
+            h->claimed.clear();
     }
 }
 
@@ -120,9 +124,15 @@ void TouchDispatcher::dispatchClaimed(Touch* touch, Phase phase) {
         if (h->removed) continue;
         ScopedRetain keep(h->ref);
         switch (phase) {
-            case Phase::Moved: h->delegate->onTouchMoved(touch); break;
-            case Phase::Ended: h->delegate->onTouchEnded(touch); break;
-            case Phase::Cancelled: h->delegate->onTouchCancelled(touch); break;
+        case Phase::Moved:
+            h->delegate->onTouchMoved(touch);
+            break;
+        case Phase::Ended:
+            h->delegate->onTouchEnded(touch);
+            break;
+        case Phase::Cancelled:
+            h->delegate->onTouchCancelled(touch);
+            break;
         }
         if (h->swallows) break;
     }

@@ -14,12 +14,16 @@ RefPtr<Animation> Animation::create(std::vector<RefPtr<SpriteFrame>> frames, flo
     return a;
 }
 
-RefPtr<Animation> Animation::createWithSpriteFrameNames(const std::vector<std::string>& names, float delayPerUnit) {
+RefPtr<Animation> Animation::createWithSpriteFrameNames(const std::vector<std::string>& names,
+                                                        float delayPerUnit) {
     auto a = create({}, delayPerUnit);
-    for (const auto& n : names) a->addSpriteFrameWithName(n);
+    for (const auto& n : names)
+        a->addSpriteFrameWithName(n);
     return a;
 }
 
-void Animation::addSpriteFrameWithName(const std::string& name) { frames_.push_back(Sprite::frameOrPlaceholder(name)); }
+void Animation::addSpriteFrameWithName(const std::string& name) {
+    frames_.push_back(Sprite::frameOrPlaceholder(name));
+}
 
 } // namespace engine

@@ -14,7 +14,8 @@ class Animation : public Ref {
 public:
     static RefPtr<Animation> create(std::vector<RefPtr<SpriteFrame>> frames, float delayPerUnit);
     // Frames by name from the frame cache; unknown names show the placeholder (logged once each).
-    static RefPtr<Animation> createWithSpriteFrameNames(const std::vector<std::string>& names, float delayPerUnit);
+    static RefPtr<Animation> createWithSpriteFrameNames(const std::vector<std::string>& names,
+                                                        float delayPerUnit);
 
     void addSpriteFrame(RefPtr<SpriteFrame> frame) { frames_.push_back(std::move(frame)); }
     void addSpriteFrameWithName(const std::string& name);

@@ -26,7 +26,8 @@ bool Armature::init(const std::string& name) {
     data_ = *data;
     for (const auto& m : data_.movements) {
         std::vector<RefPtr<SpriteFrame>> list;
-        for (const auto& f : m.frames) list.push_back(Sprite::frameOrPlaceholder(f));
+        for (const auto& f : m.frames)
+            list.push_back(Sprite::frameOrPlaceholder(f));
         frames_.push_back(std::move(list));
     }
     Size size(data_.width, data_.height);
@@ -47,7 +48,8 @@ void Armature::showFrame(int movement, int frame) {
     if (list.empty()) return;
     const auto i = static_cast<std::size_t>(std::clamp(frame, 0, static_cast<int>(list.size()) - 1));
     display_->setDisplayFrame(list[i]);
-    if (list[i]->isPlaceholder()) display_->setSpriteFrame(data_.movements[static_cast<std::size_t>(movement)].frames[i]);
+    if (list[i]->isPlaceholder())
+        display_->setSpriteFrame(data_.movements[static_cast<std::size_t>(movement)].frames[i]);
 }
 
 void Armature::onEnter() {
@@ -60,8 +62,9 @@ void Armature::onExit() {
     Node::onExit();
 }
 
-
-int ArmatureAnimation::getMovementCount() const { return static_cast<int>(armature_->data_.movements.size()); }
+int ArmatureAnimation::getMovementCount() const {
+    return static_cast<int>(armature_->data_.movements.size());
+}
 
 void ArmatureAnimation::playByIndex(int index, int, int, int loop, int) {
     const auto& movements = armature_->data_.movements;
@@ -84,7 +87,8 @@ void ArmatureAnimation::playByIndex(int index, int, int, int loop, int) {
     armature_->showFrame(index_, 0);
 }
 
-void ArmatureAnimation::play(const std::string& name, int durationTo, int durationTween, int loop, int tweenEasing) {
+void ArmatureAnimation::play(const std::string& name, int durationTo, int durationTween, int loop,
+                             int tweenEasing) {
     const auto& movements = armature_->data_.movements;
     for (std::size_t i = 0; i < movements.size(); ++i) {
         if (movements[i].name == name) {

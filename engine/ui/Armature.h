@@ -25,14 +25,17 @@ enum MovementEventType { START = 0, COMPLETE = 1, LOOP_COMPLETE = 2 };
 
 class ArmatureAnimation {
 public:
-    using MovementEventCallback = std::function<void(Armature*, int movementType, const std::string& movementId)>;
+    using MovementEventCallback =
+        std::function<void(Armature*, int movementType, const std::string& movementId)>;
 
     explicit ArmatureAnimation(Armature* armature) : armature_(armature) {}
 
     // `loop` -1 keeps the movement's own setting, 0 plays once, 1 loops. The other arguments are
     // accepted for callers written against blending animations and ignored.
-    void playByIndex(int index, int durationTo = -1, int durationTween = -1, int loop = -1, int tweenEasing = 0);
-    void play(const std::string& name, int durationTo = -1, int durationTween = -1, int loop = -1, int tweenEasing = 0);
+    void playByIndex(int index, int durationTo = -1, int durationTween = -1, int loop = -1,
+                     int tweenEasing = 0);
+    void play(const std::string& name, int durationTo = -1, int durationTween = -1, int loop = -1,
+              int tweenEasing = 0);
     void stop();
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }

@@ -32,7 +32,8 @@ void ArmatureDataManager::removeArmatureFileInfo(const std::string& configFilePa
     const auto it = files_.find(configFilePath);
     if (it == files_.end()) return;
     armatures_.erase(it->second.armature);
-    if (!it->second.plist.empty()) SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(it->second.plist);
+    if (!it->second.plist.empty())
+        SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(it->second.plist);
     files_.erase(it);
 }
 

@@ -18,7 +18,8 @@ public:
 
     // False (one log line) when the data file is missing or rejected; the frames are added anyway
     // so sprites using them still show.
-    bool addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath, const std::string& configFilePath);
+    bool addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,
+                             const std::string& configFilePath);
     // The same from data already in memory (tests).
     bool addArmatureData(const std::string& configFilePath, std::string_view text);
     // Forgets the armatures of that data file and the frames of its plist.

@@ -10,7 +10,9 @@ namespace {
 // The one field that has the keyboard; cleared when it loses focus or goes away.
 EditBox* focusedBox = nullptr;
 
-bool isControl(char32_t cp) { return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) || cp == 0x2028 || cp == 0x2029; }
+bool isControl(char32_t cp) {
+    return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) || cp == 0x2028 || cp == 0x2029;
+}
 
 // Whole code points of `text` that pass the rules, up to `room` bytes.
 std::string acceptable(std::string_view text, std::size_t room) {
@@ -112,7 +114,9 @@ void EditBox::setEnabled(bool enabled) {
     if (!enabled && isFocused()) detachWithIME();
 }
 
-EditBox* EditBox::getFocused() { return focusedBox; }
+EditBox* EditBox::getFocused() {
+    return focusedBox;
+}
 
 void EditBox::attachWithIME() {
     if (!enabled_ || focusedBox == this) return;
@@ -173,7 +177,8 @@ void EditBox::onEnter() {
     Node::onEnter();
     if (!registered_) {
         // Above the screens' menus, so the field is tapped rather than a button under it.
-        Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, TouchDispatcher::kMenuPriority - 1, true);
+        Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(
+            this, TouchDispatcher::kMenuPriority - 1, true);
         registered_ = true;
     }
 }

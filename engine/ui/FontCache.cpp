@@ -41,8 +41,12 @@ std::shared_ptr<const BMFont> FontCache::addFont(const std::string& fntFile, std
     return font;
 }
 
-void FontCache::purge() { fonts().clear(); }
+void FontCache::purge() {
+    fonts().clear();
+}
 
-std::size_t FontCache::count() { return fonts().size(); }
+std::size_t FontCache::count() {
+    return fonts().size();
+}
 
 } // namespace engine

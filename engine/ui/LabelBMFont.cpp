@@ -66,21 +66,29 @@ void LabelBMFont::layout() {
         const FntGlyph* g = m.glyph(static_cast<std::uint32_t>(cp));
         if (!g) {
             if (logOnce("missing glyph: " + font_->file + ":" + std::to_string(static_cast<unsigned>(cp))))
-                logWarning("%s has no glyph for U+%04X; skipped", font_->file.c_str(), static_cast<unsigned>(cp));
+                logWarning("%s has no glyph for U+%04X; skipped", font_->file.c_str(),
+                           static_cast<unsigned>(cp));
             continue;
         }
-        if (previous) pen += static_cast<float>(m.kerningAmount(static_cast<std::uint32_t>(previous), static_cast<std::uint32_t>(cp)));
+        if (previous)
+            pen += static_cast<float>(
+                m.kerningAmount(static_cast<std::uint32_t>(previous), static_cast<std::uint32_t>(cp)));
         const float top = height - static_cast<float>(line * m.lineHeight);
         Glyph glyph;
-        glyph.local = Rect(pen + static_cast<float>(g->xOffset), top - static_cast<float>(g->yOffset + g->height),
-                           static_cast<float>(g->width), static_cast<float>(g->height));
+        glyph.local =
+            Rect(pen + static_cast<float>(g->xOffset), top - static_cast<float>(g->yOffset + g->height),
+                 static_cast<float>(g->width), static_cast<float>(g->height));
         glyph.page = g->page;
-        const Texture* tex = static_cast<std::size_t>(g->page) < font_->pages.size() ? font_->pages[static_cast<std::size_t>(g->page)].get() : nullptr;
+        const Texture* tex = static_cast<std::size_t>(g->page) < font_->pages.size()
+                                 ? font_->pages[static_cast<std::size_t>(g->page)].get()
+                                 : nullptr;
         // The font's own page size is the truth for its coordinates; the texture's if it names none.
-        const float tw = m.scaleW > 0 ? static_cast<float>(m.scaleW) : (tex ? static_cast<float>(tex->getPixelsWide()) : 1.f);
-        const float th = m.scaleH > 0 ? static_cast<float>(m.scaleH) : (tex ? static_cast<float>(tex->getPixelsHigh()) : 1.f);
-        glyph.uv = Rect(static_cast<float>(g->x) / tw, static_cast<float>(g->y) / th, static_cast<float>(g->width) / tw,
-                        static_cast<float>(g->height) / th);
+        const float tw = m.scaleW > 0 ? static_cast<float>(m.scaleW)
+                                      : (tex ? static_cast<float>(tex->getPixelsWide()) : 1.f);
+        const float th = m.scaleH > 0 ? static_cast<float>(m.scaleH)
+                                      : (tex ? static_cast<float>(tex->getPixelsHigh()) : 1.f);
+        glyph.uv = Rect(static_cast<float>(g->x) / tw, static_cast<float>(g->y) / th,
+                        static_cast<float>(g->width) / tw, static_cast<float>(g->height) / th);
         if (g->width > 0 && g->height > 0) glyphs_.push_back(glyph);
         pen += static_cast<float>(g->xAdvance);
         previous = cp;
@@ -92,7 +100,8 @@ void LabelBMFont::layout() {
         for (std::size_t l = 0; l + 1 < lineStart.size(); ++l) {
             const float slack = width - lineWidths[l];
             const float shift = alignment_ == Alignment::Center ? slack * 0.5f : slack;
-            for (std::size_t i = lineStart[l]; i < lineStart[l + 1]; ++i) glyphs_[i].local.origin.x += shift;
+            for (std::size_t i = lineStart[l]; i < lineStart[l + 1]; ++i)
+                glyphs_[i].local.origin.x += shift;
         }
     }
     setContentSize(Size(std::max(width, 0.f), height));
@@ -112,7 +121,8 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& world, uint8_t
             makeQuad(&vertices[vertices.size() - 4], g.local, world, g.uv, color);
         }
         if (!vertices.empty())
-            renderer.drawQuads(font_->pages[page].get(), vertices.data(), static_cast<int>(vertices.size() / 4));
+            renderer.drawQuads(font_->pages[page].get(), vertices.data(),
+                               static_cast<int>(vertices.size() / 4));
     }
 }
 

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-RefPtr<Menu> Menu::create() { return createWithArray({}); }
+RefPtr<Menu> Menu::create() {
+    return createWithArray({});
+}
 
 RefPtr<Menu> Menu::createWithItems(std::initializer_list<RefPtr<MenuItem>> items) {
     return createWithArray(std::vector<RefPtr<MenuItem>>(items));
@@ -17,7 +19,9 @@ RefPtr<Menu> Menu::createWithArray(const std::vector<RefPtr<MenuItem>>& items) {
 
 Menu::~Menu() = default;
 
-bool Menu::init() { return initWithArray({}); }
+bool Menu::init() {
+    return initWithArray({});
+}
 
 bool Menu::initWithArray(const std::vector<RefPtr<MenuItem>>& items) {
     if (!Layer::init()) return false;
@@ -25,7 +29,8 @@ bool Menu::initWithArray(const std::vector<RefPtr<MenuItem>>& items) {
     setSwallowsTouches(true);
     setTouchEnabled(true);
     setPosition(Vec2::ZERO);
-    for (const auto& item : items) addItem(item);
+    for (const auto& item : items)
+        addItem(item);
     return true;
 }
 
@@ -80,7 +85,8 @@ void Menu::onTouchEnded(Touch* touch) {
     RefPtr<Menu> keep(this); // the item's callback may close the screen that holds this menu
     item->unselected();
     // Checked again at the end: the menu or item may have been disabled or hidden meanwhile.
-    if (enabled_ && isShownOnScreen() && item->getParent() == this && itemForTouch(touch->getLocation()) == item.get())
+    if (enabled_ && isShownOnScreen() && item->getParent() == this &&
+        itemForTouch(touch->getLocation()) == item.get())
         item->activate();
 }
 
@@ -108,7 +114,8 @@ void Menu::removeChild(Node* child, bool cleanup) {
 
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
     float width = -padding;
-    for (const auto& c : getChildren()) width += c->getContentSize().width * c->getScaleX() + padding;
+    for (const auto& c : getChildren())
+        width += c->getContentSize().width * c->getScaleX() + padding;
     float x = getContentSize().width * 0.5f - width * 0.5f;
     for (const auto& c : getChildren()) {
         const float w = c->getContentSize().width * c->getScaleX();
@@ -119,7 +126,8 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
 
 void Menu::alignItemsVerticallyWithPadding(float padding) {
     float height = -padding;
-    for (const auto& c : getChildren()) height += c->getContentSize().height * c->getScaleY() + padding;
+    for (const auto& c : getChildren())
+        height += c->getContentSize().height * c->getScaleY() + padding;
     float y = getContentSize().height * 0.5f + height * 0.5f;
     for (const auto& c : getChildren()) {
         const float h = c->getContentSize().height * c->getScaleY();

@@ -7,7 +7,9 @@ RefPtr<MenuItem> MenuItem::create(Callback callback) {
     return item->initWithCallback(std::move(callback)) ? item : nullptr;
 }
 
-MenuItem::MenuItem() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+MenuItem::MenuItem() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 bool MenuItem::initWithCallback(Callback callback) {
     if (!init()) return false;

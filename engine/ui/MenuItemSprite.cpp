@@ -8,10 +8,11 @@ constexpr int kSelectedTag = 0x7FFF0002;
 constexpr int kDisabledTag = 0x7FFF0003;
 } // namespace
 
-RefPtr<MenuItemSprite> MenuItemSprite::create(RefPtr<Node> normal, RefPtr<Node> selected, RefPtr<Node> disabled,
-                                              Callback callback) {
+RefPtr<MenuItemSprite> MenuItemSprite::create(RefPtr<Node> normal, RefPtr<Node> selected,
+                                              RefPtr<Node> disabled, Callback callback) {
     RefPtr<MenuItemSprite> item(new MenuItemSprite());
-    return item->initWithNormalSprite(std::move(normal), std::move(selected), std::move(disabled), std::move(callback))
+    return item->initWithNormalSprite(std::move(normal), std::move(selected), std::move(disabled),
+                                      std::move(callback))
                ? item
                : nullptr;
 }
@@ -43,8 +44,12 @@ void MenuItemSprite::setNormalImage(RefPtr<Node> image) {
     replaceImage(normal_, std::move(image), kNormalTag);
     setContentSize(normal_ ? normal_->getContentSize() : Size::ZERO);
 }
-void MenuItemSprite::setSelectedImage(RefPtr<Node> image) { replaceImage(selectedImage_, std::move(image), kSelectedTag); }
-void MenuItemSprite::setDisabledImage(RefPtr<Node> image) { replaceImage(disabledImage_, std::move(image), kDisabledTag); }
+void MenuItemSprite::setSelectedImage(RefPtr<Node> image) {
+    replaceImage(selectedImage_, std::move(image), kSelectedTag);
+}
+void MenuItemSprite::setDisabledImage(RefPtr<Node> image) {
+    replaceImage(disabledImage_, std::move(image), kDisabledTag);
+}
 
 Node* MenuItemSprite::visibleImage() const {
     if (!enabled_ && disabledImage_) return disabledImage_.get();

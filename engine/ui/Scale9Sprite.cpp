@@ -7,7 +7,8 @@
 
 namespace engine {
 
-RefPtr<Scale9Sprite> Scale9Sprite::createWithSpriteFrameName(const std::string& frameName, const Rect& capInsets) {
+RefPtr<Scale9Sprite> Scale9Sprite::createWithSpriteFrameName(const std::string& frameName,
+                                                             const Rect& capInsets) {
     auto s = createWithSpriteFrame(Sprite::frameOrPlaceholder(frameName), capInsets);
     if (s) s->frameName_ = frameName;
     return s;
@@ -36,7 +37,8 @@ void Scale9Sprite::setCapInsets(const Rect& insets) {
     }
     // Kept inside the frame so no part reads outside its region.
     const float x = std::clamp(insets.origin.x, 0.f, s.width), y = std::clamp(insets.origin.y, 0.f, s.height);
-    capInsets_ = Rect(x, y, std::clamp(insets.size.width, 0.f, s.width - x), std::clamp(insets.size.height, 0.f, s.height - y));
+    capInsets_ = Rect(x, y, std::clamp(insets.size.width, 0.f, s.width - x),
+                      std::clamp(insets.size.height, 0.f, s.height - y));
 }
 
 void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& world, uint8_t displayedOpacity,
@@ -61,7 +63,8 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& world, uint8_
         for (int col = 0; col < 3; ++col) {
             const Rect src(sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]);
             const Rect dst(tx[col], ty[row + 1], tx[col + 1] - tx[col], ty[row] - ty[row + 1]);
-            if (src.size.width <= 0 || src.size.height <= 0 || dst.size.width <= 0 || dst.size.height <= 0) continue;
+            if (src.size.width <= 0 || src.size.height <= 0 || dst.size.width <= 0 || dst.size.height <= 0)
+                continue;
             makeQuad(&quads[count * 4], dst, world, frame_->uvRect(src), color, frame_->isRotated());
             ++count;
         }

@@ -11,8 +11,10 @@ class Scale9Sprite : public Node {
 public:
     // `capInsets` is the stretchable centre of the frame in its own pixels (origin top-left, y
     // down). An empty rectangle takes the middle third on both axes.
-    static RefPtr<Scale9Sprite> createWithSpriteFrameName(const std::string& frameName, const Rect& capInsets = Rect::ZERO);
-    static RefPtr<Scale9Sprite> createWithSpriteFrame(RefPtr<SpriteFrame> frame, const Rect& capInsets = Rect::ZERO);
+    static RefPtr<Scale9Sprite> createWithSpriteFrameName(const std::string& frameName,
+                                                          const Rect& capInsets = Rect::ZERO);
+    static RefPtr<Scale9Sprite> createWithSpriteFrame(RefPtr<SpriteFrame> frame,
+                                                      const Rect& capInsets = Rect::ZERO);
     const char* typeName() const override { return "Scale9Sprite"; }
 
     virtual bool initWithSpriteFrame(RefPtr<SpriteFrame> frame, const Rect& capInsets);

@@ -12,8 +12,7 @@ namespace {
 // Placeholders draw as untextured magenta so a missing asset is obvious on screen and in shots.
 constexpr Color3B kPlaceholderColor{255, 0, 255};
 
-template <class T, class Fn>
-RefPtr<T> build(Fn&& init) {
+template <class T, class Fn> RefPtr<T> build(Fn&& init) {
     auto s = makeRef<T>();
     return init(*s) ? s : nullptr;
 }
@@ -35,10 +34,14 @@ RefPtr<Sprite> Sprite::create(const std::string& fileName) {
     return build<Sprite>([&](Sprite& s) { return s.initWithFile(fileName); });
 }
 
-Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Sprite::Sprite() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 Sprite::~Sprite() = default;
 
-bool Sprite::init() { return Node::init(); }
+bool Sprite::init() {
+    return Node::init();
+}
 
 bool Sprite::initWithSpriteFrame(RefPtr<SpriteFrame> frame) {
     if (!init()) return false;
@@ -68,7 +71,8 @@ bool Sprite::initWithFile(const std::string& fileName) {
 
 RefPtr<SpriteFrame> Sprite::frameOrPlaceholder(const std::string& frameName) {
     if (auto frame = SpriteFrameCache::getInstance()->spriteFrameByName(frameName)) return frame;
-    if (logOnce("missing sprite frame: " + frameName)) logWarning("missing sprite frame: %s", frameName.c_str());
+    if (logOnce("missing sprite frame: " + frameName))
+        logWarning("missing sprite frame: %s", frameName.c_str());
     return SpriteFrame::placeholder();
 }
 
@@ -103,7 +107,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world, uint8_t disp
     Color3B color = displayedColor;
     if (frame_->isPlaceholder()) color = kPlaceholderColor;
     Vertex quad[4];
-    makeQuad(quad, Rect(x, y, w, h), world, frame_->uvRect(), Color4B(color, displayedOpacity), frame_->isRotated());
+    makeQuad(quad, Rect(x, y, w, h), world, frame_->uvRect(), Color4B(color, displayedOpacity),
+             frame_->isRotated());
     renderer.drawQuads(frame_->getTexture(), quad, 1);
 }
 

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-RefPtr<SpriteFrame> SpriteFrame::create(RefPtr<Texture> texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                        const Size& originalSize) {
+RefPtr<SpriteFrame> SpriteFrame::create(RefPtr<Texture> texture, const Rect& rect, bool rotated,
+                                        const Vec2& offset, const Size& originalSize) {
     auto frame = makeRef<SpriteFrame>();
     frame->texture_ = std::move(texture);
     frame->rect_ = rect;
@@ -29,13 +29,15 @@ RefPtr<SpriteFrame> SpriteFrame::placeholder() {
 }
 
 Rect SpriteFrame::uvRect(const Rect& sub) const {
-    if (!texture_ || texture_->getPixelsWide() <= 0 || texture_->getPixelsHigh() <= 0) return Rect(0, 0, 1, 1);
+    if (!texture_ || texture_->getPixelsWide() <= 0 || texture_->getPixelsHigh() <= 0)
+        return Rect(0, 0, 1, 1);
     const float tw = static_cast<float>(texture_->getPixelsWide());
     const float th = static_cast<float>(texture_->getPixelsHigh());
     const Rect part = (sub.size.width > 0 || sub.size.height > 0) ? sub : Rect(Vec2::ZERO, rect_.size);
     Rect pixels;
     if (!rotated_) {
-        pixels = Rect(rect_.origin.x + part.origin.x, rect_.origin.y + part.origin.y, part.size.width, part.size.height);
+        pixels = Rect(rect_.origin.x + part.origin.x, rect_.origin.y + part.origin.y, part.size.width,
+                      part.size.height);
     } else {
         // Turned clockwise, the picture's point (x, y) sits at (h - y, x) in the stored box.
         const float h = rect_.size.height;

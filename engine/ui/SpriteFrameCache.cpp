@@ -14,7 +14,9 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     return &instance;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return addSpriteFramesWithFile(plist, {}); }
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    return addSpriteFramesWithFile(plist, {});
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
     if (isSpriteFramesWithFileLoaded(plist)) return true;
@@ -68,7 +70,8 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     for (const auto& [file, sheetFrames] : files_)
         for (const auto& [name, frame] : sheetFrames)
             std::erase(textures, frame->getTexturePtr());
-    for (const auto& texture : textures) TextureCache::getInstance()->removeTexture(texture.get());
+    for (const auto& texture : textures)
+        TextureCache::getInstance()->removeTexture(texture.get());
 }
 
 void SpriteFrameCache::addSpriteFrame(RefPtr<SpriteFrame> frame, const std::string& name) {
@@ -77,7 +80,9 @@ void SpriteFrameCache::addSpriteFrame(RefPtr<SpriteFrame> frame, const std::stri
     frames_[name] = std::move(frame);
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();

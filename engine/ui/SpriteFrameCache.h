@@ -4,9 +4,9 @@
 // main thread only.
 
 #include <map>
+#include <string>
 #include <string_view>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -25,7 +25,8 @@ public:
     // The same with the texture given (a path as the game names it, searched like any file).
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     // The same from a sheet already in memory (tests, and the loaders above).
-    bool addSpriteFramesWithData(const std::string& plist, std::string_view data, const std::string& textureFile);
+    bool addSpriteFramesWithData(const std::string& plist, std::string_view data,
+                                 const std::string& textureFile);
     void removeSpriteFramesFromFile(const std::string& plist);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const { return files_.count(plist) != 0; }
 
@@ -36,7 +37,9 @@ public:
 
     // Null when the name is not loaded (no log here; Sprite logs what it could not show).
     RefPtr<SpriteFrame> spriteFrameByName(const std::string& name) const;
-    RefPtr<SpriteFrame> getSpriteFrameByName(const std::string& name) const { return spriteFrameByName(name); }
+    RefPtr<SpriteFrame> getSpriteFrameByName(const std::string& name) const {
+        return spriteFrameByName(name);
+    }
     std::size_t frameCount() const { return frames_.size(); }
 
 private:

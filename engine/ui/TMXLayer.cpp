@@ -16,13 +16,15 @@ RefPtr<TMXLayer> TMXLayer::create(const TmxLayer& layer, Tilesets tilesets, cons
     l->tilesets_ = std::move(tilesets);
     l->setVisible(layer.visible);
     l->setOpacity(static_cast<uint8_t>(layer.opacity * 255.f + 0.5f));
-    l->setContentSize(Size(tileSize.width * static_cast<float>(layer.width), tileSize.height * static_cast<float>(layer.height)));
+    l->setContentSize(Size(tileSize.width * static_cast<float>(layer.width),
+                           tileSize.height * static_cast<float>(layer.height)));
     return l;
 }
 
 unsigned TMXLayer::tileGIDAt(int column, int row) const {
     if (column < 0 || row < 0 || column >= width_ || row >= height_) return 0;
-    return gids_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(column)];
+    return gids_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                 static_cast<std::size_t>(column)];
 }
 
 Vec2 TMXLayer::positionAt(int column, int row) const {
@@ -43,11 +45,15 @@ void TMXLayer::draw(Renderer& renderer, const AffineTransform& world, uint8_t di
     for (std::size_t t = 0; t < tilesets_->size(); ++t) {
         const Tileset& ts = (*tilesets_)[t];
         const unsigned first = static_cast<unsigned>(ts.info.firstGid);
-        const unsigned next = t + 1 < tilesets_->size() ? static_cast<unsigned>((*tilesets_)[t + 1].info.firstGid) : ~0u;
+        const unsigned next =
+            t + 1 < tilesets_->size() ? static_cast<unsigned>((*tilesets_)[t + 1].info.firstGid) : ~0u;
         const int tw = ts.info.tileWidth, th = ts.info.tileHeight;
-        const int imageW = ts.info.imageWidth > 0 ? ts.info.imageWidth : (ts.texture ? ts.texture->getPixelsWide() : 0);
-        const int imageH = ts.info.imageHeight > 0 ? ts.info.imageHeight : (ts.texture ? ts.texture->getPixelsHigh() : 0);
-        const int columns = tw > 0 ? (imageW - 2 * ts.info.margin + ts.info.spacing) / (tw + ts.info.spacing) : 0;
+        const int imageW =
+            ts.info.imageWidth > 0 ? ts.info.imageWidth : (ts.texture ? ts.texture->getPixelsWide() : 0);
+        const int imageH =
+            ts.info.imageHeight > 0 ? ts.info.imageHeight : (ts.texture ? ts.texture->getPixelsHigh() : 0);
+        const int columns =
+            tw > 0 ? (imageW - 2 * ts.info.margin + ts.info.spacing) / (tw + ts.info.spacing) : 0;
         if (columns <= 0 || imageW <= 0 || imageH <= 0) continue;
         vertices.clear();
         for (int row = 0; row < height_; ++row) {
@@ -60,16 +66,18 @@ void TMXLayer::draw(Renderer& renderer, const AffineTransform& world, uint8_t di
                 const float px = static_cast<float>(ts.info.margin + cx * (tw + ts.info.spacing));
                 const float py = static_cast<float>(ts.info.margin + cy * (th + ts.info.spacing));
                 const Rect uv(px / static_cast<float>(imageW), py / static_cast<float>(imageH),
-                              static_cast<float>(tw) / static_cast<float>(imageW), static_cast<float>(th) / static_cast<float>(imageH));
+                              static_cast<float>(tw) / static_cast<float>(imageW),
+                              static_cast<float>(th) / static_cast<float>(imageH));
                 // Tiles taller than the grid stand on their cell's bottom edge.
                 const Rect local(static_cast<float>(col) * tileSize_.width,
-                                 static_cast<float>(height_ - 1 - row) * tileSize_.height, static_cast<float>(tw),
-                                 static_cast<float>(th));
+                                 static_cast<float>(height_ - 1 - row) * tileSize_.height,
+                                 static_cast<float>(tw), static_cast<float>(th));
                 vertices.resize(vertices.size() + 4);
                 makeQuad(&vertices[vertices.size() - 4], local, world, uv, color);
             }
         }
-        if (!vertices.empty()) renderer.drawQuads(ts.texture.get(), vertices.data(), static_cast<int>(vertices.size() / 4));
+        if (!vertices.empty())
+            renderer.drawQuads(ts.texture.get(), vertices.data(), static_cast<int>(vertices.size() / 4));
     }
 }
 

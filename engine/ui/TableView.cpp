@@ -70,7 +70,8 @@ void TableView::updateCellPositions() {
 
 void TableView::updateContentSize() {
     const float length = positions_.empty() ? 0.f : positions_.back();
-    contentSize_ = direction_ == Direction::Horizontal ? Size(length, viewSize_.height) : Size(viewSize_.width, length);
+    contentSize_ =
+        direction_ == Direction::Horizontal ? Size(length, viewSize_.height) : Size(viewSize_.width, length);
     if (container_) container_->setContentSize(contentSize_);
 }
 
@@ -83,7 +84,8 @@ Vec2 TableView::maxContainerOffset() const {
 
 Vec2 TableView::minContainerOffset() const {
     const Vec2 hi = maxContainerOffset();
-    return Vec2(std::min(viewSize_.width - contentSize_.width, hi.x), std::min(viewSize_.height - contentSize_.height, hi.y));
+    return Vec2(std::min(viewSize_.width - contentSize_.width, hi.x),
+                std::min(viewSize_.height - contentSize_.height, hi.y));
 }
 
 Vec2 TableView::clampOffset(const Vec2& offset) const {
@@ -99,7 +101,9 @@ Vec2 TableView::clampOffset(const Vec2& offset) const {
     return o;
 }
 
-Vec2 TableView::getContentOffset() const { return container_->getPosition(); }
+Vec2 TableView::getContentOffset() const {
+    return container_->getPosition();
+}
 
 void TableView::setContentOffset(const Vec2& offset, bool animated) {
     if (animated) {
@@ -123,7 +127,8 @@ Vec2 TableView::cellOrigin(unsigned idx) const {
 
 unsigned TableView::indexAt(float along) const {
     const std::size_t n = positions_.size() - 1;
-    const auto it = std::upper_bound(positions_.begin(), positions_.begin() + static_cast<std::ptrdiff_t>(n), along);
+    const auto it =
+        std::upper_bound(positions_.begin(), positions_.begin() + static_cast<std::ptrdiff_t>(n), along);
     const std::ptrdiff_t i = (it - positions_.begin()) - 1;
     return static_cast<unsigned>(std::clamp<std::ptrdiff_t>(i, 0, static_cast<std::ptrdiff_t>(n) - 1));
 }
@@ -142,7 +147,8 @@ void TableView::scrollViewDidScroll() {
     RefPtr<TableView> keep(this);
     const std::size_t n = positions_.empty() ? 0 : positions_.size() - 1;
     if (n == 0 || !dataSource_) {
-        while (!used_.empty()) moveCellToQueue(used_.size() - 1);
+        while (!used_.empty())
+            moveCellToQueue(used_.size() - 1);
     } else {
         // The visible stretch along the axis, in fill order (0 = where cell 0 starts).
         const Vec2 offset = getContentOffset();
@@ -187,7 +193,8 @@ void TableView::scrollViewDidScroll() {
 }
 
 void TableView::reloadData() {
-    while (!used_.empty()) moveCellToQueue(used_.size() - 1);
+    while (!used_.empty())
+        moveCellToQueue(used_.size() - 1);
     updateCellPositions();
     updateContentSize();
     stopScrolling();
@@ -222,15 +229,20 @@ void TableView::updateCellAtIndex(unsigned idx) {
     scrollViewDidScroll();
 }
 
-Rect TableView::getViewRect() const { return nodeToWorldTransform().apply(Rect(Vec2::ZERO, viewSize_)); }
+Rect TableView::getViewRect() const {
+    return nodeToWorldTransform().apply(Rect(Vec2::ZERO, viewSize_));
+}
 
 TableViewCell* TableView::cellAtLocalPoint(const Vec2& local) const {
     if (positions_.size() < 2) return nullptr;
     const Vec2 p = local - getContentOffset(); // container points
     float along;
-    if (direction_ == Direction::Horizontal) along = p.x;
-    else if (fillOrder_ == VerticalFillOrder::BottomUp) along = p.y;
-    else along = contentSize_.height - p.y;
+    if (direction_ == Direction::Horizontal)
+        along = p.x;
+    else if (fillOrder_ == VerticalFillOrder::BottomUp)
+        along = p.y;
+    else
+        along = contentSize_.height - p.y;
     if (along < 0 || along >= positions_.back()) return nullptr;
     return cellAtIndex(indexAt(along));
 }
@@ -264,8 +276,10 @@ void TableView::onTouchMoved(Touch* touch) {
     if (!dragging_) return;
     Vec2 delta = local - lastLocal_;
     lastLocal_ = local;
-    if (direction_ == Direction::Horizontal) delta.y = 0;
-    else delta.x = 0;
+    if (direction_ == Direction::Horizontal)
+        delta.y = 0;
+    else
+        delta.x = 0;
     Vec2 next = getContentOffset() + delta;
     const Vec2 clamped = clampOffset(next);
     if (next != clamped) {
@@ -363,6 +377,8 @@ void TableView::beginVisit(Renderer& renderer, const AffineTransform& world) {
     renderer.pushClip(world.apply(Rect(Vec2::ZERO, viewSize_)));
 }
 
-void TableView::endVisit(Renderer& renderer) { renderer.popClip(); }
+void TableView::endVisit(Renderer& renderer) {
+    renderer.popClip();
+}
 
 } // namespace engine

@@ -821,7 +821,8 @@ void city::updateGold(int gold) {
     setModel(1);
     sect->exp = static_cast<int>(static_cast<float>(sect->exp + gold) + 5.f * randomUnit());
     // A level that needs no experience would level the sect up for ever.
-    for (int need = delegate_->getExp(sect->lv); need > 0 && sect->exp >= need; need = delegate_->getExp(sect->lv)) {
+    for (int need = delegate_->getExp(sect->lv); need > 0 && sect->exp >= need;
+         need = delegate_->getExp(sect->lv)) {
         sect->exp -= need;
         sect->lv += 1;
     }
@@ -868,10 +869,9 @@ engine::Sprite* addTip(MapPObject* record) {
     tip->setAnchorPoint(engine::Vec2{0.5f, 0.f});
     tip->setPosition(size.width / 2.f, size.height - 20.f);
     tip->setScale(0.f);
-    tip->runAction(engine::Sequence::create({engine::ScaleTo::create(kTipGrow, 1.f),
-                                             engine::CallFuncN::create([](engine::Node* node) {
-                                                 node->stopAllActions();
-                                             })}));
+    tip->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(kTipGrow, 1.f),
+         engine::CallFuncN::create([](engine::Node* node) { node->stopAllActions(); })}));
     record->addChild(tip, 10, 0);
     return tip.get();
 }

@@ -7,8 +7,14 @@ namespace {
 std::atomic<bool> quitRequested_{false};
 } // namespace
 
-void requestQuit() { quitRequested_.store(true); }
+void requestQuit() {
+    quitRequested_.store(true);
+}
 
-bool quitRequested() { return quitRequested_.load(); }
+bool quitRequested() {
+    return quitRequested_.load();
+}
 
-void clearQuitRequest() { quitRequested_.store(false); }
+void clearQuitRequest() {
+    quitRequested_.store(false);
+}

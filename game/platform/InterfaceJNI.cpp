@@ -23,8 +23,7 @@ std::atomic<JavaVM*> javaVM_{nullptr};
 #ifdef SECT_HAVE_JNI
 // Clears a pending Java exception so that the thread can go on making JNI calls; true if there was one.
 bool clearException(JNIEnv* env) {
-    if (!env->ExceptionCheck())
-        return false;
+    if (!env->ExceptionCheck()) return false;
     env->ExceptionClear();
     return true;
 }
@@ -40,7 +39,8 @@ bool callOnVM(JavaVM* vm, const char* className, const char* method) {
         const jint attached = vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr);
 #endif
         if (attached != JNI_OK || env == nullptr) {
-            engine::logWarning("InterfaceJNI: cannot attach this thread to the Java VM (%s.%s)", className, method);
+            engine::logWarning("InterfaceJNI: cannot attach this thread to the Java VM (%s.%s)", className,
+                               method);
             return false;
         }
         attachedHere = true;
@@ -57,13 +57,11 @@ bool callOnVM(JavaVM* vm, const char* className, const char* method) {
     } else {
         std::string slashed(className);
         for (char& c : slashed)
-            if (c == '.')
-                c = '/';
+            if (c == '.') c = '/';
         jclass cls = env->FindClass(slashed.c_str());
         const bool classFailed = clearException(env) || cls == nullptr;
         if (classFailed) {
-            if (cls != nullptr)
-                env->DeleteLocalRef(cls);
+            if (cls != nullptr) env->DeleteLocalRef(cls);
             if (engine::logOnce(std::string("jni-class:") + className))
                 engine::logWarning("InterfaceJNI: Java class %s not found", className);
         } else {
@@ -83,8 +81,7 @@ bool callOnVM(JavaVM* vm, const char* className, const char* method) {
         }
     }
 
-    if (attachedHere)
-        vm->DetachCurrentThread();
+    if (attachedHere) vm->DetachCurrentThread();
     return called;
 }
 #endif
@@ -108,9 +105,13 @@ bool bridge(const char* operation, const char* className, const char* method) {
 
 } // namespace
 
-void InterfaceJNI::setJavaVM(JavaVM* vm) { javaVM_.store(vm); }
+void InterfaceJNI::setJavaVM(JavaVM* vm) {
+    javaVM_.store(vm);
+}
 
-JavaVM* InterfaceJNI::getJavaVM() { return javaVM_.load(); }
+JavaVM* InterfaceJNI::getJavaVM() {
+    return javaVM_.load();
+}
 
 bool InterfaceJNI::hasJniSupport() {
 #ifdef SECT_HAVE_JNI
@@ -121,28 +122,45 @@ bool InterfaceJNI::hasJniSupport() {
 }
 
 bool InterfaceJNI::callStaticVoid(const char* className, const char* method) {
-    if (className == nullptr || method == nullptr)
-        return false;
+    if (className == nullptr || method == nullptr) return false;
     return bridge("callStaticVoid", className, method);
 }
 
-void InterfaceJNI::addInterstitialAd() { bridge("addInterstitialAd", kAppClass, "addInterstitialAd"); }
+void InterfaceJNI::addInterstitialAd() {
+    bridge("addInterstitialAd", kAppClass, "addInterstitialAd");
+}
 
-void InterfaceJNI::checkPack() { bridge("checkPack", kDialogExitClass, "CancelClick"); }
+void InterfaceJNI::checkPack() {
+    bridge("checkPack", kDialogExitClass, "CancelClick");
+}
 
-void InterfaceJNI::checkPack2() { bridge("checkPack2", kLoadExitClass, "CancelClick"); }
+void InterfaceJNI::checkPack2() {
+    bridge("checkPack2", kLoadExitClass, "CancelClick");
+}
 
-void InterfaceJNI::showInterstitialAd() { bridge("showInterstitialAd", kAppClass, "showInterstitialAd"); }
+void InterfaceJNI::showInterstitialAd() {
+    bridge("showInterstitialAd", kAppClass, "showInterstitialAd");
+}
 
-void InterfaceJNI::addAds() { bridge("addAds", kAppClass, "addAds"); }
+void InterfaceJNI::addAds() {
+    bridge("addAds", kAppClass, "addAds");
+}
 
-void InterfaceJNI::addAds2() { bridge("addAds2", kAppClass, "addAds2"); }
+void InterfaceJNI::addAds2() {
+    bridge("addAds2", kAppClass, "addAds2");
+}
 
-void InterfaceJNI::removeAds() { bridge("removeAds", kAppClass, "removeAds"); }
+void InterfaceJNI::removeAds() {
+    bridge("removeAds", kAppClass, "removeAds");
+}
 
-void InterfaceJNI::postRate() { bridge("postRate", kAppClass, "postRa"); }
+void InterfaceJNI::postRate() {
+    bridge("postRate", kAppClass, "postRa");
+}
 
-void InterfaceJNI::postMessageToFB() { bridge("postMessageToFB", kAppClass, "postMessageToFB"); }
+void InterfaceJNI::postMessageToFB() {
+    bridge("postMessageToFB", kAppClass, "postMessageToFB");
+}
 
 void InterfaceJNI::exitGame() {
     // Without a Java side there is no exit dialog: the desktop host ends the game itself.

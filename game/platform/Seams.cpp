@@ -12,7 +12,9 @@ float randomUnit() {
     return r < 1.0f ? r : std::nextafter(1.0f, 0.0f);
 }
 
-void seedRandom(long seed) { srand48(seed); }
+void seedRandom(long seed) {
+    srand48(seed);
+}
 
 unsigned unixNow() {
     const int64_t now = engine::Director::getInstance()->getClock().unixNow();

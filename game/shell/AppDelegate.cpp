@@ -22,13 +22,11 @@ void AppDelegate::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
     // Muted music (volume 0) was never audible, so there is nothing to pause.
     engine::Audio& audio = engine::Audio::get();
-    if (audio.getBackgroundMusicVolume() > 0.f)
-        audio.pauseBackgroundMusic();
+    if (audio.getBackgroundMusicVolume() > 0.f) audio.pauseBackgroundMusic();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
     engine::Audio& audio = engine::Audio::get();
-    if (audio.getBackgroundMusicVolume() > 0.f)
-        audio.resumeBackgroundMusic();
+    if (audio.getBackgroundMusicVolume() > 0.f) audio.resumeBackgroundMusic();
 }

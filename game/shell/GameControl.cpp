@@ -18,19 +18,19 @@
 
 namespace {
 // Pop-ups lie over the city and hand it back when they close.
-bool isPopup(int id) { return id >= 4 && id <= 28; }
+bool isPopup(int id) {
+    return id >= 4 && id <= 28;
+}
 } // namespace
 
 engine::RefPtr<GameControl> GameControl::create() {
     engine::RefPtr<GameControl> control(new GameControl());
-    if (!control->init())
-        return nullptr;
+    if (!control->init()) return nullptr;
     return control;
 }
 
 bool GameControl::init() {
-    if (!GameLayer::init())
-        return false;
+    if (!GameLayer::init()) return false;
     applyWindowSize(engine::Director::getInstance()->getWinSize());
     ownedPlayer_ = std::make_unique<PlayerClass>();
     player_ = ownedPlayer_.get();
@@ -72,19 +72,21 @@ void GameControl::applyWindowSize(const engine::Size& windowSize) {
 void GameControl::place(engine::Node* screen) const {
     // The controller scales about the window centre, so a screen's design point (x, y) lands on
     // window point (sx x, sy y) when the screen sits this far from the controller's corner.
-    if (screen != nullptr)
-        screen->setPosition(400.f * screenScaleX_ - 400.f, 240.f * screenScaleY_ - 240.f);
+    if (screen != nullptr) screen->setPosition(400.f * screenScaleX_ - 400.f, 240.f * screenScaleY_ - 240.f);
 }
 
 // --- look-ups -----------------------------------------------------------------------------------
 
-int GameControl::getExp(int lv) { return 100 * lv + 50 * (lv / 3); }
+int GameControl::getExp(int lv) {
+    return 100 * lv + 50 * (lv / 3);
+}
 
-engine::Vec2 GameControl::getPointScale(engine::Vec2 p) { return {p.x / screenScaleX_, p.y / screenScaleY_}; }
+engine::Vec2 GameControl::getPointScale(engine::Vec2 p) {
+    return {p.x / screenScaleX_, p.y / screenScaleY_};
+}
 
 void GameControl::openSound(const std::string& path) {
-    if (ownedPlayer_ && ownedPlayer_->soundOn)
-        engine::Audio::get().playEffect(path, false);
+    if (ownedPlayer_ && ownedPlayer_->soundOn) engine::Audio::get().playEffect(path, false);
 }
 
 std::string GameControl::getText(int id) {
@@ -107,11 +109,17 @@ void GameControl::saveItem(const std::vector<engine::RefPtr<ItemObject>>& items)
     GameFiles::saveItem(*ownedPlayer_, items);
 }
 
-void GameControl::saveLevels(int stage, int stars) { GameFiles::saveLevels(*ownedPlayer_, stage, stars); }
+void GameControl::saveLevels(int stage, int stars) {
+    GameFiles::saveLevels(*ownedPlayer_, stage, stars);
+}
 
-void GameControl::saveVip(int id) { GameFiles::saveVip(*ownedPlayer_, id); }
+void GameControl::saveVip(int id) {
+    GameFiles::saveVip(*ownedPlayer_, id);
+}
 
-void GameControl::saveWin(int id) { GameFiles::saveWin(*ownedPlayer_, id); }
+void GameControl::saveWin(int id) {
+    GameFiles::saveWin(*ownedPlayer_, id);
+}
 
 void GameControl::saveMap(const std::vector<engine::RefPtr<MapPObject>>& plots) {
     GameFiles::saveMap(*ownedPlayer_, plots);
@@ -156,36 +164,48 @@ void GameControl::changeModel(int id, int arg) {
     }
 }
 
-void GameControl::beginLoading() { beginScreen<loading>(kLoading, kLoadingZ); }
+void GameControl::beginLoading() {
+    beginScreen<loading>(kLoading, kLoadingZ);
+}
 
-void GameControl::beginMenu() { beginScreen<menu>(kMenu); }
+void GameControl::beginMenu() {
+    beginScreen<menu>(kMenu);
+}
 
-void GameControl::beginSelect() { beginScreen<selectok>(kSelect); }
+void GameControl::beginSelect() {
+    beginScreen<selectok>(kSelect);
+}
 
-void GameControl::beginCity() { beginScreen<city>(kCity); }
+void GameControl::beginCity() {
+    beginScreen<city>(kCity);
+}
 
-void GameControl::beginOpenVip() { beginScreen<openvip>(kOpenVip); }
+void GameControl::beginOpenVip() {
+    beginScreen<openvip>(kOpenVip);
+}
 
-void GameControl::beginOpenWin() { beginScreen<openwin>(kOpenWin); }
+void GameControl::beginOpenWin() {
+    beginScreen<openwin>(kOpenWin);
+}
 
-void GameControl::beginSilver() { beginScreen<buysilver>(kSilver); }
+void GameControl::beginSilver() {
+    beginScreen<buysilver>(kSilver);
+}
 
-void GameControl::beginTree() { beginScreen<buytree>(kTree); }
+void GameControl::beginTree() {
+    beginScreen<buytree>(kTree);
+}
 
 void GameControl::removeModel(int id, bool keepCityDisabled, bool backToCity) {
     removeChildByTag(id, true);
-    if (!isPopup(id))
-        return;
-    if (backToCity)
-        currentModel_ = kCity;
+    if (!isPopup(id)) return;
+    if (backToCity) currentModel_ = kCity;
     if (!keepCityDisabled)
-        if (GameLayer* city = getScreen<GameLayer>(kCity))
-            city->setEnable(true);
+        if (GameLayer* city = getScreen<GameLayer>(kCity)) city->setEnable(true);
 }
 
 void GameControl::setEnable(bool on) {
-    if (!on)
-        return;
+    if (!on) return;
     switch (currentModel_) {
     case kCity:
     case kHero:
@@ -195,8 +215,7 @@ void GameControl::setEnable(bool on) {
     case kOpenWin:
     case kSilver:
     case kPutname:
-        if (GameLayer* screen = getScreen<GameLayer>(currentModel_))
-            screen->setEnable(true);
+        if (GameLayer* screen = getScreen<GameLayer>(currentModel_)) screen->setEnable(true);
         break;
     default:
         break;
@@ -204,17 +223,16 @@ void GameControl::setEnable(bool on) {
 }
 
 void GameControl::sendModel(int code) {
-    if (city* hub = getScreen<city>(kCity))
-        hub->setModel(code);
+    if (city* hub = getScreen<city>(kCity)) hub->setModel(code);
 }
 
 // --- overlays -----------------------------------------------------------------------------------
 
 void GameControl::openDialog(int kind, const std::string& line1, const std::string& line2) {
     removeChildByTag(kDialogTag, true);
-    engine::RefPtr<GameLayer> dialog = GameOverlays::createDialog(this, ownedPlayer_.get(), kind, line1, line2);
-    if (!dialog)
-        return;
+    engine::RefPtr<GameLayer> dialog =
+        GameOverlays::createDialog(this, ownedPlayer_.get(), kind, line1, line2);
+    if (!dialog) return;
     addChild(dialog, kOverlayZ, kDialogTag);
     place(dialog.get());
 }
@@ -227,8 +245,7 @@ void GameControl::closeDialog() {
 void GameControl::openExit() {
     removeChildByTag(kExitTag, true);
     engine::RefPtr<GameLayer> exit = GameOverlays::createExit(this, ownedPlayer_.get());
-    if (!exit)
-        return;
+    if (!exit) return;
     addChild(exit, kOverlayZ, kExitTag);
     place(exit.get());
 }
@@ -238,8 +255,7 @@ void GameControl::closeExit() {
     removeChildByTag(kExitTag, true);
     // Only the city opens the exit overlay.
     city* hub = getScreen<city>(kCity);
-    if (hub == nullptr)
-        return;
+    if (hub == nullptr) return;
     if (step == kExitSaved) {
         // Saving finished: the city opens the main menu and removes itself.
         hub->closeComplete();
@@ -251,8 +267,7 @@ void GameControl::closeExit() {
 void GameControl::openDoor() {
     removeChildByTag(kDoorTag, true);
     engine::RefPtr<GameLayer> door = GameOverlays::createDoor(this);
-    if (!door)
-        return;
+    if (!door) return;
     addChild(door, kDoorZ, kDoorTag);
     GameOverlays::doorOpen(door.get());
     place(door.get());
@@ -267,7 +282,9 @@ void GameControl::okDoor() {
     }
 }
 
-void GameControl::loadDoor(int step, int total) { GameOverlays::doorLoad(getScreen<GameLayer>(kDoorTag), step, total); }
+void GameControl::loadDoor(int step, int total) {
+    GameOverlays::doorLoad(getScreen<GameLayer>(kDoorTag), step, total);
+}
 
 void GameControl::loadOkDoor(int step) {
     // The bar has moved: the next loading step of team (11), play (30) or over (40), each
@@ -278,4 +295,6 @@ void GameControl::loadOkDoor(int step) {
     }
 }
 
-void GameControl::closeDoor() { GameOverlays::doorClose(getScreen<GameLayer>(kDoorTag)); }
+void GameControl::closeDoor() {
+    GameOverlays::doorClose(getScreen<GameLayer>(kDoorTag));
+}

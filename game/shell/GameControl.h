@@ -112,8 +112,7 @@ public:
         screen->setTag(id);
         screen->setDelegate(this);
         screen->setPlayer(ownedPlayer_.get());
-        if (beforeAdd)
-            beforeAdd(*screen);
+        if (beforeAdd) beforeAdd(*screen);
         addChild(screen, zOrder, id);
         place(screen.get());
         return screen;
@@ -125,8 +124,7 @@ public:
     float getScreenScaleX() const { return screenScaleX_; }
     float getScreenScaleY() const { return screenScaleY_; }
     // The screen or overlay with this tag, when it is a T.
-    template <class T>
-    T* getScreen(int tag) const { return getChildByTag<T>(tag); }
+    template <class T> T* getScreen(int tag) const { return getChildByTag<T>(tag); }
 
     // Reads the window size again and re-scales and re-places everything (the desktop window
     // was resized). Initialisation does the same once.

@@ -15,8 +15,7 @@ constexpr float kFrameDelay = 0.12f;
 } // namespace
 
 bool GameLayer::init() {
-    if (!engine::Layer::init())
-        return false;
+    if (!engine::Layer::init()) return false;
     screenSize_ = engine::Director::getInstance()->getWinSize();
     return true;
 }
@@ -28,8 +27,7 @@ void GameLayer::setEnable(bool on) {
 
 engine::RefPtr<engine::Sprite> GameLayer::getSprite(int tag, const std::string& frameName, float x, float y) {
     engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frameName);
-    if (!sprite)
-        return nullptr;
+    if (!sprite) return nullptr;
     sprite->setTag(tag);
     sprite->setPosition(x, y);
     return sprite;
@@ -37,22 +35,21 @@ engine::RefPtr<engine::Sprite> GameLayer::getSprite(int tag, const std::string& 
 
 void GameLayer::playerRun(const std::string& prefix, int count, engine::Sprite* target, bool loop,
                           std::function<void(engine::Node*)> onEnd) {
-    if (target == nullptr)
-        return;
+    if (target == nullptr) return;
     std::vector<std::string> names;
     for (int i = 1; i <= count; ++i)
         names.push_back(prefix + std::to_string(i) + ".png");
-    engine::RefPtr<engine::Animation> animation = engine::Animation::createWithSpriteFrameNames(names, kFrameDelay);
+    engine::RefPtr<engine::Animation> animation =
+        engine::Animation::createWithSpriteFrameNames(names, kFrameDelay);
     target->stopAllActions();
     if (loop) {
         target->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
         return;
     }
-    target->runAction(engine::Sequence::create({engine::Animate::create(animation),
-                                                engine::CallFuncN::create([onEnd](engine::Node* node) {
-                                                    if (onEnd)
-                                                        onEnd(node);
-                                                })}));
+    target->runAction(engine::Sequence::create(
+        {engine::Animate::create(animation), engine::CallFuncN::create([onEnd](engine::Node* node) {
+             if (onEnd) onEnd(node);
+         })}));
 }
 
 // --- the pop-up frame ---------------------------------------------------------------------------
@@ -67,7 +64,8 @@ engine::Sprite* GameLayer::buildPopupFrame(const std::string& panelFrame, const 
     panel->setScale(0.f);
     addChild(panel);
 
-    engine::RefPtr<engine::Sprite> plate = getSprite(kTitlePlateTag, "mvtitle.png", platePosition.x, platePosition.y);
+    engine::RefPtr<engine::Sprite> plate =
+        getSprite(kTitlePlateTag, "mvtitle.png", platePosition.x, platePosition.y);
     engine::RefPtr<engine::LabelBMFont> label = engine::LabelBMFont::create(title, kFont);
     if (label) {
         label->setPosition(124.f, 45.f);
@@ -79,8 +77,7 @@ engine::Sprite* GameLayer::buildPopupFrame(const std::string& panelFrame, const 
 
 void GameLayer::addPopupGlow(engine::Vec2 position) {
     engine::Sprite* panel = popupPanel();
-    if (panel == nullptr)
-        return;
+    if (panel == nullptr) return;
     panel->addChild(getSprite(engine::Node::kInvalidTag, "bghero.png", position.x, position.y));
     engine::RefPtr<engine::Sprite> glow = getSprite(kGlowTag, "bghero_eff.png", position.x, position.y);
     glow->runAction(engine::RepeatForever::create(engine::RotateBy::create(2.f, 90.f)));
@@ -93,7 +90,9 @@ engine::Sprite* GameLayer::buildFormPopup(const std::string& title) {
     return panel;
 }
 
-engine::Sprite* GameLayer::popupPanel() const { return getChildByTag<engine::Sprite>(kPanelTag); }
+engine::Sprite* GameLayer::popupPanel() const {
+    return getChildByTag<engine::Sprite>(kPanelTag);
+}
 
 void GameLayer::openPopup() {
     setKeypadEnabled(true);
@@ -109,13 +108,10 @@ void GameLayer::openPopup() {
 
 void GameLayer::closePopup() {
     // A second tap during the closing animation finds the screen already disabled.
-    if (!enabled_)
-        return;
+    if (!enabled_) return;
     enabled_ = false;
-    if (delegate_ != nullptr)
-        delegate_->openSound(kClickSound);
-    if (engine::Node* mask = popupMask())
-        mask->runAction(engine::FadeTo::create(0.5f, 0));
+    if (delegate_ != nullptr) delegate_->openSound(kClickSound);
+    if (engine::Node* mask = popupMask()) mask->runAction(engine::FadeTo::create(0.5f, 0));
     engine::Sprite* panel = popupPanel();
     if (panel == nullptr) {
         closefinish(nullptr);
@@ -127,15 +123,12 @@ void GameLayer::closePopup() {
 }
 
 void GameLayer::movefinish(engine::Node* node) {
-    if (node != nullptr)
-        node->stopAllActions();
+    if (node != nullptr) node->stopAllActions();
 }
 
 void GameLayer::closefinish(engine::Node* node) {
-    if (node != nullptr)
-        node->stopAllActions();
+    if (node != nullptr) node->stopAllActions();
     // The controller removes this screen: keep it alive until this call returns.
     engine::RefPtr<GameLayer> self(this);
-    if (delegate_ != nullptr)
-        delegate_->removeModel(getTag(), false, true);
+    if (delegate_ != nullptr) delegate_->removeModel(getTag(), false, true);
 }

@@ -15,8 +15,9 @@ class PlayerClass;
 class GameOverlays {
 public:
     // A dialog with delegate and player set and setDialog(kind, line1, line2) called.
-    static engine::RefPtr<GameLayer> createDialog(GameplayLayerDelegate* delegate, PlayerClass* player, int kind,
-                                                  const std::string& line1, const std::string& line2);
+    static engine::RefPtr<GameLayer> createDialog(GameplayLayerDelegate* delegate, PlayerClass* player,
+                                                  int kind, const std::string& line1,
+                                                  const std::string& line2);
     // An exit overlay with delegate and player set (setPlayer starts saving).
     static engine::RefPtr<GameLayer> createExit(GameplayLayerDelegate* delegate, PlayerClass* player);
     // The exit overlay's progress step (10 once saving finished); 0 for anything else.

@@ -20,8 +20,7 @@ const engine::Vec2 kHiddenAt{400, -100};
 
 engine::RefPtr<engine::LabelBMFont> makeLabel(const std::string& text, float x, float y) {
     engine::RefPtr<engine::LabelBMFont> label = engine::LabelBMFont::create(text, kFont);
-    if (label)
-        label->setPosition(x, y);
+    if (label) label->setPosition(x, y);
     return label;
 }
 
@@ -29,12 +28,13 @@ engine::RefPtr<engine::LabelBMFont> makeLabel(const std::string& text, float x, 
 
 engine::RefPtr<dialog> dialog::create() {
     engine::RefPtr<dialog> overlay(new dialog());
-    if (!overlay->init())
-        return nullptr;
+    if (!overlay->init()) return nullptr;
     return overlay;
 }
 
-bool dialog::init() { return GameLayer::init(); }
+bool dialog::init() {
+    return GameLayer::init();
+}
 
 dialog::~dialog() {
     setKeypadEnabled(false);
@@ -50,8 +50,7 @@ void dialog::setDialog(int /*kind*/, const std::string& line1, const std::string
         addChild(cover, 0, kMaskTag);
     }
     engine::RefPtr<engine::Sprite> panel = getSprite(kPanelTag, "bgitem.png", kHiddenAt.x, kHiddenAt.y);
-    if (!panel)
-        return;
+    if (!panel) return;
     addChild(panel, 5, kPanelTag);
 
     if (auto plate = getSprite(kPlateTag, "mvtitle.png", 225, 240)) {
@@ -61,8 +60,7 @@ void dialog::setDialog(int /*kind*/, const std::string& line1, const std::string
         }
         panel->addChild(plate, 0, kPlateTag);
     }
-    if (auto first = makeLabel(line1, 225, 170))
-        panel->addChild(first, 0, kLine1Tag);
+    if (auto first = makeLabel(line1, 225, 170)) panel->addChild(first, 0, kLine1Tag);
     if (auto second = makeLabel(line2, 225, 130)) {
         second->setColor({0, 186, 255});
         panel->addChild(second, 0, kLine2Tag);
@@ -70,44 +68,39 @@ void dialog::setDialog(int /*kind*/, const std::string& line1, const std::string
 
     engine::RefPtr<engine::Menu> buttons = engine::Menu::create();
     buttons->setPosition(0.f, 0.f);
-    auto more = engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("btnormal.png"), nullptr, nullptr,
-                                               [this](engine::Ref*) { menuMoreCallback(); });
+    auto more =
+        engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("btnormal.png"), nullptr,
+                                       nullptr, [this](engine::Ref*) { menuMoreCallback(); });
     more->setPosition(225.f, 55.f);
-    if (auto label = makeLabel(text(kRateText), 75, 38))
-        more->addChild(label);
+    if (auto label = makeLabel(text(kRateText), 75, 38)) more->addChild(label);
     buttons->addItem(more);
-    auto close = engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("close.png"), nullptr, nullptr,
-                                                [this](engine::Ref*) { menuCloseCallback(); });
+    auto close =
+        engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("close.png"), nullptr,
+                                       nullptr, [this](engine::Ref*) { menuCloseCallback(); });
     close->setPosition(440.f, 240.f);
     buttons->addItem(close);
     panel->addChild(buttons, 0, kMenuTag);
 
-    if (cover)
-        cover->runAction(engine::FadeTo::create(kFadeTime, 255));
+    if (cover) cover->runAction(engine::FadeTo::create(kFadeTime, 255));
     panel->runAction(engine::MoveTo::create(kSlideTime, kOpenAt));
     setKeypadEnabled(true);
 }
 
 void dialog::menuCloseCallback() {
-    if (closing_)
-        return;
+    if (closing_) return;
     closing_ = true;
     setKeypadEnabled(false);
-    if (delegate_ != nullptr)
-        delegate_->openSound(kClick);
+    if (delegate_ != nullptr) delegate_->openSound(kClick);
     engine::Node* panel = getChildByTag(kPanelTag);
     if (panel != nullptr)
-        if (auto* buttons = panel->getChildByTag<engine::Menu>(kMenuTag))
-            buttons->setEnabled(false);
-    if (engine::Node* cover = getChildByTag(kMaskTag))
-        cover->runAction(engine::FadeTo::create(kFadeTime, 0));
+        if (auto* buttons = panel->getChildByTag<engine::Menu>(kMenuTag)) buttons->setEnabled(false);
+    if (engine::Node* cover = getChildByTag(kMaskTag)) cover->runAction(engine::FadeTo::create(kFadeTime, 0));
     auto done = engine::CallFuncN::create([this](engine::Node* node) {
         // The controller removes this dialog (and so the panel running this) right here.
         engine::ScopedRetain keep(this);
         engine::ScopedRetain keepPanel(node);
         node->stopAllActions();
-        if (delegate_ != nullptr)
-            delegate_->closeDialog();
+        if (delegate_ != nullptr) delegate_->closeDialog();
     });
     if (panel != nullptr) {
         panel->runAction(engine::Sequence::create({engine::MoveTo::create(kSlideTime, kHiddenAt), done}));
@@ -117,8 +110,7 @@ void dialog::menuCloseCallback() {
 }
 
 void dialog::menuMoreCallback() {
-    if (closing_)
-        return;
+    if (closing_) return;
     if (delegate_ != nullptr) {
         delegate_->openSound(kClick);
         if (player_ != nullptr) {
@@ -131,4 +123,6 @@ void dialog::menuMoreCallback() {
     InterfaceJNI::postRate();
 }
 
-void dialog::keyBackClicked() { menuCloseCallback(); }
+void dialog::keyBackClicked() {
+    menuCloseCallback();
+}

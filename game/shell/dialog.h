@@ -12,10 +12,10 @@ class dialog : public GameLayer {
 public:
     static constexpr int kMaskTag = 0;
     static constexpr int kPanelTag = 1;
-    static constexpr int kPlateTag = 5;  // on the panel
-    static constexpr int kLine1Tag = 0;  // on the panel
-    static constexpr int kLine2Tag = 1;  // on the panel
-    static constexpr int kMenuTag = 2;   // on the panel
+    static constexpr int kPlateTag = 5; // on the panel
+    static constexpr int kLine1Tag = 0; // on the panel
+    static constexpr int kLine2Tag = 1; // on the panel
+    static constexpr int kMenuTag = 2;  // on the panel
     static constexpr float kFadeTime = 0.3f;
     static constexpr float kSlideTime = 0.25f;
 

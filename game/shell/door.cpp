@@ -20,12 +20,13 @@ constexpr int kSecondHint = 61;
 
 engine::RefPtr<door> door::create() {
     engine::RefPtr<door> overlay(new door());
-    if (!overlay->init())
-        return nullptr;
+    if (!overlay->init()) return nullptr;
     return overlay;
 }
 
-bool door::init() { return GameLayer::init(); }
+bool door::init() {
+    return GameLayer::init();
+}
 
 door::~door() {
     unscheduleAllSelectors();
@@ -40,7 +41,8 @@ void door::setOpen() {
     }
     if (auto upper = getSprite(kUpperTag, "door1.png", 400, 600)) {
         const bool first = randomUnit() < kFirstHintChance;
-        const std::string hint = delegate_ != nullptr ? delegate_->getText(first ? kFirstHint : kSecondHint) : "";
+        const std::string hint =
+            delegate_ != nullptr ? delegate_->getText(first ? kFirstHint : kSecondHint) : "";
         if (auto label = engine::LabelBMFont::create(hint, kFont)) {
             label->setPosition(400.f, 190.f);
             label->setColor({255, 192, 0});
@@ -58,12 +60,10 @@ void door::setOpen() {
 
 void door::update(float /*dt*/) {
     unscheduleAllSelectors();
-    if (delegate_ != nullptr)
-        delegate_->openSound(kClick);
+    if (delegate_ != nullptr) delegate_->openSound(kClick);
     auto put = [this](int tag, const char* frame, float x, float y, int z) -> engine::Sprite* {
         engine::RefPtr<engine::Sprite> sprite = getSprite(tag, frame, x, y);
-        if (!sprite)
-            return nullptr;
+        if (!sprite) return nullptr;
         addChild(sprite, z, tag);
         return sprite.get();
     };
@@ -74,8 +74,7 @@ void door::update(float /*dt*/) {
         bar->setScaleX(0.f);
     }
     put(kPieceTag, "logo.png", 400, 240, 140);
-    if (delegate_ != nullptr)
-        delegate_->okDoor();
+    if (delegate_ != nullptr) delegate_->okDoor();
 }
 
 void door::setLoad(int step, int total) {
@@ -100,10 +99,8 @@ void door::loadfinish() {
     engine::ScopedRetain keep(this);
     engine::Node* bar = getChildByTag(kBarTag);
     engine::ScopedRetain keepBar(bar);
-    if (bar != nullptr)
-        bar->stopAllActions();
-    if (delegate_ != nullptr)
-        delegate_->loadOkDoor(loadStep_);
+    if (bar != nullptr) bar->stopAllActions();
+    if (delegate_ != nullptr) delegate_->loadOkDoor(loadStep_);
 }
 
 void door::setClose() {

@@ -18,14 +18,12 @@ constexpr float kStepWidth = 0.25f;
 
 engine::RefPtr<exitgo> exitgo::create() {
     engine::RefPtr<exitgo> overlay(new exitgo());
-    if (!overlay->init())
-        return nullptr;
+    if (!overlay->init()) return nullptr;
     return overlay;
 }
 
 bool exitgo::init() {
-    if (!GameLayer::init())
-        return false;
+    if (!GameLayer::init()) return false;
     enabled_ = true;
     step_ = 0;
     if (auto cover = getSprite(kMaskTag, "bgmask.png", 400, 240)) {
@@ -42,10 +40,8 @@ exitgo::~exitgo() {
 
 void exitgo::setPlayer(PlayerClass* player) {
     GameLayer::setPlayer(player);
-    if (player_ != nullptr && player_->showAds)
-        InterfaceJNI::addAds2();
-    if (auto frame = getSprite(kFrameTag, "mvexpct.png", 400, 150))
-        addChild(frame, 40, kFrameTag);
+    if (player_ != nullptr && player_->showAds) InterfaceJNI::addAds2();
+    if (auto frame = getSprite(kFrameTag, "mvexpct.png", 400, 150)) addChild(frame, 40, kFrameTag);
     if (auto bar = getSprite(engine::Node::kInvalidTag, "mvexp.png", 329, 150)) {
         bar->setAnchorPoint({0.f, 0.5f});
         bar->setScaleX(0.f);
@@ -59,8 +55,9 @@ void exitgo::setPlayer(PlayerClass* player) {
     }
     engine::RefPtr<engine::Menu> buttons = engine::Menu::create();
     buttons->setPosition(0.f, 0.f);
-    auto close = engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("close.png"), nullptr, nullptr,
-                                                [this](engine::Ref*) { menuCloseCallback(); });
+    auto close =
+        engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("close.png"), nullptr,
+                                       nullptr, [this](engine::Ref*) { menuCloseCallback(); });
     close->setPosition(520.f, 150.f);
     buttons->addItem(close);
     addChild(buttons, 0, kMenuTag);
@@ -75,8 +72,7 @@ void exitgo::setPlayer(PlayerClass* player) {
 void exitgo::setEnable(bool on) {
     GameLayer::setEnable(on);
     setKeypadEnabled(on);
-    if (auto* buttons = getChildByTag<engine::Menu>(kMenuTag))
-        buttons->setEnabled(on);
+    if (auto* buttons = getChildByTag<engine::Menu>(kMenuTag)) buttons->setEnabled(on);
 }
 
 void exitgo::maskfinish() {
@@ -105,8 +101,7 @@ void exitgo::saveStep() {
         engine::ScopedRetain keepBar(bar_);
         step_ = kSaved;
         setEnable(false);
-        if (delegate_ != nullptr)
-            delegate_->closeExit();
+        if (delegate_ != nullptr) delegate_->closeExit();
         return;
     }
     if (delegate_ != nullptr && player_ != nullptr) {
@@ -130,17 +125,15 @@ void exitgo::saveStep() {
 }
 
 void exitgo::menuCloseCallback() {
-    if (!enabled_)
-        return;
+    if (!enabled_) return;
     engine::ScopedRetain keep(this);
-    if (delegate_ != nullptr)
-        delegate_->openSound(kClick);
+    if (delegate_ != nullptr) delegate_->openSound(kClick);
     setEnable(false);
-    if (bar_ != nullptr)
-        bar_->stopAllActions();
+    if (bar_ != nullptr) bar_->stopAllActions();
     stopAllActions();
-    if (delegate_ != nullptr)
-        delegate_->closeExit();
+    if (delegate_ != nullptr) delegate_->closeExit();
 }
 
-void exitgo::keyBackClicked() { menuCloseCallback(); }
+void exitgo::keyBackClicked() {
+    menuCloseCallback();
+}

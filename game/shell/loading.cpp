@@ -25,10 +25,11 @@ constexpr const char* kPlayerAtlas = "player/playerass.plist";
 
 constexpr const char* kStep0Atlases[] = {"bg/atlas.plist", "map/formass.plist", "map/mapass.plist",
                                          "map/maplvass.plist", "map/mapplay0.plist"};
-constexpr const char* kStep1Atlases[] = {"player/heroass.plist", "player/itemass.plist", "player/playerass.plist",
-                                         "player/spriteass.plist", "player/npcass.plist"};
-constexpr const char* kEffects[] = {"sound/attack.ogg", "sound/die.ogg",     "sound/visible.ogg",
-                                    "sound/click.ogg",  "sound/end.ogg",     "sound/powerup.ogg"};
+constexpr const char* kStep1Atlases[] = {"player/heroass.plist", "player/itemass.plist",
+                                         "player/playerass.plist", "player/spriteass.plist",
+                                         "player/npcass.plist"};
+constexpr const char* kEffects[] = {"sound/attack.ogg", "sound/die.ogg", "sound/visible.ogg",
+                                    "sound/click.ogg",  "sound/end.ogg", "sound/powerup.ogg"};
 constexpr const char* kMusic = "sound/bg.mp3";
 
 // The shared armatures: six skill effects, then five monsters.
@@ -36,26 +37,28 @@ constexpr const char* kSkills[] = {"Skill_26_Before", "Skill_22_Over", "Skill_24
                                    "Skill_30_Over",   "Skill_36_Over", "Skill_37_Over"};
 constexpr const char* kMonsters[] = {"zb01", "zb02", "zb03", "zb04", "zb08"};
 
-void addAtlas(const char* plist) { engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist); }
+void addAtlas(const char* plist) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
+}
 
 void addArmature(const std::string& picture, const std::string& frames, const std::string& data) {
     engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(picture, frames, data);
 }
 
-int clampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+int clampToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
 
 } // namespace
 
 engine::RefPtr<loading> loading::create() {
     engine::RefPtr<loading> screen(new loading());
-    if (!screen->init())
-        return nullptr;
+    if (!screen->init()) return nullptr;
     return screen;
 }
 
 bool loading::init() {
-    if (!GameLayer::init())
-        return false;
+    if (!GameLayer::init()) return false;
     InterfaceJNI::checkPack();
     step_ = 0;
     // The door picture and the bar come from these two before anything else is loaded.
@@ -72,15 +75,16 @@ loading::~loading() {
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kLogoAtlas);
 }
 
-engine::Node* loading::container() const { return getChildByTag(kContainerTag); }
+engine::Node* loading::container() const {
+    return getChildByTag(kContainerTag);
+}
 
 void loading::setPlayer(PlayerClass* player) {
     GameLayer::setPlayer(player);
     engine::Node* box = container();
     auto put = [&](int tag, const char* frame, float x, float y, int z) -> engine::Sprite* {
         engine::RefPtr<engine::Sprite> sprite = getSprite(tag, frame, x, y);
-        if (!sprite)
-            return nullptr;
+        if (!sprite) return nullptr;
         box->addChild(sprite, z, tag);
         return sprite.get();
     };
@@ -100,11 +104,9 @@ void loading::setPlayer(PlayerClass* player) {
 
 void loading::stepLoading() {
     engine::Node* box = container();
-    if (box == nullptr)
-        return;
+    if (box == nullptr) return;
     engine::Node* bar = box->getChildByTag(kBarTag);
-    if (bar != nullptr)
-        bar->stopAllActions();
+    if (bar != nullptr) bar->stopAllActions();
 
     switch (step_) {
     case 0:
@@ -140,8 +142,8 @@ void loading::stepLoading() {
         break;
     default:
         // The last step: the picture fades away and the menu follows.
-        box->runAction(engine::Sequence::create({engine::FadeTo::create(kFadeTime, 0),
-                                                 engine::CallFunc::create([this] { updatefinish(); })}));
+        box->runAction(engine::Sequence::create(
+            {engine::FadeTo::create(kFadeTime, 0), engine::CallFunc::create([this] { updatefinish(); })}));
         return;
     }
 
@@ -171,14 +173,12 @@ void loading::readSettings(PlayerClass& player) {
         settings->setBoolForKey(kSoundKey, true);
     }
     player.loginCount = settings->getIntegerForKey(kLoginKey);
-    if (player.loginCount < kLoginCap)
-        settings->setIntegerForKey(kLoginKey, player.loginCount + 1);
+    if (player.loginCount < kLoginCap) settings->setIntegerForKey(kLoginKey, player.loginCount + 1);
     player.soundOn = settings->getBoolForKey(kSoundKey);
 }
 
 void loading::iniPlayer() {
-    if (player_ == nullptr)
-        return;
+    if (player_ == nullptr) return;
     readSettings(*player_);
 
     player_->textList = GameFiles::readTexts(GameFiles::loadContent(GameFiles::kTextFile));
@@ -257,24 +257,21 @@ void loading::updateRival(pugi::xml_node row, const RivalContext& context) {
 
     const int need = context.getExp ? context.getExp(row.attribute("lv").as_int()) : 0;
     const int e = static_cast<int>(r() * static_cast<float>(need - 2) + 1.f);
-    if (e > row.attribute("exp").as_int())
-        set("exp").set_value(e);
+    if (e > row.attribute("exp").as_int()) set("exp").set_value(e);
 
     int64_t w = row.attribute("win").as_int();
     if (w == 0)
         w = static_cast<int>(20.f * r() + 30.f);
     else if (grew)
         w += minutes * 10 / interval;
-    if (w > row.attribute("win").as_int())
-        set("win").set_value(clampToInt(w));
+    if (w > row.attribute("win").as_int()) set("win").set_value(clampToInt(w));
 
     int64_t l = row.attribute("lost").as_int();
     if (l == 0)
         l = static_cast<int>(15.f * r() + 25.f);
     else if (grew)
         l += minutes * 4 / interval;
-    if (l > row.attribute("lost").as_int())
-        set("lost").set_value(clampToInt(l));
+    if (l > row.attribute("lost").as_int()) set("lost").set_value(clampToInt(l));
 }
 
 void loading::updatefinish() {

@@ -23,14 +23,15 @@ constexpr const char* kFont = "font_20_stroke.fnt";
 // A button of one picture, growing from nothing to full size in `growTime` (0: shown at once).
 engine::RefPtr<engine::MenuItemSprite> makeButton(const char* frame, float x, float y, float growTime,
                                                   std::function<void()> action) {
-    engine::RefPtr<engine::MenuItemSprite> item = engine::MenuItemSprite::create(
-        engine::Sprite::createWithSpriteFrameName(frame), nullptr, nullptr,
-        [action = std::move(action)](engine::Ref*) { action(); });
+    engine::RefPtr<engine::MenuItemSprite> item =
+        engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(frame), nullptr, nullptr,
+                                       [action = std::move(action)](engine::Ref*) { action(); });
     item->setPosition(x, y);
     if (growTime > 0.f) {
         item->setScale(0.f);
         item->runAction(engine::Sequence::create(
-            {engine::ScaleTo::create(growTime, 1.f), engine::CallFuncN::create([](engine::Node* n) { n->stopAllActions(); })}));
+            {engine::ScaleTo::create(growTime, 1.f),
+             engine::CallFuncN::create([](engine::Node* n) { n->stopAllActions(); })}));
     }
     return item;
 }
@@ -39,18 +40,14 @@ engine::RefPtr<engine::MenuItemSprite> makeButton(const char* frame, float x, fl
 
 engine::RefPtr<menu> menu::create() {
     engine::RefPtr<menu> screen(new menu());
-    if (!screen->init())
-        return nullptr;
+    if (!screen->init()) return nullptr;
     return screen;
 }
 
 bool menu::init() {
-    if (!GameLayer::init())
-        return false;
-    if (auto wing = getSprite(kDoorTag, "door1.png", 400, 360))
-        addChild(wing, 0, kDoorTag);
-    if (auto wing = getSprite(kDoorTag, "door2.png", 400, 120))
-        addChild(wing, 0, kDoorTag);
+    if (!GameLayer::init()) return false;
+    if (auto wing = getSprite(kDoorTag, "door1.png", 400, 360)) addChild(wing, 0, kDoorTag);
+    if (auto wing = getSprite(kDoorTag, "door2.png", 400, 120)) addChild(wing, 0, kDoorTag);
     setKeypadEnabled(true);
     return true;
 }
@@ -98,7 +95,8 @@ void menu::setPlayer(PlayerClass* player) {
     auto sound = makeButton(soundFrame(soundOn), 690, 440, 0.f, [this] { menuSoundCallback(); });
     soundItem_ = sound.get();
     buttons->addItem(sound, 0, kSoundItemTag);
-    buttons->addItem(makeButton("close.png", 760, 440, 0.f, [this] { menuCloseCallback(); }), 0, kCloseItemTag);
+    buttons->addItem(makeButton("close.png", 760, 440, 0.f, [this] { menuCloseCallback(); }), 0,
+                     kCloseItemTag);
     addChild(buttons, 10, kMenuTag);
 
     if (auto logo = getSprite(kLogoTag, "logo.png", 200, 520)) {
@@ -132,15 +130,13 @@ void menu::setPlayer(PlayerClass* player) {
 }
 
 void menu::onMovementEvent(int eventType) {
-    if (eventType != 1)
-        return;
+    if (eventType != 1) return;
     if (auto* hero = getChildByTag<engine::Armature>(kHeroTag))
         hero->getAnimation()->playByIndex(0, -1, -1, 1);
 }
 
 void menu::menuStartCallback() {
-    if (delegate_ == nullptr)
-        return;
+    if (delegate_ == nullptr) return;
     // The menu goes at once, so a second tap cannot reach it.
     engine::ScopedRetain keep(this);
     delegate_->openSound(kClick);
@@ -149,18 +145,17 @@ void menu::menuStartCallback() {
 }
 
 void menu::menuRateCallback() {
-    if (delegate_ != nullptr)
-        delegate_->openSound(kClick);
+    if (delegate_ != nullptr) delegate_->openSound(kClick);
     InterfaceJNI::postRate();
 }
 
-void menu::menuSoundCallback() { switchSound(delegate_, player_, soundItem_); }
+void menu::menuSoundCallback() {
+    switchSound(delegate_, player_, soundItem_);
+}
 
 void menu::switchSound(GameplayLayerDelegate* delegate, PlayerClass* player, engine::MenuItemSprite* item) {
-    if (player == nullptr)
-        return;
-    if (delegate != nullptr)
-        delegate->openSound(kClick);
+    if (player == nullptr) return;
+    if (delegate != nullptr) delegate->openSound(kClick);
     engine::Audio& audio = engine::Audio::get();
     if (player->soundOn) {
         player->soundOn = false;
@@ -178,10 +173,11 @@ void menu::switchSound(GameplayLayerDelegate* delegate, PlayerClass* player, eng
     engine::UserDefault::getInstance()->setBoolForKey(loading::kSoundKey, player->soundOn);
 }
 
-void menu::menuCloseCallback() { InterfaceJNI::exitGame(); }
+void menu::menuCloseCallback() {
+    InterfaceJNI::exitGame();
+}
 
 void menu::keyBackClicked() {
-    if (delegate_ != nullptr)
-        delegate_->openSound(kClick);
+    if (delegate_ != nullptr) delegate_->openSound(kClick);
     InterfaceJNI::exitGame();
 }

@@ -9,8 +9,8 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/GameFiles.h"
-#include "game/heroes/openvip.h"
 #include "game/data/PlayerClass.h"
+#include "game/heroes/openvip.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/platform/Seams.h"
 #include "game/shell/GameplayLayerDelegate.h"
@@ -28,12 +28,12 @@ constexpr std::size_t kShortName = 3;
 struct SlotPlace {
     float x, y, grow;
 };
-constexpr SlotPlace kSlotPlaces[selectok::kSlotCount] = {{106, 255, 0.3f}, {312, 275, 0.6f}, {568, 114, 0.9f}};
+constexpr SlotPlace kSlotPlaces[selectok::kSlotCount] = {
+    {106, 255, 0.3f}, {312, 275, 0.6f}, {568, 114, 0.9f}};
 
 engine::RefPtr<engine::LabelBMFont> makeLabel(const std::string& text, float x, float y) {
     engine::RefPtr<engine::LabelBMFont> label = engine::LabelBMFont::create(text, kFont);
-    if (label)
-        label->setPosition(x, y);
+    if (label) label->setPosition(x, y);
     return label;
 }
 
@@ -46,26 +46,21 @@ engine::RefPtr<engine::MenuItemSprite> makeItem(const char* frame, std::function
 
 engine::RefPtr<selectok> selectok::create() {
     engine::RefPtr<selectok> screen(new selectok());
-    if (!screen->init())
-        return nullptr;
+    if (!screen->init()) return nullptr;
     return screen;
 }
 
 bool selectok::init() {
-    if (!GameLayer::init())
-        return false;
+    if (!GameLayer::init()) return false;
     enabled_ = true;
-    if (auto wing = getSprite(kDoorTag, "door1.png", 400, 360))
-        addChild(wing, 0, kDoorTag);
-    if (auto wing = getSprite(kDoorTag, "door2.png", 400, 120))
-        addChild(wing, 0, kDoorTag);
+    if (auto wing = getSprite(kDoorTag, "door1.png", 400, 360)) addChild(wing, 0, kDoorTag);
+    if (auto wing = getSprite(kDoorTag, "door2.png", 400, 120)) addChild(wing, 0, kDoorTag);
     if (auto panel = getSprite(kPanelTag, "mapcity.png", 400, 240)) {
         panel_ = panel.get();
         addChild(panel, 0, kPanelTag);
     }
     if (auto plate = getSprite(kPanelTag, "mvtitle.png", 400, 430)) {
-        if (auto title = makeLabel("Tạo", 124, 45))
-            plate->addChild(title, 100, kTitleLabelTag);
+        if (auto title = makeLabel("Tạo", 124, 45)) plate->addChild(title, 100, kTitleLabelTag);
         addChild(plate, 0, kPanelTag);
     }
     InterfaceJNI::removeAds();
@@ -76,12 +71,10 @@ selectok::~selectok() {
     setKeypadEnabled(false);
     // The sects belong to the player's list: they only leave the buttons.
     for (engine::MenuItemSprite* slot : slots_) {
-        if (slot == nullptr)
-            continue;
+        if (slot == nullptr) continue;
         std::vector<engine::Node*> sects;
         for (const auto& child : slot->getChildren())
-            if (dynamic_cast<MPObject*>(child.get()) != nullptr)
-                sects.push_back(child.get());
+            if (dynamic_cast<MPObject*>(child.get()) != nullptr) sects.push_back(child.get());
         for (engine::Node* sect : sects)
             sect->removeFromParentAndCleanup(true);
     }
@@ -90,10 +83,8 @@ selectok::~selectok() {
 
 void selectok::setPlayer(PlayerClass* player) {
     GameLayer::setPlayer(player);
-    if (player_ == nullptr)
-        return;
-    if (player_->showAds)
-        InterfaceJNI::addAds();
+    if (player_ == nullptr) return;
+    if (player_->showAds) InterfaceJNI::addAds();
     player_->slotLoaded = false;
 
     for (const auto& sect : player_->monphaiList)
@@ -125,12 +116,10 @@ void selectok::setPlayer(PlayerClass* player) {
         slot->setPosition(kSlotPlaces[k].x, kSlotPlaces[k].y);
         if (sect != nullptr) {
             // A sect still shown by a slot screen that is going away moves over to this one.
-            if (sect->getParent() != nullptr)
-                sect->removeFromParentAndCleanup(true);
+            if (sect->getParent() != nullptr) sect->removeFromParentAndCleanup(true);
             slot->addChild(sect);
         }
-        if (auto label = makeLabel(level, 80, -40))
-            slot->addChild(label, 0, kSlotLevelTag);
+        if (auto label = makeLabel(level, 80, -40)) slot->addChild(label, 0, kSlotLevelTag);
         slot->setScale(0.f);
         slot->runAction(engine::ScaleTo::create(kSlotPlaces[k].grow, 1.f));
         slots_[k] = slot.get();
@@ -157,78 +146,78 @@ void selectok::setPlayer(PlayerClass* player) {
 void selectok::setEnable(bool on) {
     GameLayer::setEnable(on);
     setKeypadEnabled(on);
-    if (auto* buttons = getChildByTag<engine::Menu>(kMenuTag))
-        buttons->setEnabled(on);
+    if (auto* buttons = getChildByTag<engine::Menu>(kMenuTag)) buttons->setEnabled(on);
     engine::Node* holder = panel_ != nullptr ? static_cast<engine::Node*>(panel_) : this;
-    if (auto* slotMenu = holder->getChildByTag<engine::Menu>(kSlotMenuTag))
-        slotMenu->setEnabled(on);
+    if (auto* slotMenu = holder->getChildByTag<engine::Menu>(kSlotMenuTag)) slotMenu->setEnabled(on);
 }
 
 engine::MenuItemSprite* selectok::getSlotButton(int slot) const {
     return slot >= 1 && slot <= kSlotCount ? slots_[slot - 1] : nullptr;
 }
 
-void selectok::menuHero1Callback() { chooseSlot(1); }
-void selectok::menuHero2Callback() { chooseSlot(2); }
-void selectok::menuHero3Callback() { chooseSlot(3); }
+void selectok::menuHero1Callback() {
+    chooseSlot(1);
+}
+void selectok::menuHero2Callback() {
+    chooseSlot(2);
+}
+void selectok::menuHero3Callback() {
+    chooseSlot(3);
+}
 
 void selectok::menuSoundCallback() {
-    if (!enabled_)
-        return;
+    if (!enabled_) return;
     menu::switchSound(delegate_, player_, soundItem_);
 }
 
 void selectok::menuCloseCallback() {
-    if (!enabled_ || delegate_ == nullptr)
-        return;
+    if (!enabled_ || delegate_ == nullptr) return;
     engine::ScopedRetain keep(this);
     delegate_->openSound(kClick);
     delegate_->changeModel(1, 0);
     delegate_->removeModel(2, false, true);
 }
 
-void selectok::keyBackClicked() { menuCloseCallback(); }
+void selectok::keyBackClicked() {
+    menuCloseCallback();
+}
 
 void selectok::chooseSlot(int slot) {
-    if (!enabled_ || player_ == nullptr)
-        return;
+    if (!enabled_ || player_ == nullptr) return;
     if (slot < 1 || static_cast<std::size_t>(slot) > player_->monphaiList.size()) {
         engine::logWarning("selectok: no sect for slot %d", slot);
         return;
     }
     setEnable(false);
-    if (delegate_ != nullptr)
-        delegate_->openSound(kClick);
+    if (delegate_ != nullptr) delegate_->openSound(kClick);
     player_->monphai = player_->monphaiList[static_cast<std::size_t>(slot - 1)].get();
     beginMP();
-    if (!player_->monphai->iscreate)
-        openhero(player_->monphai);
+    if (!player_->monphai->iscreate) openhero(player_->monphai);
     loadingMP();
 }
 
 void selectok::showMessage(const char* dots) {
     auto* label = getChildByTag<engine::LabelBMFont>(kMessageTag);
-    if (label == nullptr)
-        return;
+    if (label == nullptr) return;
     const std::string text = delegate_ != nullptr ? delegate_->getText(kLoadingText) : std::string();
     label->setString(text + dots);
 }
 
-engine::Sprite* selectok::mask() const { return getChildByTag<engine::Sprite>(kMaskTag); }
+engine::Sprite* selectok::mask() const {
+    return getChildByTag<engine::Sprite>(kMaskTag);
+}
 
 void selectok::beginMP() {
     if (auto cover = getSprite(kMaskTag, "bgmask.png", 400, 240)) {
         cover->setOpacity(0);
         addChild(cover, 300, kMaskTag);
     }
-    if (auto label = makeLabel("", 400, 240))
-        addChild(label, 300, kMessageTag);
+    if (auto label = makeLabel("", 400, 240)) addChild(label, 300, kMessageTag);
     showMessage(".");
 }
 
 void selectok::openhero(MPObject* sect) {
-    if (sect != nullptr)
-        foundSect(*sect);
+    if (sect != nullptr) foundSect(*sect);
 }
 
 void selectok::foundSect(MPObject& sect) {
@@ -252,7 +241,9 @@ void selectok::foundSect(MPObject& sect) {
 // The steps below run on the mask, one after another; without a mask picture they run on the
 // screen itself with the same timings.
 namespace {
-engine::Node* stepHolder(engine::Node* maskNode, engine::Node* screen) { return maskNode != nullptr ? maskNode : screen; }
+engine::Node* stepHolder(engine::Node* maskNode, engine::Node* screen) {
+    return maskNode != nullptr ? maskNode : screen;
+}
 } // namespace
 
 void selectok::loadingMP() {

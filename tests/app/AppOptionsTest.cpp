@@ -26,10 +26,18 @@ TEST(AppOptions, WindowSizes) {
         bool ok;
         int w, h;
     } cases[] = {
-        {"1280x720", true, 1280, 720}, {"800X480", true, 800, 480}, {"1x1", true, 1, 1},
-        {"333x777", true, 333, 777},   {"1280", false, 0, 0},       {"x720", false, 0, 0},
-        {"1280x", false, 0, 0},        {"0x480", false, 0, 0},      {"-800x480", false, 0, 0},
-        {"800x480x2", false, 0, 0},    {"99999x480", false, 0, 0},  {"800 x 480", false, 0, 0},
+        {"1280x720", true, 1280, 720},
+        {"800X480", true, 800, 480},
+        {"1x1", true, 1, 1},
+        {"333x777", true, 333, 777},
+        {"1280", false, 0, 0},
+        {"x720", false, 0, 0},
+        {"1280x", false, 0, 0},
+        {"0x480", false, 0, 0},
+        {"-800x480", false, 0, 0},
+        {"800x480x2", false, 0, 0},
+        {"99999x480", false, 0, 0},
+        {"800 x 480", false, 0, 0},
         {"", false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -44,9 +52,9 @@ TEST(AppOptions, WindowSizes) {
 }
 
 TEST(AppOptions, EveryOptionIsTaken) {
-    AppOptionsResult r = parseAppOptions(std::vector<std::string>{
-        "--window", "1280x720", "--data-dir", "saves", "--assets", "art", "--seed", "42", "--headless", "--script",
-        "-", "--clock", "1700000000"});
+    AppOptionsResult r = parseAppOptions(
+        std::vector<std::string>{"--window", "1280x720", "--data-dir", "saves", "--assets", "art", "--seed",
+                                 "42", "--headless", "--script", "-", "--clock", "1700000000"});
     ASSERT_TRUE(r.run);
     EXPECT_EQ(r.options.windowWidth, 1280);
     EXPECT_EQ(r.options.windowHeight, 720);

@@ -63,7 +63,8 @@ protected:
     }
 
     // A PNG on disk, drawn pixel by pixel (x right, y down from the top row), as a descriptor.
-    RefPtr<Texture> picture(const std::string& name, int w, int h, const std::function<Color4B(int, int)>& pixel) {
+    RefPtr<Texture> picture(const std::string& name, int w, int h,
+                            const std::function<Color4B(int, int)>& pixel) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -257,17 +258,18 @@ TEST_F(RendererTest, Scale9KeepsItsCornersWhileStretching) {
     RefPtr<Texture> tex = picture("nine.png", 30, 30, [](int x, int y) {
         return (x >= 10 && x < 20 && y >= 10 && y < 20) ? kBlue : kGreen;
     });
-    RefPtr<Scale9Sprite> s = Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(tex), Rect(10, 10, 10, 10));
+    RefPtr<Scale9Sprite> s =
+        Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(tex), Rect(10, 10, 10, 10));
     ASSERT_TRUE(s);
     s->setPreferredSize(Size(120, 60));
     s->setAnchorPoint({0, 0});
     s->setPosition(40, 40);
     draw(*s);
-    EXPECT_TRUE(looks(at(45, 45), kGreen));   // corner, unstretched: 10 pixels
-    EXPECT_TRUE(looks(at(55, 45), kGreen));   // bottom edge is still 10 high
-    EXPECT_TRUE(looks(at(55, 55), kBlue));    // just past the corner is the centre
+    EXPECT_TRUE(looks(at(45, 45), kGreen)); // corner, unstretched: 10 pixels
+    EXPECT_TRUE(looks(at(55, 45), kGreen)); // bottom edge is still 10 high
+    EXPECT_TRUE(looks(at(55, 55), kBlue));  // just past the corner is the centre
     EXPECT_TRUE(looks(at(100, 70), kBlue));
-    EXPECT_TRUE(looks(at(155, 95), kGreen));  // top-right corner
+    EXPECT_TRUE(looks(at(155, 95), kGreen)); // top-right corner
     EXPECT_TRUE(looks(at(165, 70), kBlack));
 }
 
@@ -291,8 +293,9 @@ TEST_F(RendererTest, LargeQuadsDrawnInPiecesLeaveNoSeam) {
         EXPECT_TRUE(looks(at(2, y), kWhite)) << "left edge, y " << y;
         EXPECT_TRUE(looks(at(2557, y), kWhite)) << "right edge, y " << y;
     }
-    for (int x = 0; x < 2560; x += 7) EXPECT_TRUE(looks(at(x, 719), kWhite) || looks(at(x, 719), kRed) ||
-                                                  looks(at(x, 719), kBlue)) << "x " << x;
+    for (int x = 0; x < 2560; x += 7)
+        EXPECT_TRUE(looks(at(x, 719), kWhite) || looks(at(x, 719), kRed) || looks(at(x, 719), kBlue))
+            << "x " << x;
     // The turned picture's halves sit either side of the centre along its 30 degree axis.
     EXPECT_TRUE(looks(at(1280 - 300, 720 + 173), kRed));
     EXPECT_TRUE(looks(at(1280 + 300, 720 - 173), kBlue));
@@ -308,7 +311,8 @@ TEST_F(RendererTest, WhatCannotBeShownIsMagenta) {
     FILE* f = std::fopen(damagedPath.c_str(), "wb");
     std::fputs("\x89PNG\r\n\x1a\nthis is not a picture", f);
     std::fclose(f);
-    RefPtr<Sprite> damaged = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(Texture::create("damaged.png", 16, 16, damagedPath)));
+    RefPtr<Sprite> damaged = Sprite::createWithSpriteFrame(
+        SpriteFrame::createWithTexture(Texture::create("damaged.png", 16, 16, damagedPath)));
     damaged->setPosition(150, 50);
     RefPtr<Node> root = Node::create();
     root->addChild(missingFrame);

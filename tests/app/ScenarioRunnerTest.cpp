@@ -80,8 +80,9 @@ TEST_F(ScenarioRunnerTest, AFailingExpectationNamesItsLineAndBothValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         std::string err;
-        EXPECT_EQ(run(std::string("# on the title screen\nwait 3.5\n") + c.line + "\nexpect screen 1\n", &err),
-                  ScenarioRunner::kFailed);
+        EXPECT_EQ(
+            run(std::string("# on the title screen\nwait 3.5\n") + c.line + "\nexpect screen 1\n", &err),
+            ScenarioRunner::kFailed);
         EXPECT_NE(err.find("script.scn:3: " + std::string(c.line)), std::string::npos) << err;
         EXPECT_NE(err.find(std::string("expected: ") + c.expected), std::string::npos) << err;
         EXPECT_NE(err.find(std::string("found:    ") + c.found), std::string::npos) << err;
@@ -133,7 +134,8 @@ TEST_F(ScenarioRunnerTest, DumpHoldsTheScreensThePlayerAndTheTree) {
     std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
         if (n.value("text", "") == "Mặc Ngọc") sawText = true;
         if (n.value("frame", "") == "sound1.png") sawFrame = true;
-        for (const auto& c : n.value("children", nlohmann::json::array())) walk(c);
+        for (const auto& c : n.value("children", nlohmann::json::array()))
+            walk(c);
     };
     walk(menu["tree"]);
     EXPECT_TRUE(sawText);
@@ -160,8 +162,8 @@ TEST_F(ScenarioRunnerTest, DesignPointsReachTheSameButtonsInAnyWindow) {
     for (auto [w, h] : {std::pair{800, 480}, std::pair{1280, 720}, std::pair{1024, 768}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         std::string err;
-        EXPECT_EQ(run("wait 3.5\ntap 200 260\nexpect screen 2\nexpect json /window [" + std::to_string(w) + "," +
-                          std::to_string(h) + "]\n",
+        EXPECT_EQ(run("wait 3.5\ntap 200 260\nexpect screen 2\nexpect json /window [" + std::to_string(w) +
+                          "," + std::to_string(h) + "]\n",
                       &err, w, h),
                   ScenarioRunner::kOk)
             << err;
@@ -172,7 +174,8 @@ TEST_F(ScenarioRunnerTest, DesignPointsReachTheSameButtonsInAnyWindow) {
 TEST_F(ScenarioRunnerTest, AShotOfALargeWindowDrawsTheWholeFrame) {
     // The menu's turning glow once crashed SDL's software rasteriser in a 2560 x 1440 shot.
     std::string err;
-    EXPECT_EQ(run("wait 2.55\nshot " + file("large.png") + "\n", &err, 2560, 1440), ScenarioRunner::kOk) << err;
+    EXPECT_EQ(run("wait 2.55\nshot " + file("large.png") + "\n", &err, 2560, 1440), ScenarioRunner::kOk)
+        << err;
     EXPECT_TRUE(std::filesystem::exists(file("large.png")));
 }
 

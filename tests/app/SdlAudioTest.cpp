@@ -27,7 +27,8 @@ protected:
     }
     std::size_t linesWith(const std::string& text) const {
         std::size_t n = 0;
-        for (const auto& l : lines_) n += l.find(text) != std::string::npos;
+        for (const auto& l : lines_)
+            n += l.find(text) != std::string::npos;
         return n;
     }
     std::vector<std::string> lines_;

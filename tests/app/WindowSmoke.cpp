@@ -44,12 +44,15 @@ Window findWindow(Display* d, Window w) {
     unsigned n = 0;
     if (!XQueryTree(d, w, &root, &parent, &children, &n)) return 0;
     Window found = 0;
-    for (unsigned i = 0; i < n && !found; ++i) found = findWindow(d, children[i]);
+    for (unsigned i = 0; i < n && !found; ++i)
+        found = findWindow(d, children[i]);
     if (children) XFree(children);
     return found;
 }
 
-bool exited(pid_t pid, int& status) { return waitpid(pid, &status, WNOHANG) == pid; }
+bool exited(pid_t pid, int& status) {
+    return waitpid(pid, &status, WNOHANG) == pid;
+}
 
 // Asks sect for a picture of its window and loads it as RGBA (null if none came).
 SDL_Surface* capture(pid_t pid, const std::string& path) {
@@ -121,8 +124,10 @@ int main(int argc, char** argv) {
             waitpid(pid, &status, 0);
         }
         std::error_code ec;
-        if (code == 0) std::filesystem::remove_all(dir, ec);
-        else std::fprintf(stderr, "window smoke: files kept in %s\n", dir.string().c_str());
+        if (code == 0)
+            std::filesystem::remove_all(dir, ec);
+        else
+            std::fprintf(stderr, "window smoke: files kept in %s\n", dir.string().c_str());
         return code;
     };
 
@@ -142,8 +147,8 @@ int main(int argc, char** argv) {
             if (colours.size() < 1000) colours.insert(c);
         }
     const long total = static_cast<long>(rgba->w) * rgba->h;
-    std::printf("window smoke: %dx%d picture, %zu+ colours, %ld%% differs from the corner\n", rgba->w, rgba->h,
-                colours.size(), differing * 100 / total);
+    std::printf("window smoke: %dx%d picture, %zu+ colours, %ld%% differs from the corner\n", rgba->w,
+                rgba->h, colours.size(), differing * 100 / total);
     if (colours.size() < 16 || differing < total / 10) {
         SDL_FreeSurface(rgba);
         return cleanup(fail("the window's picture is blank"));
@@ -164,7 +169,8 @@ int main(int argc, char** argv) {
     long changed = 0;
     if (after && after->w == rgba->w && after->h == rgba->h)
         for (int y = 0; y < rgba->h; ++y)
-            for (int x = 0; x < rgba->w; ++x) changed += pixel(rgba, x, y) != pixel(after, x, y);
+            for (int x = 0; x < rgba->w; ++x)
+                changed += pixel(rgba, x, y) != pixel(after, x, y);
     SDL_FreeSurface(rgba);
     if (after) SDL_FreeSurface(after);
     std::printf("window smoke: %ld%% of the picture changed after the click\n", changed * 100 / total);
@@ -190,7 +196,8 @@ int main(int argc, char** argv) {
                 std::printf("window smoke: sect closed cleanly\n");
                 return cleanup(0);
             }
-            std::fprintf(stderr, "window smoke: sect ended with %s %d\n", WIFEXITED(status) ? "status" : "signal",
+            std::fprintf(stderr, "window smoke: sect ended with %s %d\n",
+                         WIFEXITED(status) ? "status" : "signal",
                          WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
             return cleanup(1);
         }

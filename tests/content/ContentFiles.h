@@ -20,8 +20,8 @@ bool isValidUtf8(const std::string& bytes);
 
 // Parses the file with pugixml's default options, the way the game loads content.
 struct Document {
-  pugi::xml_document doc;
-  pugi::xml_parse_result result;
+    pugi::xml_document doc;
+    pugi::xml_parse_result result;
 };
 bool loadDocument(const std::string& name, Document& out);
 

@@ -31,12 +31,14 @@ TEST_F(Actions, SequenceEndsInTheFrameWhereItsDurationHasPassed) {
         int frame; // the frame in which the callback must run
     };
     const Case cases[] = {
-        {{0.5f, 0.2f}, 42}, {{0.25f, 0.25f}, 30}, {{0.3f}, 18}, {{1.5f}, 90}, {{0.12f, 0.12f, 0.12f}, 22}, {{0.f}, 1},
+        {{0.5f, 0.2f}, 42}, {{0.25f, 0.25f}, 30},        {{0.3f}, 18},
+        {{1.5f}, 90},       {{0.12f, 0.12f, 0.12f}, 22}, {{0.f}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
         std::vector<Sequence::Child> steps;
-        for (float d : c.durations) steps.push_back(ScaleTo::create(d, 2.f));
+        for (float d : c.durations)
+            steps.push_back(ScaleTo::create(d, 2.f));
         int calls = 0;
         steps.push_back(CallFunc::create([&] { ++calls; }));
         node->setScale(1.f);
@@ -112,9 +114,10 @@ TEST_F(Actions, ACallbackThatStopsItsSequenceEndsItThere) {
 
 TEST_F(Actions, ALongFrameRunsEveryCallbackOnceInOrder) {
     std::vector<int> order;
-    node->runAction(Sequence::create({CallFunc::create([&] { order.push_back(1); }), DelayTime::create(0.2f),
-                                      CallFunc::create([&] { order.push_back(2); }), MoveBy::create(0.3f, {1, 0}),
-                                      CallFunc::create([&] { order.push_back(3); })}));
+    node->runAction(
+        Sequence::create({CallFunc::create([&] { order.push_back(1); }), DelayTime::create(0.2f),
+                          CallFunc::create([&] { order.push_back(2); }), MoveBy::create(0.3f, {1, 0}),
+                          CallFunc::create([&] { order.push_back(3); })}));
     director()->stepFrame(2.0f);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(node->getPositionX(), 1.f);
@@ -122,8 +125,10 @@ TEST_F(Actions, ALongFrameRunsEveryCallbackOnceInOrder) {
 
 TEST_F(Actions, RepeatsCountRunsAndRepeatForeverCarriesTheRemainder) {
     int repeated = 0, forever = 0;
-    node->runAction(Repeat::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++repeated; })}), 3));
-    node->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.3f), CallFunc::create([&] { ++forever; })})));
+    node->runAction(Repeat::create(
+        Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++repeated; })}), 3));
+    node->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(0.3f), CallFunc::create([&] { ++forever; })})));
     frames(17);
     EXPECT_EQ(forever, 0);
     frames(1);
@@ -144,10 +149,11 @@ TEST_F(Actions, AnActionStartedDuringAFrameRunsItsFullDuration) {
     int ended = 0, startedAt = -1, endedAt = -1;
     node->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] {
                                           startedAt = static_cast<int>(director()->getFrameCount());
-                                          node->runAction(Sequence::create({DelayTime::create(0.2f), CallFunc::create([&] {
-                                                                                ++ended;
-                                                                                endedAt = static_cast<int>(director()->getFrameCount());
-                                                                            })}));
+                                          node->runAction(Sequence::create(
+                                              {DelayTime::create(0.2f), CallFunc::create([&] {
+                                                   ++ended;
+                                                   endedAt = static_cast<int>(director()->getFrameCount());
+                                               })}));
                                       })}));
     frames(60);
     EXPECT_EQ(startedAt, 30);

@@ -82,7 +82,8 @@ TEST(Clock, FixedWallClockAdvancesWithVirtualTime) {
     Clock c;
     c.setUnix(1'000'000);
     EXPECT_EQ(c.unixNow(), 1'000'000);
-    for (int i = 0; i < 59; ++i) c.advance(1.0 / 60.0);
+    for (int i = 0; i < 59; ++i)
+        c.advance(1.0 / 60.0);
     EXPECT_EQ(c.unixNow(), 1'000'000);
     c.advance(1.0 / 60.0); // the 60th frame completes the second despite rounding
     EXPECT_EQ(c.unixNow(), 1'000'001);
@@ -132,7 +133,8 @@ TEST(Utf8, MalformedBytesBecomeOneReplacementEach) {
         EXPECT_EQ(utf8::countCodePoints(c.bytes), c.count);
         EXPECT_TRUE(utf8::isValid(utf8::sanitize(c.bytes)));
         std::string s = c.bytes;
-        for (std::size_t i = 0; i < c.count; ++i) utf8::removeLastCodePoint(s);
+        for (std::size_t i = 0; i < c.count; ++i)
+            utf8::removeLastCodePoint(s);
         EXPECT_EQ(s, "");
     }
     EXPECT_TRUE(utf8::isValid("\xEF\xBF\xBD")); // a real U+FFFD is fine

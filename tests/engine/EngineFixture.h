@@ -23,7 +23,8 @@ inline int& liveProbes() {
 
 class Probe : public engine::Node {
 public:
-    static engine::RefPtr<Probe> create(int tag = engine::Node::kInvalidTag, std::vector<int>* drawLog = nullptr) {
+    static engine::RefPtr<Probe> create(int tag = engine::Node::kInvalidTag,
+                                        std::vector<int>* drawLog = nullptr) {
         auto p = engine::makeRef<Probe>();
         p->init();
         p->setTag(tag);
@@ -32,7 +33,8 @@ public:
     }
     Probe() { ++liveProbes(); }
     ~Probe() override { --liveProbes(); }
-    void draw(engine::Renderer&, const engine::AffineTransform&, uint8_t opacity, engine::Color3B color) override {
+    void draw(engine::Renderer&, const engine::AffineTransform&, uint8_t opacity,
+              engine::Color3B color) override {
         if (drawLog_) drawLog_->push_back(getTag());
         lastOpacity = opacity;
         lastColor = color;

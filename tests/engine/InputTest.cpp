@@ -71,8 +71,8 @@ TEST_F(Input, NonSwallowingClaimsShareTheTouchAndNewestEqualPriorityGoesFirst) {
     touches().touchBegan(1, {5, 5});
     touches().touchMoved(1, {6, 5});
     touches().touchEnded(1, {7, 5});
-    EXPECT_EQ(log, (std::vector<std::string>{"popup:began", "city:began", "popup:moved", "city:moved", "popup:ended",
-                                             "city:ended"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"popup:began", "city:began", "popup:moved", "city:moved",
+                                             "popup:ended", "city:ended"}));
     touches().removeAllDelegates();
 }
 
@@ -101,7 +101,8 @@ TEST_F(Input, AClaimedTouchKeepsItsHandler) {
     touches().touchBegan(2, {0, 0});
     touches().touchEnded(1, {0, 0});
     touches().cancelAllTouches();
-    EXPECT_EQ(log, (std::vector<std::string>{"first:began", "first:began", "late:began", "first:ended", "late:cancelled"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"first:began", "first:began", "late:began", "first:ended",
+                                             "late:cancelled"}));
     touches().removeAllDelegates();
 }
 

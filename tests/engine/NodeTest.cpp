@@ -75,8 +75,9 @@ TEST_F(NodeTree, ScaledControllerLandsTheDesignCornerOnTheWindowCorner) {
     screen->setPosition(400 * sx - 400, 240 * sy - 240);
     controller->addChild(screen);
     scene->addChild(controller);
-    for (auto [design, window] : {std::pair{Vec2{800, 480}, Vec2{1280, 720}}, std::pair{Vec2{0, 0}, Vec2{0, 0}},
-                                  std::pair{Vec2{400, 240}, Vec2{640, 360}}}) {
+    for (auto [design, window] :
+         {std::pair{Vec2{800, 480}, Vec2{1280, 720}}, std::pair{Vec2{0, 0}, Vec2{0, 0}},
+          std::pair{Vec2{400, 240}, Vec2{640, 360}}}) {
         Vec2 w = screen->convertToWorldSpace(design);
         EXPECT_NEAR(w.x, window.x, 1e-3);
         EXPECT_NEAR(w.y, window.y, 1e-3);
@@ -139,7 +140,8 @@ TEST_F(NodeTree, CleanupStopsActionsAndTimersOfTheWholeSubtree) {
     screen->addChild(panel);
     scene->addChild(screen);
     int fired = 0;
-    for (Node* n : {static_cast<Node*>(screen.get()), static_cast<Node*>(panel.get()), static_cast<Node*>(icon.get())}) {
+    for (Node* n : {static_cast<Node*>(screen.get()), static_cast<Node*>(panel.get()),
+                    static_cast<Node*>(icon.get())}) {
         n->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] { ++fired; })}));
         n->schedule([&](float) { ++fired; }, 0.25f, "t");
         n->scheduleUpdate();
@@ -147,7 +149,9 @@ TEST_F(NodeTree, CleanupStopsActionsAndTimersOfTheWholeSubtree) {
     auto* sched = director()->getScheduler();
     EXPECT_EQ(sched->timerCount(), 3u);
     scene->removeChild(screen); // cleanup is the default
-    EXPECT_EQ(panel->numberOfRunningActions() + icon->numberOfRunningActions() + screen->numberOfRunningActions(), 0u);
+    EXPECT_EQ(panel->numberOfRunningActions() + icon->numberOfRunningActions() +
+                  screen->numberOfRunningActions(),
+              0u);
     EXPECT_EQ(sched->timerCount(), 0u);
     EXPECT_FALSE(icon->isScheduled("t"));
     frames(60);

@@ -139,7 +139,8 @@ TEST_F(RemovalSafety, ActionCallbackRemovesItsNodeAndTheWholeScreen) {
                                                     screen.reset();
                                                 }),
                                                 CallFunc::create([&] { ++after; })}));
-    screen->panel->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] { ++panelRuns; })}));
+    screen->panel->runAction(
+        Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] { ++panelRuns; })}));
     screen->schedule([&](float) { ++panelRuns; }, 0.5f, "late");
     other->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] { ++otherRuns; })}));
     frames(60);

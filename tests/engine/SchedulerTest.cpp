@@ -31,12 +31,18 @@ TEST_F(Timers, IntervalTimersKeepTheRemainderAndNeverDrift) {
         int firstFrame;
         int firingsIn100s;
     };
-    const Case cases[] = {{1.f, 60, 100}, {0.25f, 15, 400}, {0.3f, 18, 333}, {0.05f, 3, 2000}, {0.7f, 42, 142}};
+    const Case cases[] = {
+        {1.f, 60, 100}, {0.25f, 15, 400}, {0.3f, 18, 333}, {0.05f, 3, 2000}, {0.7f, 42, 142}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.interval);
         int n = 0;
         std::vector<float> dts;
-        node->schedule([&](float dt) { ++n; dts.push_back(dt); }, c.interval, "t");
+        node->schedule(
+            [&](float dt) {
+                ++n;
+                dts.push_back(dt);
+            },
+            c.interval, "t");
         frames(c.firstFrame - 1);
         EXPECT_EQ(n, 0);
         frames(1);
@@ -137,7 +143,8 @@ TEST_F(Timers, AFrameRunsActionsThenUpdatesByPriorityThenTimers) {
     node->schedule([&](float) { order.push_back("timer"); }, 0.f, "t");
     late->scheduleUpdateWithPriority(5);
     early->scheduleUpdateWithPriority(-5);
-    node->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.f), CallFunc::create([&] { order.push_back("action"); })})));
+    node->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(0.f), CallFunc::create([&] { order.push_back("action"); })})));
     frames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"action", "update-5", "update+5", "timer"}));
     late->unscheduleUpdate();

@@ -15,7 +15,8 @@ inline std::string base64(std::string_view in) {
     std::string out;
     std::size_t i = 0;
     for (; i + 2 < in.size(); i += 3) {
-        const unsigned v = (static_cast<unsigned char>(in[i]) << 16) | (static_cast<unsigned char>(in[i + 1]) << 8) |
+        const unsigned v = (static_cast<unsigned char>(in[i]) << 16) |
+                           (static_cast<unsigned char>(in[i + 1]) << 8) |
                            static_cast<unsigned char>(in[i + 2]);
         out += a[v >> 18], out += a[(v >> 12) & 63], out += a[(v >> 6) & 63], out += a[v & 63];
     }
@@ -23,7 +24,8 @@ inline std::string base64(std::string_view in) {
         const unsigned v = static_cast<unsigned char>(in[i]) << 16;
         out += a[v >> 18], out += a[(v >> 12) & 63], out += "==";
     } else if (in.size() - i == 2) {
-        const unsigned v = (static_cast<unsigned char>(in[i]) << 16) | (static_cast<unsigned char>(in[i + 1]) << 8);
+        const unsigned v =
+            (static_cast<unsigned char>(in[i]) << 16) | (static_cast<unsigned char>(in[i + 1]) << 8);
         out += a[v >> 18], out += a[(v >> 12) & 63], out += a[(v >> 6) & 63], out += '=';
     }
     return out;
@@ -58,7 +60,8 @@ inline std::string pngChunk(std::string_view type, std::string_view data) {
     putBe32(c, static_cast<std::uint32_t>(data.size()));
     std::string body = std::string(type) + std::string(data);
     c += body;
-    putBe32(c, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    putBe32(c, static_cast<std::uint32_t>(
+                   crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
     return c;
 }
 
@@ -95,9 +98,9 @@ inline std::string pvr(std::uint32_t w, std::uint32_t h, std::string_view rgba, 
 
 inline std::string ccz(std::string_view payload, std::uint32_t declaredLength) {
     std::string c = "CCZ!";
-    c += '\0', c += '\0';  // zlib
-    c += '\0', c += '\2';  // version 2
-    putBe32(c, 0);         // reserved
+    c += '\0', c += '\0'; // zlib
+    c += '\0', c += '\2'; // version 2
+    putBe32(c, 0);        // reserved
     putBe32(c, declaredLength);
     return c + deflate(payload);
 }

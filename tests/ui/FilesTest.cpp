@@ -17,7 +17,8 @@ namespace {
 
 std::vector<std::string> filesIn(const std::string& dir) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -46,7 +47,7 @@ TEST(FileUtils, SearchPathsComeFirstThenTheNameAsGiven) {
     EXPECT_EQ(fu->getFileData("map/city.tmx").value_or(""), "A");
     EXPECT_EQ(fu->getFileData("only-b.txt").value_or(""), "b");
     EXPECT_TRUE(fu->isFileExist(b.file("only-b.txt"))); // absolute
-    EXPECT_FALSE(fu->isFileExist("map")); // a folder is not a file
+    EXPECT_FALSE(fu->isFileExist("map"));               // a folder is not a file
     LogCapture log;
     EXPECT_EQ(fu->fullPathForFilename("nothing.png"), "");
     EXPECT_FALSE(fu->getFileData("nothing.png"));

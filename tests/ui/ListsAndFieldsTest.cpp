@@ -63,7 +63,8 @@ protected:
     void drag(Vec2 from, Vec2 to, int steps) {
         touches()->touchBegan(1, from);
         for (int i = 1; i <= steps; ++i) {
-            touches()->touchMoved(1, from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+            touches()->touchMoved(1,
+                                  from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
             frames(1);
         }
         touches()->touchEnded(1, to);
@@ -84,18 +85,21 @@ TEST_F(Tables, TopDownFillShowsTheFirstRowsAtTheTop) {
     auto shortList = TableView::create(&few, Size(360, 335));
     shortList->setVerticalFillOrder(TableView::VerticalFillOrder::TopDown);
     scene->addChild(shortList);
-    EXPECT_EQ(shortList->cellAtIndex(0)->convertToWorldSpace(Vec2(0, 80)), Vec2(0, 335)); // hangs from the top
+    EXPECT_EQ(shortList->cellAtIndex(0)->convertToWorldSpace(Vec2(0, 80)),
+              Vec2(0, 335)); // hangs from the top
 }
 
 TEST_F(Tables, ScrollingReusesCellsInsteadOfMakingNewOnes) {
     const int initial = rows.created;
-    for (int i = 1; i <= 15; ++i) table->setContentOffset(table->minContainerOffset() + Vec2(0, 80.f * i));
+    for (int i = 1; i <= 15; ++i)
+        table->setContentOffset(table->minContainerOffset() + Vec2(0, 80.f * i));
     EXPECT_EQ(shownRows(table.get()), (std::vector<unsigned>{15, 16, 17, 18, 19}));
     EXPECT_LE(rows.created, initial + 1);
     EXPECT_GT(rows.reused, 10);
     EXPECT_EQ(table->usedCellCount(), 5u);
     // Each shown cell holds its own row's content.
-    for (unsigned i : shownRows(table.get())) EXPECT_TRUE(table->cellAtIndex(i)->getChildByTag(static_cast<int>(i)));
+    for (unsigned i : shownRows(table.get()))
+        EXPECT_TRUE(table->cellAtIndex(i)->getChildByTag(static_cast<int>(i)));
 }
 
 TEST_F(Tables, ATapReportsItsCellAndADragDoesNot) {
@@ -154,7 +158,8 @@ class EditBoxes : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        box = EditBox::create(Size(197, 35), Scale9Sprite::createWithSpriteFrameName("mvtxt.png", Rect(5, 5, 20, 20)));
+        box = EditBox::create(Size(197, 35),
+                              Scale9Sprite::createWithSpriteFrameName("mvtxt.png", Rect(5, 5, 20, 20)));
         box->setFont("font", 18);
         box->setPlaceHolder("A");
         box->setPosition(225, 130);
@@ -185,7 +190,8 @@ TEST_F(EditBoxes, TheByteLimitCountsBytesAndCutsOnACodePoint) {
 TEST_F(EditBoxes, ControlCharactersAndBrokenBytesAreRefused) {
     box->setText("Sect");
     box->attachWithIME();
-    for (const char* bad : {"a\tb", "\x01", "x\x7f", "\xc2\x85", "\xff", "\xc3", "\xe0\x80\x80", "\xed\xa0\x80"}) {
+    for (const char* bad :
+         {"a\tb", "\x01", "x\x7f", "\xc2\x85", "\xff", "\xc3", "\xe0\x80\x80", "\xed\xa0\x80"}) {
         EXPECT_FALSE(box->insertText(bad)) << bad;
         EXPECT_EQ(box->getText(), "Sect") << bad;
     }

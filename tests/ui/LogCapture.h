@@ -25,7 +25,8 @@ public:
     }
     std::string joined() const {
         std::string all;
-        for (const auto& l : lines) all += l + "\n";
+        for (const auto& l : lines)
+            all += l + "\n";
         return all;
     }
 

@@ -30,9 +30,9 @@ TEST_F(TileMaps, LayersByNameWithGidsByColumnAndRowFromTheTop) {
     TMXLayer* dynamic = map->layerNamed("Dynamic");
     ASSERT_TRUE(dynamic);
     EXPECT_EQ(dynamic->getLayerSize(), Size(3, 2));
-    EXPECT_EQ(dynamic->tileGIDAt(1, 0), 1u);          // top row
-    EXPECT_EQ(dynamic->tileGIDAt(Vec2(2, 1)), 2u);    // bottom row
-    EXPECT_EQ(dynamic->tileGIDAt(5, 5), 0u);          // outside
+    EXPECT_EQ(dynamic->tileGIDAt(1, 0), 1u);            // top row
+    EXPECT_EQ(dynamic->tileGIDAt(Vec2(2, 1)), 2u);      // bottom row
+    EXPECT_EQ(dynamic->tileGIDAt(5, 5), 0u);            // outside
     EXPECT_EQ(dynamic->positionAt(1, 0), Vec2(90, 90)); // the top row's centre
     EXPECT_EQ(map->layerNamed("Nope"), nullptr);
 
@@ -77,7 +77,9 @@ protected:
         armature = Armature::create("zb01");
         ASSERT_TRUE(armature);
         armature->getAnimation()->setMovementEventCallFunc(
-            [this](Armature*, int type, const std::string& id) { events.push_back({type, id}); });
+            [this](Armature*, int type, const std::string& id) {
+                events.push_back({type, id});
+            });
         scene->addChild(armature);
     }
     void TearDown() override {
@@ -102,7 +104,8 @@ TEST_F(Armatures, ALoopingMovementReportsStartThenEachCycle) {
     EXPECT_EQ(events, (std::vector<Event>{{0, "stand"}, {2, "stand"}}));
     frames(40); // 1 s in all: five cycles, never a complete
     EXPECT_EQ(events.size(), 6u);
-    for (std::size_t i = 1; i < events.size(); ++i) EXPECT_EQ(events[i], (Event{2, "stand"}));
+    for (std::size_t i = 1; i < events.size(); ++i)
+        EXPECT_EQ(events[i], (Event{2, "stand"}));
     EXPECT_TRUE(armature->getAnimation()->isPlaying());
 }
 
@@ -151,7 +154,8 @@ TEST_F(Armatures, UnknownNamesAndMissingFramesAreLoggedNotFatal) {
     auto boom = Armature::create("boom");
     ASSERT_TRUE(boom);
     EXPECT_TRUE(boom->getDisplay()->isPlaceholder());
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"missing armature: zb99", "missing sprite frame: boom_1.png"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"missing armature: zb99", "missing sprite frame: boom_1.png"}));
 
     ArmatureDataManager::getInstance()->removeArmatureFileInfo("fx/boom.ExportJson");
     EXPECT_FALSE(ArmatureDataManager::getInstance()->getArmatureData("boom"));

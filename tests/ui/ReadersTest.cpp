@@ -93,10 +93,13 @@ TEST(PlistReader, RejectsDamageWithOneLine) {
         {"no frames", "<plist><dict><key>metadata</key><dict/></dict></plist>", false},
         {"not xml", "\x01\x02garbage", false},
         {"bad rect", R"(<plist><dict><key>frames</key><dict><key>a.png</key><dict>
-            <key>frame</key><string>{{1,2},{3}}</string></dict></dict></dict></plist>)", true},
+            <key>frame</key><string>{{1,2},{3}}</string></dict></dict></dict></plist>)",
+         true},
         {"negative size", R"(<plist><dict><key>frames</key><dict><key>a.png</key><dict>
-            <key>frame</key><string>{{1,2},{-3,4}}</string></dict></dict></dict></plist>)", true},
-        {"value not a dict", R"(<plist><dict><key>frames</key><dict><key>a.png</key><string/></dict></dict></plist>)", true},
+            <key>frame</key><string>{{1,2},{-3,4}}</string></dict></dict></dict></plist>)",
+         true},
+        {"value not a dict",
+         R"(<plist><dict><key>frames</key><dict><key>a.png</key><string/></dict></dict></plist>)", true},
     };
     for (const auto& c : cases) {
         LogCapture log;
@@ -112,17 +115,18 @@ TEST(PlistReader, RejectsDamageWithOneLine) {
 
 namespace {
 
-const char* kFont = "info face=\"Arial\" size=20 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 "
-                    "aa=1 padding=0,0,0,0 spacing=1,1\r\n"
-                    "common lineHeight=24 base=19 scaleW=256 scaleH=128 pages=1 packed=0\r\n"
-                    "page id=0 file=\"font 20.png\"\r\n"
-                    "chars count=4\r\n"
-                    "char id=65   x=0  y=0 width=12 height=14 xoffset=0 yoffset=5 xadvance=13 page=0 chnl=15\r\n"
-                    "char id=86   x=13 y=0 width=12 height=14 xoffset=-1 yoffset=5 xadvance=12 page=0 chnl=15\r\n"
-                    "char id=32   x=0  y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0 chnl=15\r\n"
-                    "char id=7863 x=30 y=0 width=11 height=18 xoffset=0 yoffset=1 xadvance=11 page=0 chnl=15\r\n"
-                    "kernings count=1\r\n"
-                    "kerning first=65 second=86 amount=-2\r\n";
+const char* kFont =
+    "info face=\"Arial\" size=20 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 "
+    "aa=1 padding=0,0,0,0 spacing=1,1\r\n"
+    "common lineHeight=24 base=19 scaleW=256 scaleH=128 pages=1 packed=0\r\n"
+    "page id=0 file=\"font 20.png\"\r\n"
+    "chars count=4\r\n"
+    "char id=65   x=0  y=0 width=12 height=14 xoffset=0 yoffset=5 xadvance=13 page=0 chnl=15\r\n"
+    "char id=86   x=13 y=0 width=12 height=14 xoffset=-1 yoffset=5 xadvance=12 page=0 chnl=15\r\n"
+    "char id=32   x=0  y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0 chnl=15\r\n"
+    "char id=7863 x=30 y=0 width=11 height=18 xoffset=0 yoffset=1 xadvance=11 page=0 chnl=15\r\n"
+    "kernings count=1\r\n"
+    "kerning first=65 second=86 amount=-2\r\n";
 
 } // namespace
 
@@ -153,7 +157,8 @@ TEST(FntReader, RejectsDamageWithOneLine) {
         {"no common", "page id=0 file=\"a.png\"\nchar id=65 x=0 y=0 width=1 height=1 xadvance=1\n"},
         {"bad number", std::string(kFont) + "char id=66 x=zz\n"},
         {"unterminated quote", "common lineHeight=10\npage id=0 file=\"a.png\n"},
-        {"glyph on missing page", "common lineHeight=10\npage id=0 file=\"a.png\"\nchar id=65 page=3 xadvance=1\n"},
+        {"glyph on missing page",
+         "common lineHeight=10\npage id=0 file=\"a.png\"\nchar id=65 page=3 xadvance=1\n"},
         {"huge id", "common lineHeight=10\npage id=0 file=\"a.png\"\nchar id=99999999999 xadvance=1\n"},
         {"binary", std::string("BMF\x03\x01\x00\x00", 7)},
     };
@@ -173,7 +178,8 @@ const std::vector<std::uint32_t> kStripped = {1, 2, 0, 3, 4, 5};
 
 std::string gidBytes() {
     std::string bytes;
-    for (auto g : kGids) testenc::putLe32(bytes, g);
+    for (auto g : kGids)
+        testenc::putLe32(bytes, g);
     return bytes;
 }
 
@@ -200,7 +206,8 @@ std::string tmxWith(const std::string& dataElement, const std::string& layerAttr
 
 TEST(TmxReader, EveryEncodingGivesTheGidsInTileOrder) {
     std::string xmlTiles = "<data>";
-    for (auto g : kGids) xmlTiles += "<tile gid=\"" + std::to_string(g) + "\"/>";
+    for (auto g : kGids)
+        xmlTiles += "<tile gid=\"" + std::to_string(g) + "\"/>";
     xmlTiles += "</data>";
     const struct {
         const char* encoding;
@@ -252,7 +259,8 @@ TEST(TmxReader, RejectsDamageWithOneLine) {
                                     testenc::base64(testenc::deflate(gidBytes(), 31)) + "</data>")},
         {"bad base64", tmxWith("<data encoding=\"base64\">AAAA*AAA</data>")},
         {"zstd", tmxWith("<data encoding=\"base64\" compression=\"zstd\">AAAA</data>")},
-        {"isometric", "<map orientation=\"isometric\" width=\"1\" height=\"1\" tilewidth=\"1\" tileheight=\"1\"/>"},
+        {"isometric",
+         "<map orientation=\"isometric\" width=\"1\" height=\"1\" tilewidth=\"1\" tileheight=\"1\"/>"},
         {"no size", "<map orientation=\"orthogonal\"/>"},
         {"huge layer", tmxWith("<data encoding=\"csv\">1</data>", " width=\"65536\" height=\"65536\"")},
         {"bad visibility", tmxWith("<data encoding=\"csv\">1,2,3,4,5,6</data>", " visible=\"maybe\"")},
@@ -282,12 +290,13 @@ TEST(ArmatureReader, JsonAndXmlReadOntoTheSameShape) {
     EXPECT_TRUE(json->movements[0].loop);
     EXPECT_EQ(json->movements[0].frames.size(), 2u);
 
-    const auto xml = parseArmatureFile(R"(<armature name="zb01" width="96" height="110" anchorX="0.5" anchorY="0">
+    const auto xml =
+        parseArmatureFile(R"(<armature name="zb01" width="96" height="110" anchorX="0.5" anchorY="0">
         <movement name="stand" loop="1" fps="8"><frame name="zb01_0_1.png"/><frame name="zb01_0_2.png"/></movement>
         <movement name="walk" loop="1" fps="10"><frame name="zb01_1_1.png"/></movement>
         <movement name="attack" loop="0" fps="12"><frame name="zb01_4_1.png"/></movement>
         </armature>)",
-                                       "player/monster/zb01.xml");
+                          "player/monster/zb01.xml");
     ASSERT_TRUE(xml) << log.joined();
     EXPECT_EQ(xml->name, "zb01");
     ASSERT_EQ(xml->movements.size(), 3u);
@@ -364,8 +373,8 @@ TEST(ImageDecoder, PngDecodesAndReportsItsSize) {
     EXPECT_EQ(image->rgba, expected);
 
     // A palette picture with a transparent entry.
-    const std::string pal = testenc::png(2, 1, 3, std::string("\0\0\1", 3), std::string("\xff\0\0\0\0\xff", 6),
-                                         std::string("\x80", 1));
+    const std::string pal = testenc::png(2, 1, 3, std::string("\0\0\1", 3),
+                                         std::string("\xff\0\0\0\0\xff", 6), std::string("\x80", 1));
     const auto paletted = decodeImage(pal, "p.png");
     ASSERT_TRUE(paletted) << log.joined();
     EXPECT_EQ(paletted->rgba, (std::vector<std::uint8_t>{255, 0, 0, 0x80, 0, 0, 255, 255}));
@@ -375,7 +384,8 @@ TEST(ImageDecoder, PngDecodesAndReportsItsSize) {
 TEST(ImageDecoder, PvrCczDecodesAndReportsItsSizeWithoutInflatingPixels) {
     LogCapture log;
     std::string rgba;
-    for (int i = 0; i < 3 * 2 * 4; ++i) rgba += static_cast<char>(i);
+    for (int i = 0; i < 3 * 2 * 4; ++i)
+        rgba += static_cast<char>(i);
     const std::string file = testenc::ccz(testenc::pvr(3, 2, rgba), 52 + 24);
     const auto info = readImageInfo(file, "zb01.pvr.ccz");
     ASSERT_TRUE(info) << log.joined();
@@ -415,7 +425,8 @@ TEST(ImageDecoder, RejectsDamageWithOneLine) {
         {"png cut", testenc::png(2, 2, 6, rgbaScanlines()).substr(0, 45)},
         {"png rows short", testenc::png(2, 3, 6, rgbaScanlines())},
         {"png bad filter", testenc::png(2, 1, 6, std::string("\x07", 1) + std::string(8, '\0'))},
-        {"png index past palette", testenc::png(2, 1, 3, std::string("\0\0\5", 3), std::string("\xff\0\0", 3))},
+        {"png index past palette",
+         testenc::png(2, 1, 3, std::string("\0\0\5", 3), std::string("\xff\0\0", 3))},
         {"png palette missing", testenc::png(1, 1, 3, std::string("\0\0", 2))},
     };
     for (const auto& c : cases) {

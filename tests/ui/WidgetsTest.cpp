@@ -2,9 +2,9 @@
 
 #include "UiFixture.h"
 
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Layer.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/ui/Animate.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Menu.h"
@@ -132,7 +132,8 @@ using Animations = UiTest;
 TEST_F(Animations, FramesChangeOnTimeAndTheEndCallbackRunsOnce) {
     auto s = Sprite::createWithSpriteFrameName("run1.png");
     scene->addChild(s);
-    auto animation = Animation::createWithSpriteFrameNames({"run1.png", "run2.png", "run3.png", "run4.png"}, 0.12f);
+    auto animation =
+        Animation::createWithSpriteFrameNames({"run1.png", "run2.png", "run3.png", "run4.png"}, 0.12f);
     int ended = 0;
     s->runAction(Sequence::create({Animate::create(animation), CallFunc::create([&] { ++ended; })}));
     std::vector<std::string> seen;
@@ -161,11 +162,13 @@ TEST_F(Labels, ContentSizeComesFromAdvancesKerningAndLines) {
     } cases[] = {
         {"", Size(0, 24)},
         {"A", Size(13, 24)},
-        {"AV", Size(13 - 2 + 12, 24)},     // kerning between A and V
-        {"VA", Size(12 + 13, 24)},         // no pair that way round
-        {"A V", Size(13 + 5 + 12, 24)},    // the space breaks the pair
-        {"\xe1\xba\xb7" "A", Size(24, 24)}, // UTF-8: U+1EB7 is one letter
-        {"AV\nA", Size(23, 48)},           // the widest line, two line heights
+        {"AV", Size(13 - 2 + 12, 24)},  // kerning between A and V
+        {"VA", Size(12 + 13, 24)},      // no pair that way round
+        {"A V", Size(13 + 5 + 12, 24)}, // the space breaks the pair
+        {"\xe1\xba\xb7"
+         "A",
+         Size(24, 24)},          // UTF-8: U+1EB7 is one letter
+        {"AV\nA", Size(23, 48)}, // the widest line, two line heights
     };
     for (const auto& c : cases) {
         auto label = LabelBMFont::create(c.text, "font.fnt");
@@ -235,9 +238,9 @@ public:
 };
 
 RefPtr<MenuItemSprite> button(std::function<void(Ref*)> fn, bool withDisabled = true) {
-    return MenuItemSprite::create(Sprite::createWithSpriteFrameName("btnormal.png"),
-                                  Sprite::createWithSpriteFrameName("btnormal.png"),
-                                  withDisabled ? Sprite::createWithSpriteFrameName("icon.png") : nullptr, std::move(fn));
+    return MenuItemSprite::create(
+        Sprite::createWithSpriteFrameName("btnormal.png"), Sprite::createWithSpriteFrameName("btnormal.png"),
+        withDisabled ? Sprite::createWithSpriteFrameName("icon.png") : nullptr, std::move(fn));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The bridge against a real Java VM: small Java classes with the application's class and method
 // names count their calls. Built only when a JDK is found; otherwise the suite reports a skip.
 
-#include "game/platform/InterfaceJNI.h"
 #include "game/platform/HostRequests.h"
+#include "game/platform/InterfaceJNI.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +24,18 @@ struct BridgeCall {
 
 const std::vector<BridgeCall>& bridgeCalls() {
     static const std::vector<BridgeCall> calls = {
-        {"addInterstitialAd", &InterfaceJNI::addInterstitialAd, "com/tuma/tumarendaso/tumarendaso", "addInterstitialAdCalls"},
+        {"addInterstitialAd", &InterfaceJNI::addInterstitialAd, "com/tuma/tumarendaso/tumarendaso",
+         "addInterstitialAdCalls"},
         {"checkPack", &InterfaceJNI::checkPack, "qk/util/gameout/DialogExit", "cancelClickCalls"},
         {"checkPack2", &InterfaceJNI::checkPack2, "qk/util/gameout/LoadExit", "cancelClickCalls"},
-        {"showInterstitialAd", &InterfaceJNI::showInterstitialAd, "com/tuma/tumarendaso/tumarendaso", "showInterstitialAdCalls"},
+        {"showInterstitialAd", &InterfaceJNI::showInterstitialAd, "com/tuma/tumarendaso/tumarendaso",
+         "showInterstitialAdCalls"},
         {"addAds", &InterfaceJNI::addAds, "com/tuma/tumarendaso/tumarendaso", "addAdsCalls"},
         {"addAds2", &InterfaceJNI::addAds2, "com/tuma/tumarendaso/tumarendaso", "addAds2Calls"},
         {"removeAds", &InterfaceJNI::removeAds, "com/tuma/tumarendaso/tumarendaso", "removeAdsCalls"},
         {"postRate", &InterfaceJNI::postRate, "com/tuma/tumarendaso/tumarendaso", "postRaCalls"},
-        {"postMessageToFB", &InterfaceJNI::postMessageToFB, "com/tuma/tumarendaso/tumarendaso", "postMessageToFBCalls"},
+        {"postMessageToFB", &InterfaceJNI::postMessageToFB, "com/tuma/tumarendaso/tumarendaso",
+         "postMessageToFBCalls"},
         {"exitGame", &InterfaceJNI::exitGame, "com/tuma/tumarendaso/tumarendaso", "addExitCalls"},
     };
     return calls;
@@ -50,14 +53,12 @@ protected:
         args.options = options;
         args.ignoreUnrecognized = JNI_FALSE;
         JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&vm_, reinterpret_cast<void**>(&env), &args) != JNI_OK)
-            vm_ = nullptr;
+        if (JNI_CreateJavaVM(&vm_, reinterpret_cast<void**>(&env), &args) != JNI_OK) vm_ = nullptr;
     }
 
     static void TearDownTestSuite() {
         InterfaceJNI::setJavaVM(nullptr);
-        if (vm_ != nullptr)
-            vm_->DestroyJavaVM();
+        if (vm_ != nullptr) vm_->DestroyJavaVM();
         vm_ = nullptr;
     }
 
@@ -127,7 +128,8 @@ TEST_F(JvmBridgeTest, AThreadThatWasNotAttachedIsAttachedForTheCallAndDetachedAf
         EXPECT_FALSE(attachedAfter) << bridgeCalls()[i].operation << " left its thread attached";
         for (std::size_t j = 0; j < after.size(); ++j)
             EXPECT_EQ(after[j] - before[j], i == j ? 1 : 0)
-                << bridgeCalls()[i].operation << " from a thread changed the counter of " << bridgeCalls()[j].operation;
+                << bridgeCalls()[i].operation << " from a thread changed the counter of "
+                << bridgeCalls()[j].operation;
     }
 }
 
@@ -166,6 +168,8 @@ TEST_F(JvmBridgeTest, MissingClassesMethodsAndJavaExceptionsLeaveNoPendingExcept
 
 #else
 
-TEST(JvmBridgeTest, NeedsAJdk) { GTEST_SKIP() << "no JDK found at configure time"; }
+TEST(JvmBridgeTest, NeedsAJdk) {
+    GTEST_SKIP() << "no JDK found at configure time";
+}
 
 #endif

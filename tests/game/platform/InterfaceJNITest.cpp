@@ -43,10 +43,14 @@ TEST_F(DesktopBridgeTest, EveryCallIsLoggedAtDebugLevelAndOnlyExitGameAsksToQuit
         void (*call)();
     };
     const Case cases[] = {
-        {"addInterstitialAd", &InterfaceJNI::addInterstitialAd}, {"checkPack", &InterfaceJNI::checkPack},
-        {"checkPack2", &InterfaceJNI::checkPack2},           {"showInterstitialAd", &InterfaceJNI::showInterstitialAd},
-        {"addAds", &InterfaceJNI::addAds},                   {"addAds2", &InterfaceJNI::addAds2},
-        {"removeAds", &InterfaceJNI::removeAds},             {"postRate", &InterfaceJNI::postRate},
+        {"addInterstitialAd", &InterfaceJNI::addInterstitialAd},
+        {"checkPack", &InterfaceJNI::checkPack},
+        {"checkPack2", &InterfaceJNI::checkPack2},
+        {"showInterstitialAd", &InterfaceJNI::showInterstitialAd},
+        {"addAds", &InterfaceJNI::addAds},
+        {"addAds2", &InterfaceJNI::addAds2},
+        {"removeAds", &InterfaceJNI::removeAds},
+        {"postRate", &InterfaceJNI::postRate},
         {"postMessageToFB", &InterfaceJNI::postMessageToFB},
     };
     for (const Case& c : cases) {

@@ -12,10 +12,10 @@
 #include "game/shell/menu.h"
 #include "game/shell/selectok.h"
 
+#include "ScreensFixture.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
-#include "ScreensFixture.h"
 
 class ControlFlow : public ScreensFixture {
 protected:
@@ -69,7 +69,9 @@ TEST_F(ControlFlow, ASecondDialogReplacesTheFirst) {
     EXPECT_EQ(dialogs, 1);
     auto* shown = control->getScreen<dialog>(GameControl::kDialogTag);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->getChildByTag(dialog::kPanelTag)->getChildByTag<engine::LabelBMFont>(dialog::kLine1Tag)->getString(),
+    EXPECT_EQ(shown->getChildByTag(dialog::kPanelTag)
+                  ->getChildByTag<engine::LabelBMFont>(dialog::kLine1Tag)
+                  ->getString(),
               "two");
 
     shown->menuCloseCallback();
@@ -127,10 +129,15 @@ TEST_F(ControlFlow, ASecondLaunchShowsTheFoundedSlotWithItsLevel) {
     ASSERT_NE(slots, nullptr);
     auto* image = dynamic_cast<engine::Sprite*>(slots->getSlotButton(1)->getNormalImage());
     EXPECT_EQ(image->getFrameName(), "btselect.png");
-    EXPECT_EQ(slots->getSlotButton(1)->getChildByTag<engine::LabelBMFont>(selectok::kSlotLevelTag)->getString(), "Lv.4");
-    EXPECT_EQ(slots->getSlotButton(1)->getChildByTag<engine::LabelBMFont>(selectok::kSlotNameTag)->getString(),
-              control->getText(42));
-    EXPECT_EQ(slots->getSlotButton(2)->getChildByTag<engine::LabelBMFont>(selectok::kSlotLevelTag)->getString(), "");
+    EXPECT_EQ(
+        slots->getSlotButton(1)->getChildByTag<engine::LabelBMFont>(selectok::kSlotLevelTag)->getString(),
+        "Lv.4");
+    EXPECT_EQ(
+        slots->getSlotButton(1)->getChildByTag<engine::LabelBMFont>(selectok::kSlotNameTag)->getString(),
+        control->getText(42));
+    EXPECT_EQ(
+        slots->getSlotButton(2)->getChildByTag<engine::LabelBMFont>(selectok::kSlotLevelTag)->getString(),
+        "");
 }
 
 TEST_F(ControlFlow, ALoadedSlotGetsTheBonusesOfItsActiveVipPackBack) {
@@ -142,7 +149,8 @@ TEST_F(ControlFlow, ALoadedSlotGetsTheBonusesOfItsActiveVipPackBack) {
     ASSERT_TRUE(control->getPlayer()->slotLoaded);
     // A pack bought in this run: the slot's VIP file marks it taken.
     PlayerClass* p = control->getPlayer();
-    GameFiles::loadOrCreate(GameFiles::slotFileName(GameFiles::kVipSave, p->monphai->id), GameFiles::kVipFile);
+    GameFiles::loadOrCreate(GameFiles::slotFileName(GameFiles::kVipSave, p->monphai->id),
+                            GameFiles::kVipFile);
     ASSERT_TRUE(GameFiles::saveVipOf(p->monphai->id, 2));
     ASSERT_TRUE(openvip::restoreBonuses(*p));
     const int cut = p->growTimeCut;
@@ -159,4 +167,3 @@ TEST_F(ControlFlow, ALoadedSlotGetsTheBonusesOfItsActiveVipPackBack) {
     EXPECT_EQ(control->getPlayer()->growTimeCut, cut);
     EXPECT_GT(cut, 0);
 }
-

@@ -8,7 +8,9 @@ namespace {
 
 constexpr unsigned kNow = 1'700'000'000u;
 
-int getExp(int lv) { return 100 * lv + 50 * (lv / 3); }
+int getExp(int lv) {
+    return 100 * lv + 50 * (lv / 3);
+}
 
 struct Rival {
     pugi::xml_document doc;
@@ -34,7 +36,8 @@ loading::RivalContext context(int loginCount, float r = 0.5f) {
 }
 
 std::string rivalAt(unsigned minutesAgo) {
-    return "id=\"4\" name=\"x\" type=\"2\" lv=\"50\" exp=\"60000\" win=\"100\" lost=\"40\" play=\"10\" date=\"" +
+    return "id=\"4\" name=\"x\" type=\"2\" lv=\"50\" exp=\"60000\" win=\"100\" lost=\"40\" play=\"10\" "
+           "date=\"" +
            std::to_string(kNow - minutesAgo * 60u) + "\"";
 }
 
@@ -105,7 +108,8 @@ TEST(RivalGrowth, FirstLaunchDrawsKindHandleLevelAndRecord) {
     // type int(3 r) with 0 read as 3; lv int(20 r + 45); win int(20 r + 30); lost int(15 r + 25).
     for (const Case& c : {Case{0.1f, 3, 47, 32, 26}, Case{0.5f, 1, 55, 40, 32}, Case{0.99f, 2, 64, 49, 39}}) {
         SCOPED_TRACE(c.r);
-        Rival rival("id=\"7\" name=\"\" type=\"0\" lv=\"0\" exp=\"0\" win=\"0\" lost=\"0\" play=\"0\" date=\"0\"");
+        Rival rival(
+            "id=\"7\" name=\"\" type=\"0\" lv=\"0\" exp=\"0\" win=\"0\" lost=\"0\" play=\"0\" date=\"0\"");
         loading::updateRival(rival.row, context(1, c.r));
         EXPECT_EQ(rival.get("type"), c.type);
         EXPECT_STREQ(rival.row.attribute("name").as_string(), names.getNameForKey(7));

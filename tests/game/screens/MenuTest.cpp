@@ -2,13 +2,13 @@
 
 #include "game/shell/menu.h"
 
+#include "ScreensFixture.h"
 #include "engine/ui/Armature.h"
 #include "engine/ui/ArmatureDataManager.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
 #include "game/shell/loading.h"
-#include "ScreensFixture.h"
 
 namespace {
 std::string frameOf(engine::MenuItemSprite* item) {

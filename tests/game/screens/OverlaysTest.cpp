@@ -5,9 +5,9 @@
 #include "game/shell/exitgo.h"
 #include "game/shell/selectok.h"
 
+#include "ScreensFixture.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Menu.h"
-#include "ScreensFixture.h"
 
 class Overlays : public ScreensFixture {
 protected:
@@ -97,7 +97,8 @@ TEST_F(Overlays, DoorShutsThenShowsEachStepOfAnyLengthAndRemovesItself) {
         advance(0.3 * total);
         ASSERT_EQ(shown.size(), static_cast<std::size_t>(total));
         for (int step = 1; step <= total; ++step) {
-            EXPECT_FLOAT_EQ(shown[static_cast<std::size_t>(step - 1)], static_cast<float>(step) / static_cast<float>(total));
+            EXPECT_FLOAT_EQ(shown[static_cast<std::size_t>(step - 1)],
+                            static_cast<float>(step) / static_cast<float>(total));
             EXPECT_TRUE(control.called("loadOkDoor " + std::to_string(step)));
         }
         EXPECT_NE(d->getParent(), nullptr);

@@ -35,8 +35,7 @@ public:
     int getExp(int lv) override { return 100 * lv + 50 * (lv / 3); }
     engine::Vec2 getPointScale(engine::Vec2 p) override { return p; }
     void openSound(const std::string& path) override {
-        if (player_.soundOn)
-            engine::Audio::get().playEffect(path, false);
+        if (player_.soundOn) engine::Audio::get().playEffect(path, false);
     }
     void saveMonphai(const std::vector<engine::RefPtr<MPObject>>&) override {
         calls.push_back("saveMonphai");
@@ -57,47 +56,47 @@ public:
         calls.push_back("saveMap");
         GameFiles::saveMap(player_, plots);
     }
-    void changeModel(int id, int arg) override { calls.push_back("changeModel " + std::to_string(id) + " " + std::to_string(arg)); }
+    void changeModel(int id, int arg) override {
+        calls.push_back("changeModel " + std::to_string(id) + " " + std::to_string(arg));
+    }
     void removeModel(int id, bool keep, bool back) override {
-        calls.push_back("removeModel " + std::to_string(id) + " " + std::to_string(keep) + " " + std::to_string(back));
-        if (onRemove)
-            onRemove(id);
+        calls.push_back("removeModel " + std::to_string(id) + " " + std::to_string(keep) + " " +
+                        std::to_string(back));
+        if (onRemove) onRemove(id);
     }
     void sendModel(int code) override { calls.push_back("sendModel " + std::to_string(code)); }
     std::string getText(int id) override {
-        return id >= 0 && static_cast<std::size_t>(id) < player_.textList.size() ? player_.textList[static_cast<std::size_t>(id)]
-                                                                                 : std::string();
+        return id >= 0 && static_cast<std::size_t>(id) < player_.textList.size()
+                   ? player_.textList[static_cast<std::size_t>(id)]
+                   : std::string();
     }
     void openDialog(int, const std::string&, const std::string&) override { calls.push_back("openDialog"); }
     void closeDialog() override {
         calls.push_back("closeDialog");
-        if (onCloseDialog)
-            onCloseDialog();
+        if (onCloseDialog) onCloseDialog();
     }
     void openExit() override { calls.push_back("openExit"); }
     void closeExit() override {
         calls.push_back("closeExit");
-        if (onCloseExit)
-            onCloseExit();
+        if (onCloseExit) onCloseExit();
     }
     void openDoor() override { calls.push_back("openDoor"); }
     void okDoor() override {
         calls.push_back("okDoor");
-        if (onOkDoor)
-            onOkDoor();
+        if (onOkDoor) onOkDoor();
     }
-    void loadDoor(int step, int total) override { calls.push_back("loadDoor " + std::to_string(step) + " " + std::to_string(total)); }
+    void loadDoor(int step, int total) override {
+        calls.push_back("loadDoor " + std::to_string(step) + " " + std::to_string(total));
+    }
     void loadOkDoor(int step) override {
         calls.push_back("loadOkDoor " + std::to_string(step));
-        if (onLoadOkDoor)
-            onLoadOkDoor(step);
+        if (onLoadOkDoor) onLoadOkDoor(step);
     }
     void closeDoor() override { calls.push_back("closeDoor"); }
 
     bool called(const std::string& call) const {
         for (const auto& c : calls)
-            if (c == call)
-                return true;
+            if (c == call) return true;
         return false;
     }
 
@@ -152,12 +151,12 @@ protected:
     // The texts and the three sects, as loading leaves them.
     void loadTextsAndSects() {
         player.textList = GameFiles::readTexts(GameFiles::loadContent(GameFiles::kTextFile));
-        player.monphaiList = GameFiles::readMonphai(GameFiles::loadOrCreate(GameFiles::kSectSave, GameFiles::kSectFile));
+        player.monphaiList =
+            GameFiles::readMonphai(GameFiles::loadOrCreate(GameFiles::kSectSave, GameFiles::kSectFile));
     }
 
     // The screen made as the controller makes it, then added to the running scene.
-    template <class T>
-    engine::RefPtr<T> open(int tag) {
+    template <class T> engine::RefPtr<T> open(int tag) {
         engine::RefPtr<T> screen = T::create();
         EXPECT_TRUE(screen);
         screen->setTag(tag);

@@ -2,11 +2,11 @@
 
 #include "game/shell/selectok.h"
 
+#include "ScreensFixture.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
-#include "ScreensFixture.h"
 
 #include <set>
 
@@ -134,7 +134,9 @@ TEST_F(SelectokScreen, FoundingDrawsTheTypeAndWritesTheStartingKit) {
 TEST_F(SelectokScreen, ChoosingAnEmptySlotFoundsItThenLoadsBehindTheMessage) {
     auto screen = open<selectok>(2);
     const std::string loadingText = control.getText(15);
-    auto message = [&] { return screen->getChildByTag<engine::LabelBMFont>(selectok::kMessageTag)->getString(); };
+    auto message = [&] {
+        return screen->getChildByTag<engine::LabelBMFont>(selectok::kMessageTag)->getString();
+    };
 
     screen->menuHero1Callback();
     EXPECT_FALSE(screen->isEnable());

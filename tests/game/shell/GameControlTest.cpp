@@ -75,7 +75,8 @@ TEST_F(ControllerTest, TouchesAreScaledToDesignCoordinates) {
 
 TEST_F(ControllerTest, ExperienceCurve) {
     GameControl* control = startGame();
-    const std::pair<int, int> cases[] = {{0, 0}, {1, 100}, {2, 200}, {3, 350}, {5, 550}, {6, 700}, {10, 1150}};
+    const std::pair<int, int> cases[] = {{0, 0},   {1, 100}, {2, 200},  {3, 350},
+                                         {5, 550}, {6, 700}, {10, 1150}};
     for (auto [lv, exp] : cases)
         EXPECT_EQ(control->getExp(lv), exp) << "lv " << lv;
 }
@@ -83,10 +84,11 @@ TEST_F(ControllerTest, ExperienceCurve) {
 TEST_F(ControllerTest, BeginningAScreenSetsItUpInOrderBeforeAddingIt) {
     GameControl* control = startGame();
     EXPECT_EQ(control->getCurrentModel(), GameControl::kLoading);
-    engine::RefPtr<FakeScreen> screen = control->beginScreen<FakeScreen>(GameControl::kHero, 0, [&](FakeScreen& s) {
-        EXPECT_EQ(s.getPlayer(), control->getPlayer()); // after setPlayer, before it is added
-        EXPECT_EQ(s.getParent(), nullptr);
-    });
+    engine::RefPtr<FakeScreen> screen =
+        control->beginScreen<FakeScreen>(GameControl::kHero, 0, [&](FakeScreen& s) {
+            EXPECT_EQ(s.getPlayer(), control->getPlayer()); // after setPlayer, before it is added
+            EXPECT_EQ(s.getParent(), nullptr);
+        });
     ASSERT_TRUE(screen);
     EXPECT_EQ(control->getCurrentModel(), GameControl::kHero);
     EXPECT_EQ(screen->tagAtSetPlayer, GameControl::kHero);
@@ -125,21 +127,21 @@ TEST_F(ControllerTest, RemovingAScreenHandsTheCityBackOnlyForPopups) {
         bool cityEnabled;
     };
     const Case cases[] = {
-        {5, false, true, GameControl::kCity, true},   // a pop-up closing normally
-        {5, true, true, GameControl::kCity, false},   // keeps the city disabled (a screen follows)
-        {4, true, false, -1, false},                  // menubt opening another pop-up
+        {5, false, true, GameControl::kCity, true}, // a pop-up closing normally
+        {5, true, true, GameControl::kCity, false}, // keeps the city disabled (a screen follows)
+        {4, true, false, -1, false},                // menubt opening another pop-up
         {15, false, false, -1, true},
-        {28, false, true, GameControl::kCity, true},  // the top of the pop-up range
+        {28, false, true, GameControl::kCity, true}, // the top of the pop-up range
         {29, false, true, -1, false},
-        {30, false, true, -1, false},                 // full-screen ids only lose their child
+        {30, false, true, -1, false}, // full-screen ids only lose their child
         {40, false, true, -1, false},
         {0, false, true, -1, false},
         {1, false, true, -1, false},
         {2, false, true, -1, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "removeModel(" << c.id << ", " << c.keepCityDisabled << ", "
-                                        << c.backToCity << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "removeModel(" << c.id << ", " << c.keepCityDisabled << ", " << c.backToCity << ")");
         GameControl* control = startGame();
         engine::RefPtr<FakeScreen> city = control->beginScreen<FakeScreen>(GameControl::kCity);
         city->setEnable(false);

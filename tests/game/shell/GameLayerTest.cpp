@@ -22,8 +22,7 @@ public:
         return popup->init() ? popup : nullptr;
     }
     bool init() override {
-        if (!GameLayer::init())
-            return false;
+        if (!GameLayer::init()) return false;
         buildPopupFrame("bgform.png", "Title", {155.f, 410.f});
         addPopupGlow({155.f, 245.f});
         return true;
@@ -34,8 +33,7 @@ public:
     }
     void menuCloseCallback() { closePopup(); }
     void keyBackClicked() override {
-        if (enabled_)
-            menuCloseCallback();
+        if (enabled_) menuCloseCallback();
     }
 };
 
@@ -155,7 +153,8 @@ protected:
         engine::Director::getInstance()->runWithScene(scene_);
         for (int i = 1; i <= 3; ++i) {
             frames_.push_back(engine::SpriteFrame::create(nullptr, {{0.f, 0.f}, {10.f, 10.f}}));
-            engine::SpriteFrameCache::getInstance()->addSpriteFrame(frames_.back(), "run" + std::to_string(i) + ".png");
+            engine::SpriteFrameCache::getInstance()->addSpriteFrame(frames_.back(),
+                                                                    "run" + std::to_string(i) + ".png");
         }
         sprite_ = engine::Sprite::create();
         control_->addChild(sprite_);

@@ -67,8 +67,7 @@ protected:
         engine::Director::getInstance()->setWinSize(window);
         scene_ = GameScene::scene();
         GameControl* control = scene_ ? scene_->getChildByTag<GameControl>(0) : nullptr;
-        if (control != nullptr)
-            control->removeAllChildrenWithCleanup(true);
+        if (control != nullptr) control->removeAllChildrenWithCleanup(true);
         return control;
     }
 
