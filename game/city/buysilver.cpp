@@ -13,12 +13,12 @@
 #include "game/heroes/ListHelpers.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
+#include "game/shell/ScreenIds.h"
 
 namespace {
 
 constexpr const char* kClick = "sound/click.ogg";
 constexpr const char* kTitle = "Mua lúa";
-constexpr int kSilverScreen = 12;
 
 // Text ids.
 constexpr int kBuyText = 35;
@@ -206,13 +206,13 @@ void buysilver::menuNap1Callback() {
     sect->gold += goldOf(choice_);
     if (sect->money < cost && buyItem_ != nullptr) buyItem_->setEnabled(false);
     delegate_->saveMonphai(player_->monphaiList);
-    delegate_->sendModel(1);
+    delegate_->sendModel(refresh::kMoneyGold);
     if (sect->gold >= kGoldLimit) {
         showMessage(kLimitText);
         if (buyItem_ != nullptr) buyItem_->setEnabled(false);
     }
     delegate_->openDialog(1, delegate_->getText(kBoughtText), "");
-    delegate_->removeModel(kSilverScreen, true, true);
+    delegate_->removeModel(screen::kSilver, true, true);
 }
 
 // --- closing ------------------------------------------------------------------------------------
@@ -229,5 +229,5 @@ void buysilver::closefinish(engine::Node* node) {
     if (node != nullptr) node->stopAllActions();
     InterfaceJNI::removeAds();
     engine::RefPtr<buysilver> keep(this);
-    if (delegate_ != nullptr) delegate_->removeModel(kSilverScreen, false, true);
+    if (delegate_ != nullptr) delegate_->removeModel(screen::kSilver, false, true);
 }

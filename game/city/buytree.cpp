@@ -14,6 +14,7 @@
 #include "game/heroes/ListHelpers.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
+#include "game/shell/ScreenIds.h"
 
 namespace {
 
@@ -28,8 +29,6 @@ constexpr int kPriceText = 5;
 constexpr int kFirstNameText = 70;
 constexpr int kLevelText = 77;
 constexpr int kBuyText = 78;
-
-constexpr int kTreeScreen = 15;
 
 engine::RefPtr<engine::MenuItemSprite> makeItem(const char* frame, const char* disabled,
                                                 std::function<void()> action) {
@@ -223,12 +222,12 @@ void buytree::menuBuy1Callback() {
     delegate_->openSound(kClick);
     sect->gold -= entry->price;
     player_->selectId = static_cast<int>(entry->id);
-    delegate_->sendModel(1);
-    delegate_->sendModel(10);
+    delegate_->sendModel(refresh::kMoneyGold);
+    delegate_->sendModel(refresh::kPlantTree);
     delegate_->saveMap(player_->mapList);
     delegate_->saveMonphai(player_->monphaiList);
     if (buyItem_ != nullptr) buyItem_->setEnabled(false);
-    delegate_->removeModel(kTreeScreen, false, true);
+    delegate_->removeModel(screen::kTree, false, true);
 }
 
 void buytree::menuCloseCallback() {

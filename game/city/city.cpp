@@ -25,6 +25,7 @@
 #include "game/platform/InterfaceJNI.h"
 #include "game/platform/Seams.h"
 #include "game/shell/GameplayLayerDelegate.h"
+#include "game/shell/ScreenIds.h"
 #include "game/shell/menu.h"
 
 namespace {
@@ -346,19 +347,19 @@ void city::setEnable(bool on) {
 void city::setModel(int code) {
     if (player_ == nullptr || player_->monphai == nullptr || !run_) return;
     switch (code) {
-    case 1:
+    case refresh::kMoneyGold:
         showMoney();
         break;
-    case 3:
+    case refresh::kLevelExp:
         showLevel();
         break;
-    case 10:
+    case refresh::kPlantTree:
         plantTree();
         break;
-    case 20:
+    case refresh::kHeroLives:
         livesBought();
         break;
-    case 21:
+    case refresh::kHeroSummoned:
         heroSummoned();
         break;
     default:
@@ -370,8 +371,8 @@ void city::closeComplete() {
     if (delegate_ == nullptr) return;
     // Removing the city destroys it: keep it alive until this call returns.
     engine::ScopedRetain keep(this);
-    delegate_->changeModel(1, 0);
-    delegate_->removeModel(3, false, true);
+    delegate_->changeModel(screen::kMenu, 0);
+    delegate_->removeModel(screen::kCity, false, true);
 }
 
 std::string city::getText(int id) {
@@ -390,7 +391,7 @@ void city::actionDelegate(int kind, int value) {
     case 0:
         setEnable(false);
         click();
-        delegate_->changeModel(5, value);
+        delegate_->changeModel(screen::kHero, value);
         break;
     case MapClass::kTapPlot:
         tapClaimed_ = true;
@@ -412,15 +413,16 @@ void city::openBuilding(int kind) {
     case kSummonKind:
         setEnable(false);
         if (player_->heroList.size() > static_cast<std::size_t>(static_cast<unsigned>(sect->countopen + 2)))
-            delegate_->changeModel(6, 0);
+            delegate_->changeModel(screen::kOpenHero, 0);
         else
             delegate_->openDialog(0, getText(kAllSummonedText), "");
         break;
     case 2:
     case 3:
     case 4:
+        // The shop, the VIP packs and the achievements stand on the map as kinds 2, 3 and 4.
         setEnable(false);
-        delegate_->changeModel(kind + 5, 0);
+        delegate_->changeModel(screen::kOpenShop + (kind - 2), 0);
         break;
     case kBossKind:
         if (!map_->bossReady) break;
@@ -428,7 +430,7 @@ void city::openBuilding(int kind) {
         player_->selectId = static_cast<int>(10.f + static_cast<float>(sect->lvplay) + 10.f * randomUnit());
         player_->playMode = kBossMode;
         player_->mapId = kBossMap;
-        delegate_->changeModel(11, 0);
+        delegate_->changeModel(screen::kTeam, 0);
         break;
     default:
         break;
@@ -535,7 +537,7 @@ void city::menuMenuCallback() {
     if (!enabled_ || delegate_ == nullptr) return;
     setEnable(false);
     click();
-    delegate_->changeModel(4, 0);
+    delegate_->changeModel(screen::kMenuBt, 0);
 }
 
 void city::menuAtkCallback() {
@@ -548,7 +550,7 @@ void city::menuAtkCallback() {
     click();
     player_->score = static_cast<int>(100.f + 100.f * randomUnit());
     sect->gold += player_->score;
-    setModel(1);
+    setModel(refresh::kMoneyGold);
     now_ = unixNow();
     sect->timeturbin = now_ + kGiftPause;
     if (giftLabel_ != nullptr) {
@@ -568,28 +570,28 @@ void city::menuSilverCallback() {
     if (!enabled_ || delegate_ == nullptr) return;
     click();
     setEnable(false);
-    delegate_->changeModel(12, 0);
+    delegate_->changeModel(screen::kSilver, 0);
 }
 
 void city::menuRankCallback() {
     if (!enabled_ || delegate_ == nullptr) return;
     click();
     setEnable(false);
-    delegate_->changeModel(13, 0);
+    delegate_->changeModel(screen::kRank, 0);
 }
 
 void city::menuPutnameCallback() {
     if (!enabled_ || delegate_ == nullptr) return;
     click();
     setEnable(false);
-    delegate_->changeModel(14, 0);
+    delegate_->changeModel(screen::kPutname, 0);
 }
 
 void city::menuMapCallback() {
     if (!enabled_ || delegate_ == nullptr) return;
     click();
     setEnable(false);
-    delegate_->changeModel(10, 0);
+    delegate_->changeModel(screen::kMaplv, 0);
 }
 
 void city::menuSoundCallback() {
@@ -806,7 +808,7 @@ void city::tapTomb(engine::Vec2 p) {
         if (hero->count > 0 || !hero->boundingBox().containsPoint(point)) continue;
         setEnable(false);
         click();
-        delegate_->changeModel(5, hero->id);
+        delegate_->changeModel(screen::kHero, hero->id);
         return;
     }
 }
@@ -818,7 +820,7 @@ void city::updateGold(int gold) {
     if (player_ == nullptr || player_->monphai == nullptr || delegate_ == nullptr) return;
     MPObject* sect = player_->monphai;
     sect->gold += gold;
-    setModel(1);
+    setModel(refresh::kMoneyGold);
     sect->exp = static_cast<int>(static_cast<float>(sect->exp + gold) + 5.f * randomUnit());
     // A level that needs no experience would level the sect up for ever.
     for (int need = delegate_->getExp(sect->lv); need > 0 && sect->exp >= need;
@@ -826,7 +828,7 @@ void city::updateGold(int gold) {
         sect->exp -= need;
         sect->lv += 1;
     }
-    setModel(3);
+    setModel(refresh::kLevelExp);
 }
 void city::endGame(bool) {}
 void city::addMonter(int) {}
@@ -844,7 +846,6 @@ namespace {
 constexpr const char* kHarvestSound = "sound/visible.ogg";
 constexpr const char* kEmptyPlot = "mapgo2_dis.png";
 constexpr const char* kTipFrame = "mvviewtip.png";
-constexpr int kTreeScreen = 15;
 constexpr int kTipSeconds = 5;
 constexpr int kRipeStep = 4;
 constexpr float kTipGrow = 0.3f;
@@ -895,7 +896,7 @@ void city::openPlot(int index) {
     }
     if (record->hero <= 0) {
         setEnable(false);
-        delegate_->changeModel(kTreeScreen, 0);
+        delegate_->changeModel(screen::kTree, 0);
         return;
     }
     now_ = unixNow();
@@ -905,7 +906,7 @@ void city::openPlot(int index) {
         record->removeAllChildrenWithCleanup(true);
         record->tipTimer = 0;
         player_->monphai->gold += buytree::harvestGold(record->hero, player_->harvestBonus);
-        setModel(1);
+        setModel(refresh::kMoneyGold);
         record->step = 1;
         record->count -= 1;
         const int x = static_cast<int>(record->getPositionX());

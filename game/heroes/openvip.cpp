@@ -13,6 +13,7 @@
 #include "game/heroes/ListHelpers.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
+#include "game/shell/ScreenIds.h"
 
 namespace {
 
@@ -29,8 +30,6 @@ constexpr int kPriceText = 5;
 constexpr int kBuyText = 6;
 constexpr int kBoughtText = 23;
 constexpr int kFirstBonusText = 55; // 55..59, bonuses 1..5
-
-constexpr int kVipScreen = 8;
 
 constexpr float kBonusY[openvip::kBonusCount] = {310.f, 280.f, 250.f, 220.f, 190.f};
 
@@ -244,7 +243,7 @@ void openvip::menuBuy1Callback() {
     sect->vip += 1;
     applyPack(*player_, *pack);
     pack->setPro(kActiveRow, 0, 0);
-    delegate_->sendModel(1);
+    delegate_->sendModel(refresh::kMoneyGold);
     delegate_->saveVip(static_cast<int>(pack->id));
     delegate_->saveMonphai(player_->monphaiList);
     delegate_->openDialog(0, getText(kBoughtText), pack->name);

@@ -16,6 +16,7 @@
 #include "game/heroes/ListHelpers.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
+#include "game/shell/ScreenIds.h"
 
 namespace {
 
@@ -32,8 +33,6 @@ constexpr int kRewardText = 10; // the claim caption and the prefix of both rewa
 constexpr int kItemText = 14;
 constexpr int kClaimedText = 24;
 constexpr int kClaimDoneText = 25;
-
-constexpr int kWinScreen = 9;
 
 engine::RefPtr<engine::MenuItemSprite> makeItem(const char* frame, const char* disabled,
                                                 std::function<void()> action) {
@@ -302,7 +301,7 @@ void openwin::menuBuy1Callback() {
         }
     }
     if (claimItem_ != nullptr) claimItem_->setEnabled(false);
-    delegate_->sendModel(1);
+    delegate_->sendModel(refresh::kMoneyGold);
     delegate_->saveWin(static_cast<int>(entry->id));
     delegate_->saveMonphai(player_->monphaiList);
     // The item goes into the file with the claim: a claim on record whose item was never written

@@ -16,13 +16,6 @@
 #include "game/shell/menu.h"
 #include "game/shell/selectok.h"
 
-namespace {
-// Pop-ups lie over the city and hand it back when they close.
-bool isPopup(int id) {
-    return id >= 4 && id <= 28;
-}
-} // namespace
-
 engine::RefPtr<GameControl> GameControl::create() {
     engine::RefPtr<GameControl> control(new GameControl());
     if (!control->init()) return nullptr;
@@ -69,10 +62,10 @@ void GameControl::applyWindowSize(const engine::Size& windowSize) {
         place(child.get());
 }
 
-void GameControl::place(engine::Node* screen) const {
+void GameControl::place(engine::Node* layer) const {
     // The controller scales about the window centre, so a screen's design point (x, y) lands on
     // window point (sx x, sy y) when the screen sits this far from the controller's corner.
-    if (screen != nullptr) screen->setPosition(400.f * screenScaleX_ - 400.f, 240.f * screenScaleY_ - 240.f);
+    if (layer != nullptr) layer->setPosition(400.f * screenScaleX_ - 400.f, 240.f * screenScaleY_ - 240.f);
 }
 
 // --- look-ups -----------------------------------------------------------------------------------
@@ -127,95 +120,95 @@ void GameControl::saveMap(const std::vector<engine::RefPtr<MapPObject>>& plots) 
 
 // --- screens ------------------------------------------------------------------------------------
 
+// Screens not built yet: 4 menubt, 5 hero, 6 openhero, 7 openshop, 10 maplv, 11 team, 13 toprank,
+// 14 putname, 30 play, 40 over. Their ids open nothing and hand the city straight back.
 void GameControl::changeModel(int id, int arg) {
-    // Each screen's begin operation joins this table when its class arrives; until then its id,
-    // like any unknown id, opens nothing.
     switch (id) {
-    case kLoading:
+    case screen::kLoading:
         beginLoading();
         break;
-    case kMenu:
+    case screen::kMenu:
         beginMenu();
         break;
-    case kSelect:
+    case screen::kSelect:
         beginSelect();
         break;
-    case kCity:
+    case screen::kCity:
         beginCity();
         break;
-    case kOpenVip:
+    case screen::kOpenVip:
         beginOpenVip(); // the argument is accepted and ignored
         break;
-    case kOpenWin:
+    case screen::kOpenWin:
         beginOpenWin(); // the argument is accepted and ignored
         break;
-    case kSilver:
+    case screen::kSilver:
         beginSilver();
         break;
-    case kTree:
+    case screen::kTree:
         beginTree();
         break;
     default:
         engine::logDebug("GameControl: no screen %d to open", id);
-        // The city disables itself before it asks for a pop-up. When no such screen is in the
-        // game, hand the city straight back, so a tap never leaves the player on a dead screen.
-        if (currentModel_ == kCity) setEnable(true);
+        // The city disables itself before it asks for a pop-up: a tap must never leave the player
+        // on a dead screen.
+        if (currentModel_ == screen::kCity) setEnable(true);
         break;
     }
 }
 
 void GameControl::beginLoading() {
-    beginScreen<loading>(kLoading, kLoadingZ);
+    beginScreen<loading>(screen::kLoading, kLoadingZ);
 }
 
 void GameControl::beginMenu() {
-    beginScreen<menu>(kMenu);
+    beginScreen<menu>(screen::kMenu);
 }
 
 void GameControl::beginSelect() {
-    beginScreen<selectok>(kSelect);
+    beginScreen<selectok>(screen::kSelect);
 }
 
 void GameControl::beginCity() {
-    beginScreen<city>(kCity);
+    beginScreen<city>(screen::kCity);
 }
 
 void GameControl::beginOpenVip() {
-    beginScreen<openvip>(kOpenVip);
+    beginScreen<openvip>(screen::kOpenVip);
 }
 
 void GameControl::beginOpenWin() {
-    beginScreen<openwin>(kOpenWin);
+    beginScreen<openwin>(screen::kOpenWin);
 }
 
 void GameControl::beginSilver() {
-    beginScreen<buysilver>(kSilver);
+    beginScreen<buysilver>(screen::kSilver);
 }
 
 void GameControl::beginTree() {
-    beginScreen<buytree>(kTree);
+    beginScreen<buytree>(screen::kTree);
 }
 
 void GameControl::removeModel(int id, bool keepCityDisabled, bool backToCity) {
     removeChildByTag(id, true);
-    if (!isPopup(id)) return;
-    if (backToCity) currentModel_ = kCity;
+    if (!screen::isPopup(id)) return;
+    if (backToCity) currentModel_ = screen::kCity;
     if (!keepCityDisabled)
-        if (GameLayer* city = getScreen<GameLayer>(kCity)) city->setEnable(true);
+        if (GameLayer* city = getScreen<GameLayer>(screen::kCity)) city->setEnable(true);
 }
 
 void GameControl::setEnable(bool on) {
     if (!on) return;
     switch (currentModel_) {
-    case kCity:
-    case kHero:
-    case kOpenHero:
-    case kOpenShop:
-    case kOpenVip:
-    case kOpenWin:
-    case kSilver:
-    case kPutname:
-        if (GameLayer* screen = getScreen<GameLayer>(currentModel_)) screen->setEnable(true);
+    case screen::kCity:
+    case screen::kHero:
+    case screen::kOpenHero:
+    case screen::kOpenShop:
+    case screen::kOpenVip:
+    case screen::kOpenWin:
+    case screen::kSilver:
+    case screen::kPutname:
+        if (GameLayer* current = getScreen<GameLayer>(currentModel_)) current->setEnable(true);
         break;
     default:
         break;
@@ -223,7 +216,7 @@ void GameControl::setEnable(bool on) {
 }
 
 void GameControl::sendModel(int code) {
-    if (city* hub = getScreen<city>(kCity)) hub->setModel(code);
+    if (city* hub = getScreen<city>(screen::kCity)) hub->setModel(code);
 }
 
 // --- overlays -----------------------------------------------------------------------------------
@@ -254,7 +247,7 @@ void GameControl::closeExit() {
     const int step = GameOverlays::exitStep(getScreen<GameLayer>(kExitTag));
     removeChildByTag(kExitTag, true);
     // Only the city opens the exit overlay.
-    city* hub = getScreen<city>(kCity);
+    city* hub = getScreen<city>(screen::kCity);
     if (hub == nullptr) return;
     if (step == kExitSaved) {
         // Saving finished: the city opens the main menu and removes itself.
@@ -274,8 +267,7 @@ void GameControl::openDoor() {
 }
 
 void GameControl::okDoor() {
-    // The door is shut: the current screen starts its loading steps. team (11) menuPlayBegin(),
-    // play (30) menuPlayExit(), over (40) menuOverBegin() join here with their screens.
+    // The door is shut: the current screen starts its loading steps.
     switch (currentModel_) {
     default:
         break;
@@ -287,8 +279,7 @@ void GameControl::loadDoor(int step, int total) {
 }
 
 void GameControl::loadOkDoor(int step) {
-    // The bar has moved: the next loading step of team (11), play (30) or over (40), each
-    // menuPlayLoad(step), joins here with its screen.
+    // The bar has moved: the current screen's next loading step.
     switch (currentModel_) {
     default:
         break;

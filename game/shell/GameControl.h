@@ -4,10 +4,7 @@
 // are created (by id, through the begin operations), removed, re-enabled and overlaid. Screens
 // reach it as their GameplayLayerDelegate.
 //
-// Screen ids (= the screen's tag among the controller's children): 0 loading, 1 menu, 2 selectok,
-// 3 city, 4-15 the pop-ups over the city (4 menubt, 5 hero, 6 openhero, 7 openshop, 8 openvip,
-// 9 openwin, 10 maplv, 11 team, 12 buysilver, 13 toprank, 14 putname, 15 buytree), 30 play,
-// 40 over. Overlays have tags and no id: 100 dialog, 104 exitgo, 200 door.
+// Screens are named in ScreenIds.h. Overlays have tags and no id: 100 dialog, 104 exitgo, 200 door.
 
 #include <functional>
 #include <memory>
@@ -17,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "game/shell/GameLayer.h"
 #include "game/shell/GameplayLayerDelegate.h"
+#include "game/shell/ScreenIds.h"
 
 class PlayerClass;
 
@@ -24,25 +22,6 @@ class GameControl : public GameLayer, public GameplayLayerDelegate {
 public:
     static constexpr float kDesignWidth = 800.f;
     static constexpr float kDesignHeight = 480.f;
-
-    static constexpr int kLoading = 0;
-    static constexpr int kMenu = 1;
-    static constexpr int kSelect = 2;
-    static constexpr int kCity = 3;
-    static constexpr int kMenuBt = 4;
-    static constexpr int kHero = 5;
-    static constexpr int kOpenHero = 6;
-    static constexpr int kOpenShop = 7;
-    static constexpr int kOpenVip = 8;
-    static constexpr int kOpenWin = 9;
-    static constexpr int kMaplv = 10;
-    static constexpr int kTeam = 11;
-    static constexpr int kSilver = 12;
-    static constexpr int kRank = 13;
-    static constexpr int kPutname = 14;
-    static constexpr int kTree = 15;
-    static constexpr int kPlay = 30;
-    static constexpr int kOver = 40;
 
     static constexpr int kDialogTag = 100;
     static constexpr int kExitTag = 104;
@@ -104,18 +83,18 @@ public:
     template <class T>
     engine::RefPtr<T> beginScreen(int id, int zOrder = 0, const std::function<void(T&)>& beforeAdd = {}) {
         currentModel_ = id;
-        engine::RefPtr<T> screen = T::create();
-        if (!screen) {
+        engine::RefPtr<T> layer = T::create();
+        if (!layer) {
             engine::logError("GameControl: screen %d could not be created", id);
             return nullptr;
         }
-        screen->setTag(id);
-        screen->setDelegate(this);
-        screen->setPlayer(ownedPlayer_.get());
-        if (beforeAdd) beforeAdd(*screen);
-        addChild(screen, zOrder, id);
-        place(screen.get());
-        return screen;
+        layer->setTag(id);
+        layer->setDelegate(this);
+        layer->setPlayer(ownedPlayer_.get());
+        if (beforeAdd) beforeAdd(*layer);
+        addChild(layer, zOrder, id);
+        place(layer.get());
+        return layer;
     }
 
     // --- state ------------------------------------------------------------------------------
@@ -130,11 +109,11 @@ public:
     // was resized). Initialisation does the same once.
     void applyWindowSize(const engine::Size& windowSize);
     // Puts a screen or overlay where its design point (x, y) lands on window point (sx x, sy y).
-    void place(engine::Node* screen) const;
+    void place(engine::Node* layer) const;
 
 private:
     // The screen that is current: set by the begin operations, back to 3 when a pop-up closes.
-    int currentModel_ = kLoading;
+    int currentModel_ = screen::kLoading;
     // The whole player state; created at initialisation, destroyed in the destructor.
     std::unique_ptr<PlayerClass> ownedPlayer_;
     // Window size / design size, set at initialisation.

@@ -17,6 +17,7 @@
 #include "game/platform/InterfaceJNI.h"
 #include "game/platform/Seams.h"
 #include "game/shell/GameplayLayerDelegate.h"
+#include "game/shell/ScreenIds.h"
 
 namespace {
 
@@ -296,7 +297,7 @@ void loading::updatefinish() {
     InterfaceJNI::addInterstitialAd();
     InterfaceJNI::checkPack2();
     if (delegate_ != nullptr) {
-        delegate_->changeModel(1, 0);
-        delegate_->removeModel(0, false, true);
+        delegate_->changeModel(screen::kMenu, 0);
+        delegate_->removeModel(screen::kLoading, false, true);
     }
 }

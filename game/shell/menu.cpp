@@ -12,6 +12,7 @@
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
+#include "game/shell/ScreenIds.h"
 #include "game/shell/loading.h"
 
 namespace {
@@ -140,8 +141,8 @@ void menu::menuStartCallback() {
     // The menu goes at once, so a second tap cannot reach it.
     engine::ScopedRetain keep(this);
     delegate_->openSound(kClick);
-    delegate_->changeModel(2, 0);
-    delegate_->removeModel(1, false, true);
+    delegate_->changeModel(screen::kSelect, 0);
+    delegate_->removeModel(screen::kMenu, false, true);
 }
 
 void menu::menuRateCallback() {

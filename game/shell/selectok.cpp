@@ -14,6 +14,7 @@
 #include "game/platform/InterfaceJNI.h"
 #include "game/platform/Seams.h"
 #include "game/shell/GameplayLayerDelegate.h"
+#include "game/shell/ScreenIds.h"
 #include "game/shell/menu.h"
 
 namespace {
@@ -174,8 +175,8 @@ void selectok::menuCloseCallback() {
     if (!enabled_ || delegate_ == nullptr) return;
     engine::ScopedRetain keep(this);
     delegate_->openSound(kClick);
-    delegate_->changeModel(1, 0);
-    delegate_->removeModel(2, false, true);
+    delegate_->changeModel(screen::kMenu, 0);
+    delegate_->removeModel(screen::kSelect, false, true);
 }
 
 void selectok::keyBackClicked() {
@@ -294,7 +295,7 @@ void selectok::endLoad() {
         player_->playMode = 1;
     }
     if (delegate_ != nullptr) {
-        delegate_->changeModel(3, 0);
-        delegate_->removeModel(2, false, true);
+        delegate_->changeModel(screen::kCity, 0);
+        delegate_->removeModel(screen::kSelect, false, true);
     }
 }

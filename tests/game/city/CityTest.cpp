@@ -84,7 +84,7 @@ protected:
     }
 
     city* build() {
-        screen_ = open<city>(GameControl_kCity);
+        screen_ = open<city>(screen::kCity);
         return screen_.get();
     }
     // Input and timers start half a second after the build.
@@ -137,7 +137,6 @@ protected:
         return n;
     }
 
-    static constexpr int GameControl_kCity = 3;
     MPObject* sect = nullptr;
     engine::RefPtr<city> screen_;
 };
@@ -646,8 +645,8 @@ protected:
         engine::Director::getInstance()->runWithScene(game_);
         auto* control = game_->getChildByTag<GameControl>(0);
         advance(2.35);
-        control->getScreen<menu>(GameControl::kMenu)->menuStartCallback();
-        control->getScreen<selectok>(GameControl::kSelect)->menuHero1Callback();
+        control->getScreen<menu>(screen::kMenu)->menuStartCallback();
+        control->getScreen<selectok>(screen::kSelect)->menuHero1Callback();
         advance(2.05);
         advance(0.6);
         return control;
@@ -661,8 +660,8 @@ protected:
 
 TEST_F(CityFlow, TheCloseButtonSavesThroughTheExitOverlayAndReturnsToTheMenu) {
     GameControl* control = enterCity();
-    ASSERT_EQ(control->getCurrentModel(), GameControl::kCity);
-    auto* hub = control->getScreen<city>(GameControl::kCity);
+    ASSERT_EQ(control->getCurrentModel(), screen::kCity);
+    auto* hub = control->getScreen<city>(screen::kCity);
     ASSERT_NE(hub, nullptr);
     EXPECT_TRUE(hub->isEnable());
 
@@ -674,7 +673,7 @@ TEST_F(CityFlow, TheCloseButtonSavesThroughTheExitOverlayAndReturnsToTheMenu) {
     advance(0.5); // the overlay takes its close button once its mask is in
     exit->menuCloseCallback();
     EXPECT_EQ(control->getChildByTag(GameControl::kExitTag), nullptr);
-    EXPECT_EQ(control->getScreen<city>(GameControl::kCity), hub);
+    EXPECT_EQ(control->getScreen<city>(screen::kCity), hub);
     EXPECT_TRUE(hub->isEnable());
 
     // The back key opens the overlay too; once everything is saved the menu comes back.
@@ -682,14 +681,14 @@ TEST_F(CityFlow, TheCloseButtonSavesThroughTheExitOverlayAndReturnsToTheMenu) {
     ASSERT_NE(control->getChildByTag(GameControl::kExitTag), nullptr);
     advance(6.0);
     EXPECT_EQ(control->getChildByTag(GameControl::kExitTag), nullptr);
-    EXPECT_EQ(control->getChildByTag(GameControl::kCity), nullptr);
-    EXPECT_EQ(control->getCurrentModel(), GameControl::kMenu);
-    EXPECT_NE(control->getChildByTag(GameControl::kMenu), nullptr);
+    EXPECT_EQ(control->getChildByTag(screen::kCity), nullptr);
+    EXPECT_EQ(control->getCurrentModel(), screen::kMenu);
+    EXPECT_NE(control->getChildByTag(screen::kMenu), nullptr);
 }
 
 TEST_F(CityFlow, RefreshCodesReachTheCityThroughTheController) {
     GameControl* control = enterCity();
-    auto* hub = control->getScreen<city>(GameControl::kCity);
+    auto* hub = control->getScreen<city>(screen::kCity);
     ASSERT_NE(hub, nullptr);
     PlayerClass* p = control->getPlayer();
     p->monphai->gold = 4321;
@@ -708,9 +707,9 @@ TEST_F(CityFlow, RefreshCodesReachTheCityThroughTheController) {
 
 TEST_F(CityFlow, ThePopupsOfTheGameOpenOverTheCityAndGiveItBack) {
     GameControl* control = enterCity();
-    auto* hub = control->getScreen<city>(GameControl::kCity);
+    auto* hub = control->getScreen<city>(screen::kCity);
     ASSERT_NE(hub, nullptr);
-    for (int id : {GameControl::kOpenVip, GameControl::kOpenWin, GameControl::kSilver}) {
+    for (int id : {screen::kOpenVip, screen::kOpenWin, screen::kSilver}) {
         SCOPED_TRACE(id);
         hub->setEnable(false); // as the city does before it asks for a pop-up
         control->changeModel(id, 5);
@@ -721,7 +720,7 @@ TEST_F(CityFlow, ThePopupsOfTheGameOpenOverTheCityAndGiveItBack) {
         engine::Director::getInstance()->getKeypadDispatcher()->dispatchBack();
         advance(1.0);
         EXPECT_EQ(control->getChildByTag(id), nullptr);
-        EXPECT_EQ(control->getCurrentModel(), GameControl::kCity);
+        EXPECT_EQ(control->getCurrentModel(), screen::kCity);
         EXPECT_TRUE(hub->isEnable());
     }
 }
@@ -729,7 +728,7 @@ TEST_F(CityFlow, ThePopupsOfTheGameOpenOverTheCityAndGiveItBack) {
 TEST_F(CityFlow, TouchesOnABiggerWindowAreReadInDesignPoints) {
     engine::Director::getInstance()->setWinSize({1280.f, 720.f});
     GameControl* control = enterCity();
-    auto* hub = control->getScreen<city>(GameControl::kCity);
+    auto* hub = control->getScreen<city>(screen::kCity);
     ASSERT_NE(hub, nullptr);
     MapObject* shop = nullptr;
     for (const auto& object : hub->getMap()->staticObjects)

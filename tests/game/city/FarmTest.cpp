@@ -179,7 +179,7 @@ protected:
         ScreensFixture::TearDown();
     }
     buytree* build() {
-        screen = open<buytree>(GameControl::kTree);
+        screen = open<buytree>(screen::kTree);
         return screen.get();
     }
     engine::Node* panel() const { return screen->getChildByTag(GameLayer::kPanelTag); }
@@ -337,7 +337,7 @@ protected:
         ScreensFixture::TearDown();
     }
     void build() {
-        hub = open<city>(GameControl::kCity);
+        hub = open<city>(screen::kCity);
         advance(0.55);
         plot = hub->getMap()->treePlots.at(0).get();
         record = player.mapList[0].get();
@@ -516,10 +516,10 @@ TEST_F(FarmFlow, ATappedPlotOpensTheScreenAndTheBoughtTreeIsPlantedThere) {
     engine::Director::getInstance()->runWithScene(game_);
     auto* control = game_->getChildByTag<GameControl>(0);
     advance(2.35);
-    control->getScreen<menu>(GameControl::kMenu)->menuStartCallback();
-    control->getScreen<selectok>(GameControl::kSelect)->menuHero1Callback();
+    control->getScreen<menu>(screen::kMenu)->menuStartCallback();
+    control->getScreen<selectok>(screen::kSelect)->menuHero1Callback();
     advance(2.65);
-    auto* hub = control->getScreen<city>(GameControl::kCity);
+    auto* hub = control->getScreen<city>(screen::kCity);
     ASSERT_NE(hub, nullptr);
     PlayerClass* p = control->getPlayer();
     p->monphai->gold = 50;
@@ -531,14 +531,14 @@ TEST_F(FarmFlow, ATappedPlotOpensTheScreenAndTheBoughtTreeIsPlantedThere) {
     map->lastPlot = map->treePlots[i];
     ASSERT_TRUE(hub->isEnable());
     hub->actionDelegate(MapClass::kTapPlot, static_cast<int>(i));
-    auto* farm = control->getScreen<buytree>(GameControl::kTree);
+    auto* farm = control->getScreen<buytree>(screen::kTree);
     ASSERT_NE(farm, nullptr);
-    EXPECT_EQ(control->getCurrentModel(), GameControl::kTree);
+    EXPECT_EQ(control->getCurrentModel(), screen::kTree);
     EXPECT_FALSE(hub->isEnable());
     advance(0.8);
     farm->menuBuy1Callback(); // kind 1, 10 gold
-    EXPECT_EQ(control->getChildByTag(GameControl::kTree), nullptr);
-    EXPECT_EQ(control->getCurrentModel(), GameControl::kCity);
+    EXPECT_EQ(control->getChildByTag(screen::kTree), nullptr);
+    EXPECT_EQ(control->getCurrentModel(), screen::kCity);
     EXPECT_TRUE(hub->isEnable());
     EXPECT_EQ(p->monphai->gold, 40);
     EXPECT_EQ(p->mapList[i]->hero, 1);

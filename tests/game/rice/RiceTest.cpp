@@ -37,10 +37,10 @@ protected:
         control_ = game_->getChildByTag<GameControl>(0);
         ASSERT_NE(control_, nullptr);
         advance(2.35);
-        control_->getScreen<menu>(GameControl::kMenu)->menuStartCallback();
-        control_->getScreen<selectok>(GameControl::kSelect)->menuHero1Callback();
+        control_->getScreen<menu>(screen::kMenu)->menuStartCallback();
+        control_->getScreen<selectok>(screen::kSelect)->menuHero1Callback();
         advance(2.65);
-        hub_ = control_->getScreen<city>(GameControl::kCity);
+        hub_ = control_->getScreen<city>(screen::kCity);
         ASSERT_NE(hub_, nullptr);
         p_ = control_->getPlayer();
         sect_ = p_->monphai;
@@ -57,7 +57,7 @@ protected:
         sect_->money = money;
         sect_->gold = gold;
         hub_->setEnable(false);
-        screen_ = control_->beginScreen<buysilver>(GameControl::kSilver);
+        screen_ = control_->beginScreen<buysilver>(screen::kSilver);
         advance(0.8); // fully open
         return screen_.get();
     }
@@ -85,8 +85,8 @@ protected:
 
 TEST_F(RiceTest, TheMarketShowsThreeOffersAndADisabledBuyButton) {
     openMarket(44, 500);
-    EXPECT_EQ(control_->getCurrentModel(), GameControl::kSilver);
-    EXPECT_EQ(control_->getChildByTag(GameControl::kSilver), screen_.get());
+    EXPECT_EQ(control_->getCurrentModel(), screen::kSilver);
+    EXPECT_EQ(control_->getChildByTag(screen::kSilver), screen_.get());
     EXPECT_FALSE(hub_->isEnable());
     EXPECT_TRUE(screen_->isEnable());
     EXPECT_EQ(screen_->getChoice(), 0);
@@ -187,7 +187,7 @@ TEST_F(RiceTest, AChosenOfferIsDescribedAndTheSectsMoneyAndGoldDecideTheButton) 
         // Choosing changes nothing of the sect.
         EXPECT_EQ(sect_->money, c.money);
         EXPECT_EQ(sect_->gold, c.gold);
-        control_->removeModel(GameControl::kSilver, false, true);
+        control_->removeModel(screen::kSilver, false, true);
     }
 }
 
@@ -241,8 +241,8 @@ TEST_F(RiceTest, BuyingPaysTheGoldSavesAndLeavesTheCityBehindTheDialog) {
                   std::to_string(c.moneyAfter));
 
         // The market is gone at once; the city waits for the dialog.
-        EXPECT_EQ(control_->getChildByTag(GameControl::kSilver), nullptr);
-        EXPECT_EQ(control_->getCurrentModel(), GameControl::kCity);
+        EXPECT_EQ(control_->getChildByTag(screen::kSilver), nullptr);
+        EXPECT_EQ(control_->getCurrentModel(), screen::kCity);
         EXPECT_FALSE(hub_->isEnable());
         EXPECT_FALSE(screen_->isEnable());
         dialog* box = shownDialog();
@@ -260,7 +260,7 @@ TEST_F(RiceTest, BuyingPaysTheGoldSavesAndLeavesTheCityBehindTheDialog) {
         advance(0.5);
         EXPECT_EQ(shownDialog(), nullptr);
         EXPECT_TRUE(hub_->isEnable());
-        EXPECT_EQ(control_->getCurrentModel(), GameControl::kCity);
+        EXPECT_EQ(control_->getCurrentModel(), screen::kCity);
     }
     // 13500 gold: the next visit offers nothing.
     openMarket(sect_->money, sect_->gold);
@@ -307,10 +307,10 @@ TEST_F(RiceTest, ABuyThatTheButtonShouldHaveStoppedTakesNothing) {
         EXPECT_EQ(after.money, before.money);
         EXPECT_EQ(after.gold, before.gold);
         EXPECT_EQ(shownDialog(), nullptr);
-        EXPECT_EQ(control_->getChildByTag(GameControl::kSilver), screen_.get());
+        EXPECT_EQ(control_->getChildByTag(screen::kSilver), screen_.get());
         EXPECT_TRUE(screen_->isEnable());
         EXPECT_FALSE(buyEnabled());
-        control_->removeModel(GameControl::kSilver, false, true);
+        control_->removeModel(screen::kSilver, false, true);
     }
 }
 
@@ -332,10 +332,10 @@ TEST_F(RiceTest, ClosingByButtonOrBackKeyChangesNothingAndGivesTheCityBack) {
         screen_->keyBackClicked();
         EXPECT_EQ(screen_->getChoice(), 1);
         advance(0.3);
-        EXPECT_NE(control_->getChildByTag(GameControl::kSilver), nullptr);
+        EXPECT_NE(control_->getChildByTag(screen::kSilver), nullptr);
         advance(0.5);
-        EXPECT_EQ(control_->getChildByTag(GameControl::kSilver), nullptr);
-        EXPECT_EQ(control_->getCurrentModel(), GameControl::kCity);
+        EXPECT_EQ(control_->getChildByTag(screen::kSilver), nullptr);
+        EXPECT_EQ(control_->getCurrentModel(), screen::kCity);
         EXPECT_TRUE(hub_->isEnable());
         EXPECT_EQ(sect_->money, 44);
         EXPECT_EQ(sect_->gold, 500);
@@ -355,7 +355,7 @@ TEST_F(RiceTest, WhileDisabledTheScreenIgnoresItsButtonsAndTheControllerEnablesI
     screen_->keyBackClicked();
     EXPECT_EQ(screen_->getChoice(), 0);
     advance(1.0);
-    EXPECT_EQ(control_->getChildByTag(GameControl::kSilver), screen_.get());
+    EXPECT_EQ(control_->getChildByTag(screen::kSilver), screen_.get());
     // A dialog closing over the market hands it back through the controller.
     control_->setEnable(true);
     EXPECT_TRUE(screen_->isEnable());
@@ -392,7 +392,7 @@ TEST_F(RiceTest, TheAdsComeWithTheMarketAndGoWhenItCloses) {
     ASSERT_EQ(bridge.size(), 2u);
     EXPECT_EQ(bridge[0].rfind("removeAds", 0), 0u);
     EXPECT_EQ(bridge[1].rfind("removeAds", 0), 0u);
-    EXPECT_EQ(control_->getChildByTag(GameControl::kSilver), nullptr);
+    EXPECT_EQ(control_->getChildByTag(screen::kSilver), nullptr);
     engine::setLogSink([](engine::LogLevel, std::string_view) {});
     engine::setLogLevel(level);
 }

@@ -34,23 +34,23 @@ protected:
 TEST_F(ControlFlow, LaunchReachesTheMenuAndPlayLoadsAFoundedSlot) {
     GameControl* control = startGame();
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->getCurrentModel(), GameControl::kLoading);
-    EXPECT_NE(control->getChildByTag(GameControl::kLoading), nullptr);
+    EXPECT_EQ(control->getCurrentModel(), screen::kLoading);
+    EXPECT_NE(control->getChildByTag(screen::kLoading), nullptr);
     advance(2.35);
-    EXPECT_EQ(control->getCurrentModel(), GameControl::kMenu);
-    EXPECT_EQ(control->getChildByTag(GameControl::kLoading), nullptr);
-    auto* title = control->getScreen<menu>(GameControl::kMenu);
+    EXPECT_EQ(control->getCurrentModel(), screen::kMenu);
+    EXPECT_EQ(control->getChildByTag(screen::kLoading), nullptr);
+    auto* title = control->getScreen<menu>(screen::kMenu);
     ASSERT_NE(title, nullptr);
 
     title->menuStartCallback();
-    EXPECT_EQ(control->getChildByTag(GameControl::kMenu), nullptr);
-    auto* slots = control->getScreen<selectok>(GameControl::kSelect);
+    EXPECT_EQ(control->getChildByTag(screen::kMenu), nullptr);
+    auto* slots = control->getScreen<selectok>(screen::kSelect);
     ASSERT_NE(slots, nullptr);
-    EXPECT_EQ(control->getCurrentModel(), GameControl::kSelect);
+    EXPECT_EQ(control->getCurrentModel(), screen::kSelect);
 
     slots->menuHero1Callback();
     advance(2.05);
-    EXPECT_EQ(control->getChildByTag(GameControl::kSelect), nullptr);
+    EXPECT_EQ(control->getChildByTag(screen::kSelect), nullptr);
     PlayerClass* player = control->getPlayer();
     EXPECT_TRUE(player->slotLoaded);
     EXPECT_EQ(player->heroList.size(), 12u);
@@ -111,8 +111,8 @@ TEST_F(ControlFlow, ExitOverlayGoesAwayWhenDoneOrCancelled) {
 TEST_F(ControlFlow, ASecondLaunchShowsTheFoundedSlotWithItsLevel) {
     GameControl* control = startGame();
     advance(2.35);
-    control->getScreen<menu>(GameControl::kMenu)->menuStartCallback();
-    control->getScreen<selectok>(GameControl::kSelect)->menuHero1Callback();
+    control->getScreen<menu>(screen::kMenu)->menuStartCallback();
+    control->getScreen<selectok>(screen::kSelect)->menuHero1Callback();
     advance(2.05);
     ASSERT_TRUE(control->getPlayer()->slotLoaded);
     control->getPlayer()->monphai->lv = 4; // won since the last save: kept at shutdown
@@ -124,8 +124,8 @@ TEST_F(ControlFlow, ASecondLaunchShowsTheFoundedSlotWithItsLevel) {
     control = startGame();
     advance(2.35);
     EXPECT_EQ(control->getPlayer()->loginCount, 2);
-    control->getScreen<menu>(GameControl::kMenu)->menuStartCallback();
-    auto* slots = control->getScreen<selectok>(GameControl::kSelect);
+    control->getScreen<menu>(screen::kMenu)->menuStartCallback();
+    auto* slots = control->getScreen<selectok>(screen::kSelect);
     ASSERT_NE(slots, nullptr);
     auto* image = dynamic_cast<engine::Sprite*>(slots->getSlotButton(1)->getNormalImage());
     EXPECT_EQ(image->getFrameName(), "btselect.png");
@@ -143,8 +143,8 @@ TEST_F(ControlFlow, ASecondLaunchShowsTheFoundedSlotWithItsLevel) {
 TEST_F(ControlFlow, ALoadedSlotGetsTheBonusesOfItsActiveVipPackBack) {
     GameControl* control = startGame();
     advance(2.35);
-    control->getScreen<menu>(GameControl::kMenu)->menuStartCallback();
-    control->getScreen<selectok>(GameControl::kSelect)->menuHero1Callback();
+    control->getScreen<menu>(screen::kMenu)->menuStartCallback();
+    control->getScreen<selectok>(screen::kSelect)->menuHero1Callback();
     advance(2.05);
     ASSERT_TRUE(control->getPlayer()->slotLoaded);
     // A pack bought in this run: the slot's VIP file marks it taken.
@@ -160,8 +160,8 @@ TEST_F(ControlFlow, ALoadedSlotGetsTheBonusesOfItsActiveVipPackBack) {
     engine::UserDefault::purge();
     control = startGame();
     advance(2.35);
-    control->getScreen<menu>(GameControl::kMenu)->menuStartCallback();
-    control->getScreen<selectok>(GameControl::kSelect)->menuHero1Callback();
+    control->getScreen<menu>(screen::kMenu)->menuStartCallback();
+    control->getScreen<selectok>(screen::kSelect)->menuHero1Callback();
     advance(2.05);
     ASSERT_TRUE(control->getPlayer()->slotLoaded);
     EXPECT_EQ(control->getPlayer()->growTimeCut, cut);

@@ -32,7 +32,7 @@ TEST_F(ControllerTest, ScalesToTheWindowSoThatDesignPointsLandOnTheirWindowPoint
         EXPECT_FLOAT_EQ(control->getScaleY(), c.scaleY);
         EXPECT_EQ(control->getScreenSize(), c.window);
 
-        engine::RefPtr<FakeScreen> screen = control->beginScreen<FakeScreen>(GameControl::kCity);
+        engine::RefPtr<FakeScreen> screen = control->beginScreen<FakeScreen>(screen::kCity);
         ASSERT_TRUE(screen);
         const engine::Vec2 designPoints[] = {{0.f, 0.f}, {800.f, 480.f}, {400.f, 240.f}, {660.f, 400.f}};
         for (engine::Vec2 d : designPoints) {
@@ -50,13 +50,13 @@ TEST_F(ControllerTest, ScalesToTheWindowSoThatDesignPointsLandOnTheirWindowPoint
 
 TEST_F(ControllerTest, OnTheDesignWindowScreensSitAtTheOrigin) {
     GameControl* control = startGame({800.f, 480.f});
-    engine::RefPtr<FakeScreen> screen = control->beginScreen<FakeScreen>(GameControl::kMenu);
+    engine::RefPtr<FakeScreen> screen = control->beginScreen<FakeScreen>(screen::kMenu);
     EXPECT_EQ(screen->getPosition(), (engine::Vec2{0.f, 0.f}));
 }
 
 TEST_F(ControllerTest, AResizedWindowRescalesAndReplacesEveryScreen) {
     GameControl* control = startGame({800.f, 480.f});
-    engine::RefPtr<FakeScreen> screen = control->beginScreen<FakeScreen>(GameControl::kCity);
+    engine::RefPtr<FakeScreen> screen = control->beginScreen<FakeScreen>(screen::kCity);
     control->applyWindowSize({1280.f, 720.f});
     const engine::Vec2 corner = screen->convertToWorldSpace({800.f, 480.f});
     EXPECT_NEAR(corner.x, 1280.f, 1e-3f);
@@ -83,18 +83,18 @@ TEST_F(ControllerTest, ExperienceCurve) {
 
 TEST_F(ControllerTest, BeginningAScreenSetsItUpInOrderBeforeAddingIt) {
     GameControl* control = startGame();
-    EXPECT_EQ(control->getCurrentModel(), GameControl::kLoading);
+    EXPECT_EQ(control->getCurrentModel(), screen::kLoading);
     engine::RefPtr<FakeScreen> screen =
-        control->beginScreen<FakeScreen>(GameControl::kHero, 0, [&](FakeScreen& s) {
+        control->beginScreen<FakeScreen>(screen::kHero, 0, [&](FakeScreen& s) {
             EXPECT_EQ(s.getPlayer(), control->getPlayer()); // after setPlayer, before it is added
             EXPECT_EQ(s.getParent(), nullptr);
         });
     ASSERT_TRUE(screen);
-    EXPECT_EQ(control->getCurrentModel(), GameControl::kHero);
-    EXPECT_EQ(screen->tagAtSetPlayer, GameControl::kHero);
+    EXPECT_EQ(control->getCurrentModel(), screen::kHero);
+    EXPECT_EQ(screen->tagAtSetPlayer, screen::kHero);
     EXPECT_EQ(screen->delegateAtSetPlayer, static_cast<GameplayLayerDelegate*>(control));
     EXPECT_EQ(screen->parentAtSetPlayer, nullptr);
-    EXPECT_EQ(control->getChildByTag(GameControl::kHero), screen.get());
+    EXPECT_EQ(control->getChildByTag(screen::kHero), screen.get());
     EXPECT_EQ(screen->getLocalZOrder(), 0);
 }
 
@@ -103,19 +103,19 @@ TEST_F(ControllerTest, UnknownScreenIdsOpenNothing) {
     const std::size_t before = control->getChildrenCount();
     for (int id : {-1, 16, 29, 41, 999}) {
         control->changeModel(id, 7);
-        EXPECT_EQ(control->getCurrentModel(), GameControl::kLoading) << id;
+        EXPECT_EQ(control->getCurrentModel(), screen::kLoading) << id;
     }
     EXPECT_EQ(control->getChildrenCount(), before);
 }
 
 TEST_F(ControllerTest, AskingForAScreenTheGameDoesNotHaveGivesTheCityBack) {
     GameControl* control = startGame();
-    engine::RefPtr<FakeScreen> city = control->beginScreen<FakeScreen>(GameControl::kCity);
+    engine::RefPtr<FakeScreen> city = control->beginScreen<FakeScreen>(screen::kCity);
     for (int id : {-1, 16, 999}) {
         city->setEnable(false); // as the city does before it opens a pop-up
         control->changeModel(id, 0);
         EXPECT_TRUE(city->isEnable()) << id;
-        EXPECT_EQ(control->getCurrentModel(), GameControl::kCity) << id;
+        EXPECT_EQ(control->getCurrentModel(), screen::kCity) << id;
     }
 }
 
@@ -127,12 +127,12 @@ TEST_F(ControllerTest, RemovingAScreenHandsTheCityBackOnlyForPopups) {
         bool cityEnabled;
     };
     const Case cases[] = {
-        {5, false, true, GameControl::kCity, true}, // a pop-up closing normally
-        {5, true, true, GameControl::kCity, false}, // keeps the city disabled (a screen follows)
-        {4, true, false, -1, false},                // menubt opening another pop-up
+        {5, false, true, screen::kCity, true},  // a pop-up closing normally
+        {5, true, true, screen::kCity, false},  // keeps the city disabled (a screen follows)
+        {4, true, false, -1, false},            // menubt opening another pop-up
+        {15, false, true, screen::kCity, true}, // the last pop-up
+        {16, false, true, -1, false},           // past the pop-ups
         {15, false, false, -1, true},
-        {28, false, true, GameControl::kCity, true}, // the top of the pop-up range
-        {29, false, true, -1, false},
         {30, false, true, -1, false}, // full-screen ids only lose their child
         {40, false, true, -1, false},
         {0, false, true, -1, false},
@@ -143,7 +143,7 @@ TEST_F(ControllerTest, RemovingAScreenHandsTheCityBackOnlyForPopups) {
         SCOPED_TRACE(testing::Message()
                      << "removeModel(" << c.id << ", " << c.keepCityDisabled << ", " << c.backToCity << ")");
         GameControl* control = startGame();
-        engine::RefPtr<FakeScreen> city = control->beginScreen<FakeScreen>(GameControl::kCity);
+        engine::RefPtr<FakeScreen> city = control->beginScreen<FakeScreen>(screen::kCity);
         city->setEnable(false);
         city->enableCalls.clear();
         engine::RefPtr<FakeScreen> screen = control->beginScreen<FakeScreen>(c.id);
@@ -154,7 +154,7 @@ TEST_F(ControllerTest, RemovingAScreenHandsTheCityBackOnlyForPopups) {
         EXPECT_EQ(screen->getParent(), nullptr);
         EXPECT_EQ(control->getCurrentModel(), c.expectedModel < 0 ? modelBefore : c.expectedModel);
         EXPECT_EQ(city->isEnable(), c.cityEnabled);
-        EXPECT_EQ(control->getChildByTag(GameControl::kCity), city.get());
+        EXPECT_EQ(control->getChildByTag(screen::kCity), city.get());
         shutDown();
     }
 }
@@ -163,7 +163,7 @@ TEST_F(ControllerTest, RemovingAScreenThatIsNotThereIsHarmless) {
     GameControl* control = startGame();
     control->removeModel(40, false, true);
     control->removeModel(7, false, true); // no city either
-    EXPECT_EQ(control->getCurrentModel(), GameControl::kCity);
+    EXPECT_EQ(control->getCurrentModel(), screen::kCity);
 }
 
 TEST_F(ControllerTest, SetEnableReEnablesOnlyTheScreensThatWaitForADialog) {
@@ -188,7 +188,7 @@ TEST_F(ControllerTest, SetEnableReEnablesOnlyTheScreensThatWaitForADialog) {
 
 TEST_F(ControllerTest, ClosingADialogReEnablesTheCurrentScreen) {
     GameControl* control = startGame();
-    engine::RefPtr<FakeScreen> city = control->beginScreen<FakeScreen>(GameControl::kCity);
+    engine::RefPtr<FakeScreen> city = control->beginScreen<FakeScreen>(screen::kCity);
     city->setEnable(false);
     control->closeDialog();
     EXPECT_TRUE(city->isEnable());

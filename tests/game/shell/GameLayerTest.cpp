@@ -43,9 +43,9 @@ protected:
         ShellFixture::SetUp();
         control_ = startGame();
         engine::Director::getInstance()->runWithScene(scene_);
-        city_ = control_->beginScreen<FakeScreen>(GameControl::kCity);
+        city_ = control_->beginScreen<FakeScreen>(screen::kCity);
         city_->setEnable(false); // as the city does when it opens a pop-up
-        popup_ = control_->beginScreen<FakePopup>(GameControl::kOpenShop);
+        popup_ = control_->beginScreen<FakePopup>(screen::kOpenShop);
         ASSERT_TRUE(popup_);
     }
     void TearDown() override {
@@ -107,7 +107,7 @@ TEST_F(PopupTest, ClosingByButtonOrBackKeyEndsWithTheCityEnabledAndCurrent) {
         SCOPED_TRACE(way == Way::Button ? "button" : "back key");
         if (way == Way::BackKey) {
             city_->setEnable(false);
-            popup_ = control_->beginScreen<FakePopup>(GameControl::kOpenShop);
+            popup_ = control_->beginScreen<FakePopup>(screen::kOpenShop);
         }
         wait(1.0);
         audio().clearCalls();
@@ -124,12 +124,12 @@ TEST_F(PopupTest, ClosingByButtonOrBackKeyEndsWithTheCityEnabledAndCurrent) {
         // A second tap during the closing animation does nothing.
         popup_->menuCloseCallback();
         EXPECT_EQ(audio().count("playEffect", "sound/click.ogg"), 1u);
-        EXPECT_EQ(control_->getChildByTag(GameControl::kOpenShop), popup_.get());
+        EXPECT_EQ(control_->getChildByTag(screen::kOpenShop), popup_.get());
 
         wait(0.5);
-        EXPECT_EQ(control_->getChildByTag(GameControl::kOpenShop), nullptr);
+        EXPECT_EQ(control_->getChildByTag(screen::kOpenShop), nullptr);
         EXPECT_EQ(mask()->getOpacity(), 0);
-        EXPECT_EQ(control_->getCurrentModel(), GameControl::kCity);
+        EXPECT_EQ(control_->getCurrentModel(), screen::kCity);
         EXPECT_TRUE(city_->isEnable());
         EXPECT_EQ(city_->enableCalls, std::vector<bool>{true}); // handed back exactly once
     }
@@ -141,7 +141,7 @@ TEST_F(PopupTest, TheBackKeyDoesNothingWhileThePopupIsDisabled) {
     popup_->setKeypadEnabled(true);
     engine::Director::getInstance()->getKeypadDispatcher()->dispatchBack();
     wait(1.0);
-    EXPECT_EQ(control_->getChildByTag(GameControl::kOpenShop), popup_.get());
+    EXPECT_EQ(control_->getChildByTag(screen::kOpenShop), popup_.get());
     EXPECT_FALSE(city_->isEnable());
 }
 

@@ -50,10 +50,10 @@ protected:
         control = game_->getChildByTag<GameControl>(0);
         ASSERT_NE(control, nullptr);
         advance(2.35);
-        control->getScreen<menu>(GameControl::kMenu)->menuStartCallback();
-        control->getScreen<selectok>(GameControl::kSelect)->menuHero1Callback();
+        control->getScreen<menu>(screen::kMenu)->menuStartCallback();
+        control->getScreen<selectok>(screen::kSelect)->menuHero1Callback();
         advance(2.65);
-        hub = control->getScreen<city>(GameControl::kCity);
+        hub = control->getScreen<city>(screen::kCity);
         ASSERT_NE(hub, nullptr);
         p = control->getPlayer();
         sect = p->monphai;
@@ -69,7 +69,7 @@ protected:
     // its opening.
     openvip* openScreen() {
         hub->setEnable(false);
-        screen = control->beginScreen<openvip>(GameControl::kOpenVip);
+        screen = control->beginScreen<openvip>(screen::kOpenVip);
         EXPECT_TRUE(screen);
         advance(0.8);
         return screen.get();
@@ -129,7 +129,7 @@ TEST_F(OpenVipTest, ThePacksComeFromTheSlotFileAndTheFirstIsShown) {
     sect->money = 100;
     ASSERT_FALSE(hasSave(vipSave));
     openScreen();
-    EXPECT_EQ(control->getCurrentModel(), GameControl::kOpenVip);
+    EXPECT_EQ(control->getCurrentModel(), screen::kOpenVip);
     EXPECT_TRUE(screen->isEnable());
     // A new slot gets the content file as its own at once.
     ASSERT_TRUE(hasSave(vipSave));
@@ -288,7 +288,7 @@ TEST_F(OpenVipTest, RefusedPurchasesChangeNothing) {
     EXPECT_EQ(sect->money, 70);
     screen->keyBackClicked();
     advance(1.0);
-    EXPECT_NE(control->getScreen<openvip>(GameControl::kOpenVip), nullptr);
+    EXPECT_NE(control->getScreen<openvip>(screen::kOpenVip), nullptr);
 }
 
 TEST_F(OpenVipTest, ReopeningShowsTheActivePackAndRestoresItsBonusesAfterARestart) {
@@ -346,10 +346,10 @@ TEST_F(OpenVipTest, TheCloseButtonAndTheBackKeyHandTheCityBack) {
             screen->menuCloseCallback();
         EXPECT_FALSE(screen->isEnable()) << byKey;
         advance(0.3);
-        EXPECT_NE(control->getScreen<openvip>(GameControl::kOpenVip), nullptr) << byKey;
+        EXPECT_NE(control->getScreen<openvip>(screen::kOpenVip), nullptr) << byKey;
         advance(0.6);
-        EXPECT_EQ(control->getScreen<openvip>(GameControl::kOpenVip), nullptr) << byKey;
-        EXPECT_EQ(control->getCurrentModel(), GameControl::kCity) << byKey;
+        EXPECT_EQ(control->getScreen<openvip>(screen::kOpenVip), nullptr) << byKey;
+        EXPECT_EQ(control->getCurrentModel(), screen::kCity) << byKey;
         EXPECT_TRUE(hub->isEnable()) << byKey;
         screen = nullptr;
     }

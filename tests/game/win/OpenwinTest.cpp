@@ -79,10 +79,10 @@ protected:
         control = game_->getChildByTag<GameControl>(0);
         ASSERT_NE(control, nullptr);
         advance(2.35);
-        control->getScreen<menu>(GameControl::kMenu)->menuStartCallback();
-        control->getScreen<selectok>(GameControl::kSelect)->menuHero1Callback();
+        control->getScreen<menu>(screen::kMenu)->menuStartCallback();
+        control->getScreen<selectok>(screen::kSelect)->menuHero1Callback();
         advance(2.65);
-        hub = control->getScreen<city>(GameControl::kCity);
+        hub = control->getScreen<city>(screen::kCity);
         ASSERT_NE(hub, nullptr);
         p = control->getPlayer();
         ASSERT_NE(p->monphai, nullptr);
@@ -101,7 +101,7 @@ protected:
     // As the navigation bar does it: the city disables itself, then the pop-up opens.
     openwin* openScreen() {
         hub->setEnable(false);
-        screen = control->beginScreen<openwin>(GameControl::kOpenWin);
+        screen = control->beginScreen<openwin>(screen::kOpenWin);
         EXPECT_TRUE(screen);
         advance(0.8); // the panel is in
         return screen.get();
@@ -135,7 +135,7 @@ protected:
 TEST_F(OpenwinFlow, RowsShowTheSlotsAchievementsWithTheirProgress) {
     ASSERT_FALSE(hasSave(winSave()));
     openScreen();
-    EXPECT_EQ(control->getCurrentModel(), GameControl::kOpenWin);
+    EXPECT_EQ(control->getCurrentModel(), screen::kOpenWin);
     // The slot's file is made from the content file at once.
     ASSERT_TRUE(hasSave(winSave()));
     const auto content = GameFiles::loadContent(GameFiles::kWinFile);
@@ -253,7 +253,7 @@ TEST_F(OpenwinFlow, ClaimingPaysOnceSavesAndOpensTheMessage) {
     EXPECT_EQ(lines, (std::vector<std::string>{p->getText(25), first->name}));
     // The back key goes to the dialog, not to the disabled screen.
     screen->keyBackClicked();
-    EXPECT_EQ(control->getScreen<openwin>(GameControl::kOpenWin), screen.get());
+    EXPECT_EQ(control->getScreen<openwin>(screen::kOpenWin), screen.get());
     advance(0.5);
     message->menuCloseCallback();
     advance(1.0);
@@ -293,7 +293,7 @@ TEST_F(OpenwinFlow, AClaimNotMetIsRefusedAndAClaimedOneStaysDimAfterReopening) {
     // Claimed in the slot's file earlier: dim, text 24, not claimable, with the condition met.
     screen->menuCloseCallback();
     advance(1.0);
-    ASSERT_EQ(control->getChildByTag(GameControl::kOpenWin), nullptr);
+    ASSERT_EQ(control->getChildByTag(screen::kOpenWin), nullptr);
     ASSERT_TRUE(GameFiles::saveWinOf(sect->id, 1));
     sect->win = 25;
     openScreen();
@@ -316,10 +316,10 @@ TEST_F(OpenwinFlow, ClosingByButtonOrBackKeyGivesTheCityBack) {
         else
             screen->keyBackClicked();
         EXPECT_FALSE(screen->isEnable());
-        EXPECT_NE(control->getChildByTag(GameControl::kOpenWin), nullptr); // still closing
+        EXPECT_NE(control->getChildByTag(screen::kOpenWin), nullptr); // still closing
         advance(1.0);
-        EXPECT_EQ(control->getChildByTag(GameControl::kOpenWin), nullptr) << way;
-        EXPECT_EQ(control->getCurrentModel(), GameControl::kCity) << way;
+        EXPECT_EQ(control->getChildByTag(screen::kOpenWin), nullptr) << way;
+        EXPECT_EQ(control->getCurrentModel(), screen::kCity) << way;
         EXPECT_TRUE(hub->isEnable()) << way;
         screen = nullptr;
     }
@@ -343,7 +343,7 @@ TEST_F(OpenwinFlow, WithoutTheContentFileTheListIsEmptyAndNothingIsClaimable) {
     EXPECT_EQ(sect->money, money);
     screen->keyBackClicked();
     advance(1.0);
-    EXPECT_EQ(control->getCurrentModel(), GameControl::kCity);
+    EXPECT_EQ(control->getCurrentModel(), screen::kCity);
     EXPECT_TRUE(hub->isEnable());
 }
 
@@ -373,14 +373,14 @@ TEST_F(OpenwinFlow, ARewardItemTheGameDoesNotHaveStillPaysMoneyAndGold) {
 
 TEST_F(OpenwinFlow, TheControllerOpensTheScreenForId9) {
     hub->setEnable(false);
-    control->changeModel(GameControl::kOpenWin, 0);
-    auto* opened = control->getScreen<openwin>(GameControl::kOpenWin);
+    control->changeModel(screen::kOpenWin, 0);
+    auto* opened = control->getScreen<openwin>(screen::kOpenWin);
     ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(control->getCurrentModel(), GameControl::kOpenWin);
+    EXPECT_EQ(control->getCurrentModel(), screen::kOpenWin);
     EXPECT_FALSE(opened->getList()->rows.empty());
     advance(0.8);
     opened->keyBackClicked();
     advance(1.0);
-    EXPECT_EQ(control->getCurrentModel(), GameControl::kCity);
+    EXPECT_EQ(control->getCurrentModel(), screen::kCity);
     EXPECT_TRUE(hub->isEnable());
 }
