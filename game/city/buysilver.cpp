@@ -10,7 +10,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
-#include "game/heroes/ListHelpers.h"
+#include "game/widgets/ListHelpers.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
 #include "game/shell/ScreenIds.h"
@@ -105,7 +105,7 @@ void buysilver::setPlayer(PlayerClass* player) {
         }
     if (auto buy = makeItem("btnormal.png", "btnormal_dis.png", [this] { menuNap1Callback(); })) {
         buy->setPosition(140.f, 55.f);
-        if (auto caption = heroes::makeLabel(delegate_ != nullptr ? delegate_->getText(kBuyText) : "")) {
+        if (auto caption = widgets::makeLabel(delegate_ != nullptr ? delegate_->getText(kBuyText) : "")) {
             caption->setPosition(75.f, 38.f);
             buy->addChild(caption, 10);
         }
@@ -126,7 +126,7 @@ void buysilver::setPlayer(PlayerClass* player) {
 void buysilver::openList() {
     if (panel_ == nullptr) return;
     if (message_ == nullptr)
-        if (auto label = heroes::makeLabel("")) {
+        if (auto label = widgets::makeLabel("")) {
             label->setPosition(214.f, 197.f);
             message_ = label.get();
             panel_->addChild(label, 300, kMessageTag);
@@ -138,7 +138,7 @@ void buysilver::openList() {
             if (auto icon = getSprite(kFirstIconTag + i, "mvgold.png", offer.x, kTileY))
                 panel_->addChild(icon, 200);
         if (panel_->getChildByTag(kFirstCaptionTag + i) == nullptr)
-            if (auto caption = heroes::makeLabel(offer.caption)) {
+            if (auto caption = widgets::makeLabel(offer.caption)) {
                 caption->setColor(kCaptionColor);
                 caption->setPosition(offer.x, kCaptionY);
                 panel_->addChild(caption, 300, kFirstCaptionTag + i);

@@ -7,11 +7,11 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
-#include "game/city/ListApp.h"
+#include "game/widgets/ListApp.h"
 #include "game/data/AppObject.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
-#include "game/heroes/ListHelpers.h"
+#include "game/widgets/ListHelpers.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
 #include "game/shell/ScreenIds.h"
@@ -64,13 +64,13 @@ void buytree::setPlayer(PlayerClass* player) {
     if (player_ == nullptr || panel_ == nullptr) return;
     if (player_->showAds) InterfaceJNI::showInterstitialAd();
 
-    if (auto label = heroes::makeLabel("")) {
+    if (auto label = widgets::makeLabel("")) {
         label->setColor(kGreen);
         label->setPosition(50.f, 356.f);
         name_ = label.get();
         panel_->addChild(label, 300, kNameTag);
     }
-    if (auto label = heroes::makeLabel("")) {
+    if (auto label = widgets::makeLabel("")) {
         label->setPosition(50.f, 150.f);
         price_ = label.get();
         panel_->addChild(label, 300, kPriceTag);
@@ -91,7 +91,7 @@ void buytree::setPlayer(PlayerClass* player) {
     buttons->setPosition(0.f, 0.f);
     if (buy) {
         buy->setPosition(155.f, 70.f);
-        if (auto caption = heroes::makeLabel(getText(kBuyText))) {
+        if (auto caption = widgets::makeLabel(getText(kBuyText))) {
             caption->setPosition(75.f, 38.f);
             buy->addChild(caption, 10);
         }
@@ -129,10 +129,10 @@ engine::RefPtr<AppObject> buytree::makeEntry(int kind) {
     entry->isget = sect != nullptr && sect->lv >= entry->upc1;
 
     entry->setPro(entry->isget ? "mvlist.png" : "mvlist_dis.png", 0, 0);
-    const std::string line = entry->isget ? heroes::valueLine(getText(kPriceText), entry->price)
-                                          : heroes::valueLine(getText(kLevelText), entry->upc1);
-    if (auto label = heroes::makeLabel(line)) {
-        heroes::placeLeft(label.get(), 100.f, 25.f);
+    const std::string line = entry->isget ? widgets::valueLine(getText(kPriceText), entry->price)
+                                          : widgets::valueLine(getText(kLevelText), entry->upc1);
+    if (auto label = widgets::makeLabel(line)) {
+        widgets::placeLeft(label.get(), 100.f, 25.f);
         if (!entry->isget) label->setColor(kRed);
         const float width = label->getContentSize().width;
         entry->addChild(label, 10, kEntryLabelTag);
@@ -147,8 +147,8 @@ engine::RefPtr<AppObject> buytree::makeEntry(int kind) {
         icon->setScale(0.8f);
         entry->addChild(icon);
     }
-    if (auto label = heroes::makeLabel(entry->name)) {
-        heroes::placeLeft(label.get(), 100.f, 55.f);
+    if (auto label = widgets::makeLabel(entry->name)) {
+        widgets::placeLeft(label.get(), 100.f, 55.f);
         label->setColor(kNameColor);
         entry->addChild(label, 10, kEntryLabelTag);
     }
@@ -176,15 +176,15 @@ void buytree::actionDelegate(int kind, int) {
     if (entry == nullptr) return;
     MPObject* sect = player_->monphai;
     bool canBuy = entry->isget;
-    if (name_ != nullptr) heroes::setTextLeft(name_, entry->name, 100.f, name_->getPositionY());
+    if (name_ != nullptr) widgets::setTextLeft(name_, entry->name, 100.f, name_->getPositionY());
     if (price_ != nullptr) {
         const float y = price_->getPositionY();
         if (!entry->isget) {
-            heroes::setTextLeft(price_, heroes::valueLine(getText(kLevelText), entry->upc1), 50.f, y);
+            widgets::setTextLeft(price_, widgets::valueLine(getText(kLevelText), entry->upc1), 50.f, y);
             price_->setColor(kRed);
             if (sign_ != nullptr) sign_->setVisible(false);
         } else {
-            heroes::setTextLeft(price_, heroes::valueLine(getText(kPriceText), entry->price), 50.f, y);
+            widgets::setTextLeft(price_, widgets::valueLine(getText(kPriceText), entry->price), 50.f, y);
             if (sect == nullptr || sect->gold < entry->price) {
                 canBuy = false;
                 price_->setColor(kRed);

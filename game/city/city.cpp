@@ -21,7 +21,7 @@
 #include "game/data/MapObject.h"
 #include "game/data/MapPObject.h"
 #include "game/data/PlayerClass.h"
-#include "game/heroes/ListHero.h"
+#include "game/widgets/ListHero.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/platform/Seams.h"
 #include "game/shell/GameplayLayerDelegate.h"

@@ -5,12 +5,12 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
-#include "game/city/ListApp.h"
+#include "game/widgets/ListApp.h"
 #include "game/data/AppObject.h"
 #include "game/data/GameFiles.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
-#include "game/heroes/ListHelpers.h"
+#include "game/widgets/ListHelpers.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
 #include "game/shell/ScreenIds.h"
@@ -71,13 +71,13 @@ void openvip::setPlayer(PlayerClass* player) {
     if (player_ == nullptr || panel_ == nullptr) return;
     if (player_->showAds) InterfaceJNI::showInterstitialAd();
 
-    if (auto label = heroes::makeLabel("")) {
+    if (auto label = widgets::makeLabel("")) {
         label->setColor(kGreen);
         label->setPosition(50.f, 356.f);
         name_ = label.get();
         panel_->addChild(label, 300, kNameTag);
     }
-    if (auto label = heroes::makeLabel("")) {
+    if (auto label = widgets::makeLabel("")) {
         label->setPosition(50.f, 150.f);
         price_ = label.get();
         panel_->addChild(label, 300, kPriceTag);
@@ -88,7 +88,7 @@ void openvip::setPlayer(PlayerClass* player) {
         panel_->addChild(sign);
     }
     for (int i = 0; i < kBonusCount; ++i)
-        if (auto label = heroes::makeLabel("")) {
+        if (auto label = widgets::makeLabel("")) {
             label->setPosition(50.f, kBonusY[i]);
             bonus_[i] = label.get();
             panel_->addChild(label, 300, kFirstBonusTag + i);
@@ -100,7 +100,7 @@ void openvip::setPlayer(PlayerClass* player) {
     buttons->setPosition(0.f, 0.f);
     if (buy) {
         buy->setPosition(155.f, 70.f);
-        if (auto caption = heroes::makeLabel(getText(kBuyText))) {
+        if (auto caption = widgets::makeLabel(getText(kBuyText))) {
             caption->setPosition(75.f, 38.f);
             buy->addChild(caption, 10);
         }
@@ -151,13 +151,13 @@ void openvip::dress(AppObject& pack) {
         icon->setScale(0.8f);
         pack.addChild(icon);
     }
-    if (auto label = heroes::makeLabel(pack.name)) {
-        heroes::placeLeft(label.get(), 100.f, 55.f);
+    if (auto label = widgets::makeLabel(pack.name)) {
+        widgets::placeLeft(label.get(), 100.f, 55.f);
         label->setColor(kNameColor);
         pack.addChild(label, 10, kEntryLabelTag);
     }
-    if (auto label = heroes::makeLabel(heroes::valueLine(getText(kPriceText), pack.price))) {
-        heroes::placeLeft(label.get(), 100.f, 25.f);
+    if (auto label = widgets::makeLabel(widgets::valueLine(getText(kPriceText), pack.price))) {
+        widgets::placeLeft(label.get(), 100.f, 25.f);
         const float width = label->getContentSize().width;
         pack.addChild(label, 10, kEntryLabelTag);
         if (auto sign = getSprite(engine::Node::kInvalidTag, "mvmoney.png", width + 120.f, 22.f)) {
@@ -200,9 +200,9 @@ void openvip::actionDelegate(int, int) {
     if (pack == nullptr) return;
     const MPObject* sect = player_->monphai;
     bool canBuy = !pack->isget;
-    if (name_ != nullptr) heroes::setTextLeft(name_, pack->name, 100.f, name_->getPositionY());
+    if (name_ != nullptr) widgets::setTextLeft(name_, pack->name, 100.f, name_->getPositionY());
     if (price_ != nullptr) {
-        heroes::setTextLeft(price_, heroes::valueLine(getText(kPriceText), pack->price), 50.f,
+        widgets::setTextLeft(price_, widgets::valueLine(getText(kPriceText), pack->price), 50.f,
                             price_->getPositionY());
         if (sect == nullptr || sect->money < pack->price) {
             canBuy = false;
@@ -215,7 +215,7 @@ void openvip::actionDelegate(int, int) {
     const int values[kBonusCount] = {pack->upc1, pack->upc2, pack->upc3, pack->upc4, pack->gold};
     for (int i = 0; i < kBonusCount; ++i)
         if (bonus_[i] != nullptr)
-            heroes::setTextLeft(bonus_[i], getText(kFirstBonusText + i) + ": +" + std::to_string(values[i]),
+            widgets::setTextLeft(bonus_[i], getText(kFirstBonusText + i) + ": +" + std::to_string(values[i]),
                                 50.f, bonus_[i]->getPositionY());
     if (buyItem_ != nullptr) buyItem_->setEnabled(canBuy);
 }

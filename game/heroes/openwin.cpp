@@ -7,13 +7,13 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
-#include "game/city/ListApp.h"
+#include "game/widgets/ListApp.h"
 #include "game/data/AppObject.h"
 #include "game/data/GameFiles.h"
 #include "game/data/ItemObject.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
-#include "game/heroes/ListHelpers.h"
+#include "game/widgets/ListHelpers.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
 #include "game/shell/ScreenIds.h"
@@ -118,7 +118,7 @@ void openwin::setPlayer(PlayerClass* player) {
     if (player_ == nullptr || panel_ == nullptr) return;
     if (player_->showAds) InterfaceJNI::showInterstitialAd();
 
-    if (auto label = heroes::makeLabel("")) {
+    if (auto label = widgets::makeLabel("")) {
         label->setColor(kGreen);
         label->setPosition(50.f, 356.f);
         name_ = label.get();
@@ -139,7 +139,7 @@ void openwin::setPlayer(PlayerClass* player) {
         panel_->addChild(icon);
     }
     for (int i = 0; i < 4; ++i)
-        if (auto label = heroes::makeLabel("")) {
+        if (auto label = widgets::makeLabel("")) {
             label->setPosition(50.f, 300.f - 30.f * static_cast<float>(i));
             lines_[i] = label.get();
             panel_->addChild(label, 300, kFirstLineTag + i);
@@ -151,7 +151,7 @@ void openwin::setPlayer(PlayerClass* player) {
     buttons->setPosition(0.f, 0.f);
     if (claim) {
         claim->setPosition(155.f, 70.f);
-        if (auto caption = heroes::makeLabel(getText(kRewardText))) {
+        if (auto caption = widgets::makeLabel(getText(kRewardText))) {
             caption->setPosition(75.f, 38.f);
             claim->addChild(caption, 10);
         }
@@ -189,14 +189,14 @@ void openwin::dressEntry(AppObject& entry) {
         entry.addChild(icon);
     }
     float titleWidth = 0.f;
-    if (auto label = heroes::makeLabel(entry.name)) {
+    if (auto label = widgets::makeLabel(entry.name)) {
         label->setColor(kNameColor);
-        heroes::placeLeft(label.get(), 100.f, 55.f);
+        widgets::placeLeft(label.get(), 100.f, 55.f);
         titleWidth = label->getContentSize().width;
         entry.addChild(label, 10, kEntryLabelTag);
     }
-    if (auto label = heroes::makeLabel(entry.text)) {
-        heroes::placeLeft(label.get(), 100.f, 25.f);
+    if (auto label = widgets::makeLabel(entry.text)) {
+        widgets::placeLeft(label.get(), 100.f, 25.f);
         entry.addChild(label, 10, kEntryLabelTag);
     }
     std::string progress;
@@ -207,9 +207,9 @@ void openwin::dressEntry(AppObject& entry) {
                       player_->monphai != nullptr ? progressOf(id, *player_->monphai) : 0);
         progress = buffer_;
     }
-    if (auto label = heroes::makeLabel(progress)) {
+    if (auto label = widgets::makeLabel(progress)) {
         label->setColor(kProgressColor);
-        heroes::placeLeft(label.get(), titleWidth + 120.f, 55.f);
+        widgets::placeLeft(label.get(), titleWidth + 120.f, 55.f);
         entry.addChild(label, 10, kEntryProgressTag);
     }
 }
@@ -243,7 +243,7 @@ void openwin::actionDelegate(int, int) {
     if (list_ == nullptr || player_ == nullptr) return;
     AppObject* entry = list_->getSelected();
     if (entry == nullptr) return;
-    if (name_ != nullptr) heroes::setTextLeft(name_, entry->name, 100.f, name_->getPositionY());
+    if (name_ != nullptr) widgets::setTextLeft(name_, entry->name, 100.f, name_->getPositionY());
     if (item_ != nullptr) {
         std::snprintf(buffer_, sizeof buffer_, "itemicon%d.png", entry->gold);
         item_->setSpriteFrame(buffer_);
@@ -251,19 +251,19 @@ void openwin::actionDelegate(int, int) {
     const std::string reward = getText(kRewardText);
     if (lines_[0] != nullptr) {
         std::snprintf(buffer_, sizeof buffer_, "%s: +%d", reward.c_str(), entry->upc1);
-        heroes::setTextLeft(lines_[0], buffer_, 50.f, lines_[0]->getPositionY());
+        widgets::setTextLeft(lines_[0], buffer_, 50.f, lines_[0]->getPositionY());
         if (moneyIcon_ != nullptr) moneyIcon_->setPositionX(lines_[0]->getContentSize().width + 70.f);
     }
     if (lines_[1] != nullptr) {
         std::snprintf(buffer_, sizeof buffer_, "%s: +%d", reward.c_str(), entry->upc2);
-        heroes::setTextLeft(lines_[1], buffer_, 50.f, lines_[1]->getPositionY());
+        widgets::setTextLeft(lines_[1], buffer_, 50.f, lines_[1]->getPositionY());
         if (goldIcon_ != nullptr) goldIcon_->setPositionX(lines_[1]->getContentSize().width + 70.f);
     }
     if (lines_[2] != nullptr) {
         std::snprintf(buffer_, sizeof buffer_, "%s:", getText(kItemText).c_str());
-        heroes::setTextLeft(lines_[2], buffer_, 50.f, lines_[2]->getPositionY());
+        widgets::setTextLeft(lines_[2], buffer_, 50.f, lines_[2]->getPositionY());
     }
-    if (lines_[3] != nullptr) heroes::setTextLeft(lines_[3], "", 50.f, lines_[3]->getPositionY());
+    if (lines_[3] != nullptr) widgets::setTextLeft(lines_[3], "", 50.f, lines_[3]->getPositionY());
     if (claimItem_ != nullptr) {
         claimItem_->setEnabled(true);
         if (!claimable(*entry)) claimItem_->setEnabled(false);

@@ -18,7 +18,7 @@
 #include "game/city/GameWerther.h"
 #include "game/data/GameClass.h"
 #include "game/data/MapObject.h"
-#include "game/heroes/ListHero.h"
+#include "game/widgets/ListHero.h"
 #include "game/shell/GameControl.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/exitgo.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/TableViewCell.h"
 #include "game/battle/MapClass.h"
-#include "game/city/ListApp.h"
+#include "game/widgets/ListApp.h"
 #include "game/city/buytree.h"
 #include "game/city/city.h"
 #include "game/data/AppObject.h"

@@ -1,10 +1,10 @@
 // The item panel over the hero screen: what it shows, how it slides, what its buttons report.
 
-#include "game/heroes/ItemView.h"
+#include "game/widgets/ItemView.h"
 #include "ListsFixture.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
-#include "game/heroes/ListHelpers.h"
+#include "game/widgets/ListHelpers.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ TEST_F(ItemPanel, QualityColours) {
         EXPECT_EQ(label(view.get(), ItemView::kNameTag)->getColor(), colour);
         view->removeFromParentAndCleanup(true);
     }
-    EXPECT_EQ(heroes::qualityColor(-3), engine::Color3B::WHITE);
+    EXPECT_EQ(widgets::qualityColor(-3), engine::Color3B::WHITE);
 }
 
 TEST_F(ItemPanel, ItSlidesInAndOnlyThenTakesTouches) {

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "ListsFixture.h"
-#include "game/heroes/ListHero.h"
+#include "game/widgets/ListHero.h"
 
 namespace {
 

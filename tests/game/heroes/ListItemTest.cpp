@@ -1,6 +1,6 @@
 // The item list: the hero screen's bag and the shop's catalogue, the records themselves as rows.
 
-#include "game/heroes/ListItem.h"
+#include "game/widgets/ListItem.h"
 #include "ListsFixture.h"
 
 namespace {

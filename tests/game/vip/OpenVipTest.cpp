@@ -14,7 +14,7 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
-#include "game/city/ListApp.h"
+#include "game/widgets/ListApp.h"
 #include "game/city/city.h"
 #include "game/data/AppObject.h"
 #include "game/data/MPObject.h"

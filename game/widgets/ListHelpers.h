@@ -16,7 +16,7 @@ class Node;
 class Sprite;
 } // namespace engine
 
-namespace heroes {
+namespace widgets {
 
 inline constexpr const char* kFont = "font_20_stroke.fnt";
 
@@ -53,4 +53,4 @@ engine::RefPtr<engine::TableViewCell> cellShowing(engine::TableView* table, engi
 // placeholder, logged once, when the frame is missing).
 engine::RefPtr<engine::Sprite> frameSprite(int tag, const std::string& frameName, float x, float y);
 
-} // namespace heroes
+} // namespace widgets

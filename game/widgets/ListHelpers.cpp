@@ -1,11 +1,11 @@
-#include "game/heroes/ListHelpers.h"
+#include "game/widgets/ListHelpers.h"
 
 #include "engine/scene/Director.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Sprite.h"
 #include "game/shell/GameControl.h"
 
-namespace heroes {
+namespace widgets {
 
 engine::RefPtr<engine::Node> buildTable(engine::Node* widget, engine::TableViewDataSource* source,
                                         engine::TableViewDelegate* delegate,
@@ -98,4 +98,4 @@ engine::RefPtr<engine::TableViewCell> cellShowing(engine::TableView* table, engi
     return cell;
 }
 
-} // namespace heroes
+} // namespace widgets

@@ -1,9 +1,9 @@
-#include "game/city/ListApp.h"
+#include "game/widgets/ListApp.h"
 
 #include "engine/base/Log.h"
 #include "engine/ui/TableViewCell.h"
 #include "game/data/AppObject.h"
-#include "game/heroes/ListHelpers.h"
+#include "game/widgets/ListHelpers.h"
 #include "game/shell/ActionDelegate.h"
 
 engine::RefPtr<ListApp> ListApp::create() {
@@ -42,7 +42,7 @@ void ListApp::setTable(int width, int height, int x, int y) {
         holder_->removeFromParentAndCleanup(true);
     }
     cells_.clear();
-    holder_ = heroes::buildTable(this, this, this, engine::TableView::Direction::Vertical, width, height, x,
+    holder_ = widgets::buildTable(this, this, this, engine::TableView::Direction::Vertical, width, height, x,
                                  y, table_);
     if (!holder_) {
         engine::logError("ListApp: the table could not be made");
@@ -82,7 +82,7 @@ unsigned ListApp::numberOfCellsInTableView(engine::TableView*) {
 }
 
 engine::RefPtr<engine::TableViewCell> ListApp::tableCellAtIndex(engine::TableView* table, unsigned idx) {
-    return heroes::cellShowing(table, idx < rows.size() ? rows[idx].get() : nullptr, cells_);
+    return widgets::cellShowing(table, idx < rows.size() ? rows[idx].get() : nullptr, cells_);
 }
 
 void ListApp::tableCellTouched(engine::TableView*, engine::TableViewCell* cell) {

@@ -1,4 +1,4 @@
-#include "game/heroes/ListItem.h"
+#include "game/widgets/ListItem.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/TableViewCell.h"
 #include "game/data/ItemObject.h"
-#include "game/heroes/ListHelpers.h"
+#include "game/widgets/ListHelpers.h"
 #include "game/shell/ActionDelegate.h"
 
 namespace {
@@ -50,13 +50,13 @@ void ListItem::setTable(int width, int height, int x, int y) {
         holder_->removeFromParentAndCleanup(true);
     }
     cells_.clear();
-    holder_ = heroes::buildTable(this, this, this, engine::TableView::Direction::Vertical, width, height, x,
+    holder_ = widgets::buildTable(this, this, this, engine::TableView::Direction::Vertical, width, height, x,
                                  y, table_);
     reload();
 }
 
 engine::RefPtr<engine::Sprite> ListItem::getSprite(int tag, const std::string& frameName, float x, float y) {
-    return heroes::frameSprite(tag, frameName, x, y);
+    return widgets::frameSprite(tag, frameName, x, y);
 }
 
 std::string ListItem::text(int id) const {
@@ -102,8 +102,8 @@ void ListItem::dressRow(Row& row) {
         row.icon->setScale(0.8f);
         item->addChild(row.icon);
     }
-    if (auto name = heroes::makeLabel(item->name)) {
-        heroes::placeLeft(name.get(), kTextLeft, kNameY);
+    if (auto name = widgets::makeLabel(item->name)) {
+        widgets::placeLeft(name.get(), kTextLeft, kNameY);
         item->addChild(name, 10, kNameTag);
     }
 }
@@ -111,8 +111,8 @@ void ListItem::dressRow(Row& row) {
 void ListItem::dressBagRow(Row& row) {
     dressRow(row);
     ItemObject* item = row.record.get();
-    if (auto count = heroes::makeLabel(heroes::valueLine(text(kCountText), item->count))) {
-        heroes::placeLeft(count.get(), kTextLeft, kLineY);
+    if (auto count = widgets::makeLabel(widgets::valueLine(text(kCountText), item->count))) {
+        widgets::placeLeft(count.get(), kTextLeft, kLineY);
         item->addChild(count, 10, kCountTag);
     }
 }
@@ -123,9 +123,9 @@ void ListItem::dressCatalogueRow(Row& row) {
     // Money wins: an item with a money price is sold for money only.
     const bool forMoney = item->priceom >= 1;
     const int price = forMoney ? item->priceom : item->priceog;
-    auto line = heroes::makeLabel(heroes::valueLine(text(kPriceText), price));
+    auto line = widgets::makeLabel(widgets::valueLine(text(kPriceText), price));
     if (!line) return;
-    heroes::placeLeft(line.get(), kTextLeft, kLineY);
+    widgets::placeLeft(line.get(), kTextLeft, kLineY);
     item->addChild(line, 10, kPriceTag);
     if (auto coin = getSprite(engine::Node::kInvalidTag, forMoney ? "mvmoney.png" : "mvgold.png",
                               line->getContentSize().width + 120.f, 22.f)) {
@@ -192,7 +192,7 @@ void ListItem::updateItem(int delta) {
         reload();
         return;
     }
-    heroes::setTextLeft(count, heroes::valueLine(text(kCountText), item->count), kTextLeft, kLineY);
+    widgets::setTextLeft(count, widgets::valueLine(text(kCountText), item->count), kTextLeft, kLineY);
 }
 
 // --- table callbacks ----------------------------------------------------------------------------
@@ -211,7 +211,7 @@ unsigned ListItem::numberOfCellsInTableView(engine::TableView*) {
 }
 
 engine::RefPtr<engine::TableViewCell> ListItem::tableCellAtIndex(engine::TableView* table, unsigned idx) {
-    return heroes::cellShowing(table, idx < rows_.size() ? rows_[idx].record.get() : nullptr, cells_);
+    return widgets::cellShowing(table, idx < rows_.size() ? rows_[idx].record.get() : nullptr, cells_);
 }
 
 void ListItem::tableCellTouched(engine::TableView*, engine::TableViewCell* cell) {

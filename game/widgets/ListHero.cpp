@@ -1,4 +1,4 @@
-#include "game/heroes/ListHero.h"
+#include "game/widgets/ListHero.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/TableViewCell.h"
 #include "game/data/HeroObject.h"
-#include "game/heroes/ListHelpers.h"
+#include "game/widgets/ListHelpers.h"
 #include "game/shell/ActionDelegate.h"
 
 namespace {
@@ -48,13 +48,13 @@ void ListHero::setTable(int width, int height, int x, int y) {
         holder_->removeFromParentAndCleanup(true);
     }
     cells_.clear();
-    holder_ = heroes::buildTable(this, this, this, engine::TableView::Direction::Horizontal, width, height, x,
+    holder_ = widgets::buildTable(this, this, this, engine::TableView::Direction::Horizontal, width, height, x,
                                  y, table_);
     if (table_) table_->reloadData();
 }
 
 engine::RefPtr<engine::Sprite> ListHero::getSprite(int tag, const std::string& frameName, float x, float y) {
-    return heroes::frameSprite(tag, frameName, x, y);
+    return widgets::frameSprite(tag, frameName, x, y);
 }
 
 // --- rows -------------------------------------------------------------------------------------
@@ -94,7 +94,7 @@ void ListHero::dressCard(Row& row) {
     if (row.icon) hero->addChild(row.icon, 10, kIconTag);
     hero->overlaySprite = row.icon;
 
-    if (auto label = heroes::makeLabel(std::to_string(hero->count))) {
+    if (auto label = widgets::makeLabel(std::to_string(hero->count))) {
         label->setPosition(35.f, 15.f);
         label->setColor(countColor(hero->count));
         hero->addChild(label, 10, kCountTag);
@@ -151,7 +151,7 @@ unsigned ListHero::numberOfCellsInTableView(engine::TableView*) {
 }
 
 engine::RefPtr<engine::TableViewCell> ListHero::tableCellAtIndex(engine::TableView* table, unsigned idx) {
-    return heroes::cellShowing(table, idx < rows_.size() ? rows_[idx].record.get() : nullptr, cells_);
+    return widgets::cellShowing(table, idx < rows_.size() ? rows_[idx].record.get() : nullptr, cells_);
 }
 
 void ListHero::tableCellTouched(engine::TableView*, engine::TableViewCell* cell) {

@@ -1,11 +1,11 @@
-#include "game/heroes/ItemView.h"
+#include "game/widgets/ItemView.h"
 
 #include "engine/scene/Actions.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "game/data/ItemObject.h"
-#include "game/heroes/ListHelpers.h"
+#include "game/widgets/ListHelpers.h"
 #include "game/shell/ActionDelegate.h"
 
 namespace {
@@ -36,7 +36,7 @@ ItemView::~ItemView() {
 }
 
 engine::RefPtr<engine::Sprite> ItemView::getSprite(int tag, const std::string& frameName, float x, float y) {
-    return heroes::frameSprite(tag, frameName, x, y);
+    return widgets::frameSprite(tag, frameName, x, y);
 }
 
 std::string ItemView::text(int id) const {
@@ -51,26 +51,26 @@ void ItemView::addItemContent(const ItemObject& item) {
     if (auto icon = getSprite(kIconTag, "itemicon" + std::to_string(item.id) + ".png", 100.f, 150.f))
         addChild(icon, 0, kIconTag);
 
-    if (auto name = heroes::makeLabel(item.name)) {
-        name->setColor(heroes::qualityColor(item.lv));
-        heroes::placeLeft(name.get(), 30.f, 215.f);
+    if (auto name = widgets::makeLabel(item.name)) {
+        name->setColor(widgets::qualityColor(item.lv));
+        widgets::placeLeft(name.get(), 30.f, 215.f);
         addChild(name, kTextZ, kNameTag);
     }
 
     const int stats[4] = {item.upc1, item.upc2, item.upc3, item.upc4};
     for (int i = 0; i < 4; ++i) {
-        auto line = heroes::makeLabel(heroes::valueLine(text(kStatText + i), stats[i]));
+        auto line = widgets::makeLabel(widgets::valueLine(text(kStatText + i), stats[i]));
         if (!line) continue;
         line->setColor(stats[i] < 1 ? kNoValue : engine::Color3B::WHITE);
-        heroes::placeLeft(line.get(), kStatLeft, kStatY[i]);
+        widgets::placeLeft(line.get(), kStatLeft, kStatY[i]);
         addChild(line, kTextZ, kFirstStatTag + i);
     }
 
     // Money wins: an item with a money price is sold for money only.
     const bool forMoney = item.priceom >= 1;
     if (auto price =
-            heroes::makeLabel(heroes::valueLine(text(kPriceText), forMoney ? item.priceom : item.priceog))) {
-        heroes::placeLeft(price.get(), kStatLeft, 95.f);
+            widgets::makeLabel(widgets::valueLine(text(kPriceText), forMoney ? item.priceom : item.priceog))) {
+        widgets::placeLeft(price.get(), kStatLeft, 95.f);
         addChild(price, kTextZ, kPriceTag);
         if (auto coin = getSprite(kCoinTag, forMoney ? "mvmoney.png" : "mvgold.png",
                                   price->getContentSize().width + 220.f, 95.f)) {
@@ -95,7 +95,7 @@ void ItemView::setPro(ItemObject* item, bool equipped) {
                                            nullptr, [this, handler](engine::Ref*) { (this->*handler)(); });
         item->setPosition(x, y);
         item->setTag(tag);
-        if (auto caption = heroes::makeLabel(text(textId))) {
+        if (auto caption = widgets::makeLabel(text(textId))) {
             caption->setPosition(60.f, 30.f);
             item->addChild(caption, 0, kCaptionTag);
         }
