@@ -10,10 +10,10 @@
 #include "engine/ui/Sprite.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
-#include "game/widgets/ListHelpers.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
 #include "game/shell/ScreenIds.h"
+#include "game/widgets/ListHelpers.h"
 
 namespace {
 

@@ -7,14 +7,15 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
-#include "game/widgets/ListApp.h"
 #include "game/data/AppObject.h"
+#include "game/data/FarmRules.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
-#include "game/widgets/ListHelpers.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
 #include "game/shell/ScreenIds.h"
+#include "game/widgets/ListApp.h"
+#include "game/widgets/ListHelpers.h"
 
 namespace {
 
@@ -122,8 +123,8 @@ engine::RefPtr<AppObject> buytree::makeEntry(int kind) {
     MPObject* sect = player_->monphai;
     entry->id = static_cast<unsigned>(kind);
     entry->name = getText(kFirstNameText - 1 + kind);
-    entry->price = priceOf(kind);
-    entry->upc1 = levelOf(kind);
+    entry->price = farm::priceOf(kind);
+    entry->upc1 = farm::levelOf(kind);
     entry->upc2 = kind;
     entry->gold = 0;
     entry->isget = sect != nullptr && sect->lv >= entry->upc1;
@@ -163,7 +164,7 @@ void buytree::openbag(int) {
     list->setDelegate(this);
     panel_->addChild(list);
     list_ = list.get();
-    for (int kind = 1; kind <= kKinds; ++kind)
+    for (int kind = 1; kind <= farm::kKinds; ++kind)
         if (auto entry = makeEntry(kind)) list_->rows.push_back(entry);
     list_->setPro();
 }

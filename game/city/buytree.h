@@ -21,7 +21,6 @@ class ListApp;
 
 class buytree : public GameLayer, public ActionDelegate {
 public:
-    static constexpr int kKinds = 7;
     // On the panel.
     static constexpr int kNameTag = 50;
     static constexpr int kPriceTag = 51;
@@ -33,13 +32,6 @@ public:
     static constexpr int kCloseItemTag = 2;
     // On an entry: its labels.
     static constexpr int kEntryLabelTag = 1;
-
-    // The rules of the tree kinds (k = 1..7).
-    static int priceOf(int kind) { return 10 + 5 * (kind - 1); }
-    static int levelOf(int kind) { return 1 + 3 * (kind - 1); }
-    static int stageSeconds(int kind, int growTimeCut) { return 30 + kind - growTimeCut; }
-    static int harvestGold(int kind, int harvestBonus) { return 20 + 2 * kind + harvestBonus; }
-    static int plotHealth(int kind) { return 100 * kind + 250; }
 
     static engine::RefPtr<buytree> create();
     ~buytree() override;

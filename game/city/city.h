@@ -110,7 +110,7 @@ public:
     void menuSoundCallback();
     void menuCloseCallback();
 
-    // --- resident heroes -----------------------------------------------------------------------
+    // --- resident heroes (cityResidents.cpp) ---------------------------------------------------
     // Places a resident copy of the hero record: alive (one life taken) or, without lives, a tomb.
     void addHero(HeroObject* record);
     // A fallen copy stands up again; one more life is taken from its record.
@@ -118,8 +118,7 @@ public:
     // A hero armature finished a movement: back to standing.
     void onMovementEvent(HeroObject* copy, int eventType);
 
-    // --- raids (not built yet) -----------------------------------------------------------------
-    // Raid operations the raiders call; they do nothing until raids come to the city.
+    // --- raids (cityRaids.cpp) ------------------------------------------------------------------
     void updateGold(int gold);
     void endGame(bool win);
     void addMonter(int wave);
@@ -163,13 +162,14 @@ private:
     void heroSummoned();
     HeroObject* recordOf(int id) const;
 
-    // Seams where raids and farming join the city; they do nothing until those are built.
+    // Raids (cityRaids.cpp).
     void raidFrame(float dt);         // raiders move and fight, every frame
     void raidSecond();                // the raid clock, every second
     void heroFight(HeroObject* copy); // a living hero's frame while raiders are on the map
-    void openPlot(int index);         // a tapped tree plot
-    void plantTree();                 // refresh code 10: the tree chosen on the farming screen
-    void growTrees();                 // the plots' growth, every second
+    // Farming (cityFarming.cpp).
+    void openPlot(int index); // a tapped tree plot
+    void plantTree();         // refresh code 10: the tree chosen on the farming screen
+    void growTrees();         // the plots' growth, every second
 
     // Live as long as the screen; all made by setPlayer.
     std::unique_ptr<GameClass> run_; // resident heroes, plots, raiders, fallen heroes, raid clock

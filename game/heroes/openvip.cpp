@@ -5,15 +5,16 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
-#include "game/widgets/ListApp.h"
 #include "game/data/AppObject.h"
 #include "game/data/GameFiles.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
-#include "game/widgets/ListHelpers.h"
+#include "game/data/VipRules.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
 #include "game/shell/ScreenIds.h"
+#include "game/widgets/ListApp.h"
+#include "game/widgets/ListHelpers.h"
 
 namespace {
 
@@ -123,26 +124,6 @@ void openvip::setEnable(bool on) {
     if (menu_ != nullptr) menu_->setEnabled(on);
 }
 
-// --- the bonuses --------------------------------------------------------------------------------
-
-void openvip::applyPack(PlayerClass& player, const AppObject& pack) {
-    player.bonusTime = pack.upc1;
-    player.expBonus = pack.upc3;
-    player.growTimeCut = pack.upc4;
-    player.harvestBonus = pack.gold;
-}
-
-bool openvip::restoreBonuses(PlayerClass& player) {
-    player.bonusTime = player.expBonus = player.growTimeCut = player.harvestBonus = 0;
-    if (player.monphai == nullptr) return false;
-    for (const auto& pack : GameFiles::readApps(GameFiles::loadSave(vipSaveName(*player.monphai))))
-        if (pack->isget) {
-            applyPack(player, *pack);
-            return true;
-        }
-    return false;
-}
-
 // --- the packs ----------------------------------------------------------------------------------
 
 void openvip::dress(AppObject& pack) {
@@ -186,7 +167,7 @@ void openvip::openbag(int) {
         dress(*pack);
         // The bonuses live in memory only: after a restart the pack the file names active would
         // give nothing and could not be bought again, so its values are taken up here.
-        if (pack->isget) applyPack(*player_, *pack);
+        if (pack->isget) vip::applyPack(*player_, *pack);
         list_->rows.push_back(pack);
     }
     list_->setPro();
@@ -203,7 +184,7 @@ void openvip::actionDelegate(int, int) {
     if (name_ != nullptr) widgets::setTextLeft(name_, pack->name, 100.f, name_->getPositionY());
     if (price_ != nullptr) {
         widgets::setTextLeft(price_, widgets::valueLine(getText(kPriceText), pack->price), 50.f,
-                            price_->getPositionY());
+                             price_->getPositionY());
         if (sect == nullptr || sect->money < pack->price) {
             canBuy = false;
             price_->setColor(kRed);
@@ -216,7 +197,7 @@ void openvip::actionDelegate(int, int) {
     for (int i = 0; i < kBonusCount; ++i)
         if (bonus_[i] != nullptr)
             widgets::setTextLeft(bonus_[i], getText(kFirstBonusText + i) + ": +" + std::to_string(values[i]),
-                                50.f, bonus_[i]->getPositionY());
+                                 50.f, bonus_[i]->getPositionY());
     if (buyItem_ != nullptr) buyItem_->setEnabled(canBuy);
 }
 
@@ -241,7 +222,7 @@ void openvip::menuBuy1Callback() {
         row->isget = false;
     pack->isget = true;
     sect->vip += 1;
-    applyPack(*player_, *pack);
+    vip::applyPack(*player_, *pack);
     pack->setPro(kActiveRow, 0, 0);
     delegate_->sendModel(refresh::kMoneyGold);
     delegate_->saveVip(static_cast<int>(pack->id));

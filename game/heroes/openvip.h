@@ -52,12 +52,6 @@ public:
     void menuBuy1Callback();
     void menuCloseCallback();
 
-    // The player's bonuses become the pack's (replaced, not added).
-    static void applyPack(PlayerClass& player, const AppObject& pack);
-    // The bonuses of the active pack in the slot's VIP file, for the slot in play; all zero when
-    // no pack is active. Answers whether a pack is active. Reads the file only, never creates it.
-    static bool restoreBonuses(PlayerClass& player);
-
     ListApp* getList() const { return list_; }
     engine::MenuItemSprite* getBuyItem() const { return buyItem_; }
 

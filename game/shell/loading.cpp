@@ -31,7 +31,6 @@ constexpr const char* kStep1Atlases[] = {"player/heroass.plist", "player/itemass
                                          "player/npcass.plist"};
 constexpr const char* kEffects[] = {"sound/attack.ogg", "sound/die.ogg", "sound/visible.ogg",
                                     "sound/click.ogg",  "sound/end.ogg", "sound/powerup.ogg"};
-constexpr const char* kMusic = "sound/bg.mp3";
 
 // The shared armatures: six skill effects, then five monsters.
 constexpr const char* kSkills[] = {"Skill_26_Before", "Skill_22_Over", "Skill_24_Over",

@@ -29,6 +29,7 @@ public:
     // The stored settings: the launch counter (stops growing at 90000) and the sound switch.
     static constexpr const char* kLoginKey = "tumarslogina";
     static constexpr const char* kSoundKey = "tumarssound";
+    static constexpr const char* kMusic = "sound/bg.mp3";
     static constexpr int kLoginCap = 90000;
 
     static engine::RefPtr<loading> create();

@@ -13,12 +13,12 @@
 #include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
 #include "game/shell/ScreenIds.h"
+#include "game/shell/SoundSwitch.h"
 #include "game/shell/loading.h"
 
 namespace {
 
 constexpr const char* kClick = "sound/click.ogg";
-constexpr const char* kMusic = "sound/bg.mp3";
 constexpr const char* kFont = "font_20_stroke.fnt";
 
 // A button of one picture, growing from nothing to full size in `growTime` (0: shown at once).
@@ -93,7 +93,7 @@ void menu::setPlayer(PlayerClass* player) {
         buttons->addItem(item, 0, i == 0 ? kPlayItemTag : kRateItemTag + static_cast<int>(i) - 1);
     }
     const bool soundOn = player_ == nullptr || player_->soundOn;
-    auto sound = makeButton(soundFrame(soundOn), 690, 440, 0.f, [this] { menuSoundCallback(); });
+    auto sound = makeButton(sound::switchFrame(soundOn), 690, 440, 0.f, [this] { menuSoundCallback(); });
     soundItem_ = sound.get();
     buttons->addItem(sound, 0, kSoundItemTag);
     buttons->addItem(makeButton("close.png", 760, 440, 0.f, [this] { menuCloseCallback(); }), 0,
@@ -151,27 +151,7 @@ void menu::menuRateCallback() {
 }
 
 void menu::menuSoundCallback() {
-    switchSound(delegate_, player_, soundItem_);
-}
-
-void menu::switchSound(GameplayLayerDelegate* delegate, PlayerClass* player, engine::MenuItemSprite* item) {
-    if (player == nullptr) return;
-    if (delegate != nullptr) delegate->openSound(kClick);
-    engine::Audio& audio = engine::Audio::get();
-    if (player->soundOn) {
-        player->soundOn = false;
-        audio.setEffectsVolume(0.f);
-        audio.setBackgroundMusicVolume(0.f);
-        audio.stopBackgroundMusic();
-    } else {
-        player->soundOn = true;
-        audio.setEffectsVolume(0.7f);
-        audio.setBackgroundMusicVolume(0.7f);
-        audio.playBackgroundMusic(kMusic, true);
-    }
-    if (item != nullptr)
-        item->setNormalImage(engine::Sprite::createWithSpriteFrameName(soundFrame(player->soundOn)));
-    engine::UserDefault::getInstance()->setBoolForKey(loading::kSoundKey, player->soundOn);
+    sound::toggle(delegate_, player_, soundItem_);
 }
 
 void menu::menuCloseCallback() {

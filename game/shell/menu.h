@@ -48,14 +48,6 @@ public:
 
     engine::MenuItemSprite* getSoundItem() const { return soundItem_; }
 
-    // The sound switch shared by the menu, the slot screen and the city: the click (heard only
-    // while sound is still on), then music and effects off or on at 0.7, the switch picture and
-    // the stored setting "tumarssound".
-    static void switchSound(GameplayLayerDelegate* delegate, PlayerClass* player,
-                            engine::MenuItemSprite* item);
-    // The switch's picture for the current setting.
-    static const char* soundFrame(bool on) { return on ? "sound1.png" : "sound0.png"; }
-
 private:
     menu() = default;
 

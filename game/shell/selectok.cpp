@@ -10,12 +10,12 @@
 #include "engine/ui/Sprite.h"
 #include "game/data/GameFiles.h"
 #include "game/data/PlayerClass.h"
-#include "game/heroes/openvip.h"
+#include "game/data/VipRules.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/platform/Seams.h"
 #include "game/shell/GameplayLayerDelegate.h"
 #include "game/shell/ScreenIds.h"
-#include "game/shell/menu.h"
+#include "game/shell/SoundSwitch.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ void selectok::setPlayer(PlayerClass* player) {
 
     engine::RefPtr<engine::Menu> buttons = engine::Menu::create();
     buttons->setPosition(0.f, 0.f);
-    auto sound = makeItem(menu::soundFrame(player_->soundOn), [this] { menuSoundCallback(); });
+    auto sound = makeItem(sound::switchFrame(player_->soundOn), [this] { menuSoundCallback(); });
     sound->setPosition(690.f, 440.f);
     soundItem_ = sound.get();
     buttons->addItem(sound, 0, kSoundItemTag);
@@ -168,7 +168,7 @@ void selectok::menuHero3Callback() {
 
 void selectok::menuSoundCallback() {
     if (!enabled_) return;
-    menu::switchSound(delegate_, player_, soundItem_);
+    sound::toggle(delegate_, player_, soundItem_);
 }
 
 void selectok::menuCloseCallback() {
@@ -276,7 +276,7 @@ void selectok::stepLoad2() {
     if (player_ != nullptr) {
         GameFiles::loadSlot(*player_);
         // The bonuses of a VIP pack bought in an earlier run live in the slot's VIP file only.
-        openvip::restoreBonuses(*player_);
+        vip::restoreBonuses(*player_);
     }
     holder->runAction(engine::Sequence::create(
         {engine::DelayTime::create(kDotTime), engine::CallFunc::create([this] { endLoad(); })}));

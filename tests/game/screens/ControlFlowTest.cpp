@@ -3,6 +3,7 @@
 
 #include "game/data/GameFiles.h"
 #include "game/data/PlayerClass.h"
+#include "game/data/VipRules.h"
 #include "game/heroes/openvip.h"
 #include "game/shell/GameControl.h"
 #include "game/shell/GameScene.h"
@@ -152,7 +153,7 @@ TEST_F(ControlFlow, ALoadedSlotGetsTheBonusesOfItsActiveVipPackBack) {
     GameFiles::loadOrCreate(GameFiles::slotFileName(GameFiles::kVipSave, p->monphai->id),
                             GameFiles::kVipFile);
     ASSERT_TRUE(GameFiles::saveVipOf(p->monphai->id, 2));
-    ASSERT_TRUE(openvip::restoreBonuses(*p));
+    ASSERT_TRUE(vip::restoreBonuses(*p));
     const int cut = p->growTimeCut;
 
     game_ = nullptr;

@@ -3,6 +3,7 @@
 // bonuses after a restart, and closing back to the city.
 
 #include "game/heroes/openvip.h"
+#include "game/data/VipRules.h"
 
 #include <iterator>
 #include <string>
@@ -14,7 +15,6 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
-#include "game/widgets/ListApp.h"
 #include "game/city/city.h"
 #include "game/data/AppObject.h"
 #include "game/data/MPObject.h"
@@ -22,6 +22,7 @@
 #include "game/shell/GameScene.h"
 #include "game/shell/menu.h"
 #include "game/shell/selectok.h"
+#include "game/widgets/ListApp.h"
 
 namespace {
 
@@ -299,7 +300,7 @@ TEST_F(OpenVipTest, ReopeningShowsTheActivePackAndRestoresItsBonusesAfterARestar
     advance(1.0);
     // A restart: the bonuses live in memory only.
     p->bonusTime = p->expBonus = p->growTimeCut = p->harvestBonus = 0;
-    EXPECT_TRUE(openvip::restoreBonuses(*p));
+    EXPECT_TRUE(vip::restoreBonuses(*p));
     expectBonuses(kPacks[2]);
     p->bonusTime = p->expBonus = p->growTimeCut = p->harvestBonus = 0;
 
@@ -318,7 +319,7 @@ TEST_F(OpenVipTest, ReopeningShowsTheActivePackAndRestoresItsBonusesAfterARestar
 TEST_F(OpenVipTest, RestoringWithoutAnActivePackClearsTheBonuses) {
     p->bonusTime = 9;
     p->harvestBonus = 9;
-    EXPECT_FALSE(openvip::restoreBonuses(*p)); // no VIP file yet: none is made either
+    EXPECT_FALSE(vip::restoreBonuses(*p)); // no VIP file yet: none is made either
     EXPECT_FALSE(hasSave(vipSave));
     EXPECT_EQ(p->bonusTime, 0);
     EXPECT_EQ(p->harvestBonus, 0);
