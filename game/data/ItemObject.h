@@ -21,10 +21,11 @@ public:
     unsigned lv = 0; // quality grade (name colour)
     int priceom = 0; // in money; >= 1 means sold for money only
     int priceog = 0; // in gold
-    int upc1 = 0;    // bonus to the wearer's upc1
-    int upc2 = 0;    // bonus to upc2
-    int upc3 = 0;    // bonus to upc4 (range)
-    int upc4 = 0;    // reduction of upc3 (frames between attacks)
+    // The wearer's stats of the same names: added, except upc3, which is subtracted.
+    int upc1 = 0; // attack added
+    int upc2 = 0; // health added
+    int upc3 = 0; // frames taken off the interval between attacks (the wearer attacks faster)
+    int upc4 = 0; // range added, in points
 
 protected:
     ItemObject() = default;
