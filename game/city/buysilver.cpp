@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kClick = "sound/click.ogg";
 constexpr const char* kTitle = "Mua lúa";
 
 // Text ids.
@@ -48,14 +47,6 @@ const Offer* offerOf(int offer) {
     return offer >= 1 && offer <= buysilver::kOffers ? &kOfferTable[offer - 1] : nullptr;
 }
 
-engine::RefPtr<engine::MenuItemSprite> makeItem(const char* frame, const char* disabled,
-                                                std::function<void()> action) {
-    return engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(frame), nullptr,
-                                          disabled ? engine::Sprite::createWithSpriteFrameName(disabled)
-                                                   : nullptr,
-                                          [action = std::move(action)](engine::Ref*) { action(); });
-}
-
 } // namespace
 
 int buysilver::costOf(int offer) {
@@ -68,57 +59,30 @@ int buysilver::goldOf(int offer) {
     return o != nullptr ? o->gold : 0;
 }
 
-engine::RefPtr<buysilver> buysilver::create() {
-    engine::RefPtr<buysilver> screen(new buysilver());
-    if (!screen->init()) return nullptr;
-    return screen;
-}
-
-buysilver::~buysilver() = default;
-
 bool buysilver::init() {
-    if (!GameLayer::init()) return false;
-    enabled_ = true;
+    if (!FormPopup::init()) return false;
     choice_ = 0;
-    panel_ = buildPopupFrame("bgitem.png", kTitle, engine::Vec2{225.f, 240.f});
-    return panel_ != nullptr;
+    return buildItemForm(kTitle);
 }
 
 void buysilver::setPlayer(PlayerClass* player) {
-    GameLayer::setPlayer(player);
+    FormPopup::setPlayer(player);
     if (player_ == nullptr || panel_ == nullptr) return;
     if (player_->showAds) {
         InterfaceJNI::showInterstitialAd();
         InterfaceJNI::addAds();
     }
 
-    auto buttons = engine::Menu::create();
-    buttons->setPosition(0.f, 0.f);
+    buildMenu(kMenuTag);
     const std::function<void()> choose[kOffers] = {[this] { menubuysilver1Callback(); },
                                                    [this] { menubuysilver2Callback(); },
                                                    [this] { menubuysilver3Callback(); }};
     for (int i = 0; i < kOffers; ++i)
-        if (auto tile = makeItem("mvitem.png", "mvitem.png", choose[i])) {
-            tile->setPosition(kOfferTable[i].x, kTileY);
-            tiles_[i] = tile.get();
-            buttons->addChild(tile, 0, kFirstTileItemTag + i);
-        }
-    if (auto buy = makeItem("btnormal.png", "btnormal_dis.png", [this] { menuNap1Callback(); })) {
-        buy->setPosition(140.f, 55.f);
-        if (auto caption = widgets::makeLabel(delegate_ != nullptr ? delegate_->getText(kBuyText) : "")) {
-            caption->setPosition(75.f, 38.f);
-            buy->addChild(caption, 10);
-        }
-        buy->setEnabled(false);
-        buyItem_ = buy.get();
-        buttons->addChild(buy, 0, kBuyItemTag);
-    }
-    if (auto close = makeItem("close.png", nullptr, [this] { menuCloseCallback(); })) {
-        close->setPosition(440.f, 240.f);
-        buttons->addChild(close, 0, kCloseItemTag);
-    }
-    menu_ = buttons.get();
-    panel_->addChild(buttons, 0, kMenuTag);
+        tiles_[i] = addButton(kFirstTileItemTag + i, "mvitem.png", "mvitem.png",
+                              engine::Vec2{kOfferTable[i].x, kTileY}, choose[i]);
+    addBuyButton(
+        kBuyItemTag, kBuyText, [this] { menuNap1Callback(); }, engine::Vec2{140.f, 55.f});
+    addCloseButton(kCloseItemTag, engine::Vec2{440.f, 240.f});
 
     openList();
 }
@@ -126,11 +90,7 @@ void buysilver::setPlayer(PlayerClass* player) {
 void buysilver::openList() {
     if (panel_ == nullptr) return;
     if (message_ == nullptr)
-        if (auto label = widgets::makeLabel("")) {
-            label->setPosition(214.f, 197.f);
-            message_ = label.get();
-            panel_->addChild(label, 300, kMessageTag);
-        }
+        message_ = addLabel(panel_, "", engine::Vec2{214.f, 197.f}, kLabelZ, kMessageTag);
     showMessage(kFirstMessageText);
     for (int i = 0; i < kOffers; ++i) {
         const Offer& offer = kOfferTable[i];
@@ -138,18 +98,11 @@ void buysilver::openList() {
             if (auto icon = getSprite(kFirstIconTag + i, "mvgold.png", offer.x, kTileY))
                 panel_->addChild(icon, 200);
         if (panel_->getChildByTag(kFirstCaptionTag + i) == nullptr)
-            if (auto caption = widgets::makeLabel(offer.caption)) {
+            if (engine::LabelBMFont* caption = addLabel(
+                    panel_, offer.caption, engine::Vec2{offer.x, kCaptionY}, kLabelZ, kFirstCaptionTag + i))
                 caption->setColor(kCaptionColor);
-                caption->setPosition(offer.x, kCaptionY);
-                panel_->addChild(caption, 300, kFirstCaptionTag + i);
-            }
     }
     openPopup();
-}
-
-void buysilver::setEnable(bool on) {
-    GameLayer::setEnable(on);
-    if (menu_ != nullptr) menu_->setEnabled(on);
 }
 
 engine::MenuItemSprite* buysilver::getTile(int offer) const {
@@ -169,7 +122,7 @@ bool buysilver::atGoldLimit() const {
 
 void buysilver::chooseOffer(int offer) {
     if (!enabled_ || delegate_ == nullptr || player_ == nullptr || offerOf(offer) == nullptr) return;
-    delegate_->openSound(kClick);
+    click();
     // The chosen tile cannot be chosen again; the others can.
     for (int i = 1; i <= kOffers; ++i)
         if (engine::MenuItemSprite* tile = getTile(i)) tile->setEnabled(i != offer);
@@ -193,15 +146,14 @@ void buysilver::menuNap1Callback() {
     // limit or short of money must neither take money the sect does not have nor report a sale.
     const int cost = costOf(choice_);
     if (offerOf(choice_) == nullptr || atGoldLimit() || sect->money < cost) {
-        engine::logWarning("buysilver: offer %d cannot be bought (money %d, gold %d)", choice_, sect->money,
-                           sect->gold);
-        if (buyItem_ != nullptr) buyItem_->setEnabled(false);
+        refuse("offer " + std::to_string(choice_) + " cannot be bought (money " +
+               std::to_string(sect->money) + ", gold " + std::to_string(sect->gold) + ")");
         return;
     }
     // The controller removes this screen below: keep it alive until the call returns.
     engine::RefPtr<buysilver> keep(this);
     setEnable(false);
-    delegate_->openSound(kClick);
+    click();
     sect->money -= cost;
     sect->gold += goldOf(choice_);
     if (sect->money < cost && buyItem_ != nullptr) buyItem_->setEnabled(false);
@@ -217,17 +169,6 @@ void buysilver::menuNap1Callback() {
 
 // --- closing ------------------------------------------------------------------------------------
 
-void buysilver::menuCloseCallback() {
-    closePopup();
-}
-
-void buysilver::keyBackClicked() {
-    if (enabled_) menuCloseCallback();
-}
-
-void buysilver::closefinish(engine::Node* node) {
-    if (node != nullptr) node->stopAllActions();
+void buysilver::onClosed() {
     InterfaceJNI::removeAds();
-    engine::RefPtr<buysilver> keep(this);
-    if (delegate_ != nullptr) delegate_->removeModel(screen::kSilver, false, true);
 }

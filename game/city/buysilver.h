@@ -5,17 +5,14 @@
 // sect holds 10000 gold.
 
 #include "engine/base/Ref.h"
-#include "game/shell/GameLayer.h"
+#include "game/shell/FormPopup.h"
 
 namespace engine {
 class LabelBMFont;
-class Menu;
 class MenuItemSprite;
-class Node;
-class Sprite;
 } // namespace engine
 
-class buysilver : public GameLayer {
+class buysilver : public FormPopup {
 public:
     static constexpr int kOffers = 3;
     // Purchases stop while the sect holds this much gold or more.
@@ -35,32 +32,28 @@ public:
     static int costOf(int offer);
     static int goldOf(int offer);
 
-    static engine::RefPtr<buysilver> create();
-    ~buysilver() override;
+    static engine::RefPtr<buysilver> create() { return make<buysilver>(); }
     bool init() override;
     const char* typeName() const override { return "buysilver"; }
 
     void setPlayer(PlayerClass* player) override;
-    void setEnable(bool on) override;
-    void keyBackClicked() override;
 
     void menubuysilver1Callback() { chooseOffer(1); }
     void menubuysilver2Callback() { chooseOffer(2); }
     void menubuysilver3Callback() { chooseOffer(3); }
     void menuNap1Callback();
-    void menuCloseCallback();
     // The message line, the rice icons and the captions, then the opening animation.
     void openList();
 
     int getChoice() const { return choice_; }
-    engine::MenuItemSprite* getBuyItem() const { return buyItem_; }
     engine::MenuItemSprite* getTile(int offer) const;
     engine::LabelBMFont* getMessage() const { return message_; }
 
 protected:
-    void closefinish(engine::Node* node) override;
+    void onClosed() override;
 
 private:
+    friend class GameLayer;
     buysilver() = default;
     void chooseOffer(int offer);
     void showMessage(int textId);
@@ -68,9 +61,6 @@ private:
 
     // 0 until an offer is chosen, then 1..3.
     int choice_ = 0;
-    engine::Sprite* panel_ = nullptr; // child, tag 5
-    engine::Menu* menu_ = nullptr;    // on the panel, tag 110
-    engine::MenuItemSprite* buyItem_ = nullptr;
     engine::MenuItemSprite* tiles_[kOffers] = {};
     engine::LabelBMFont* message_ = nullptr; // on the panel, tag 70
 };

@@ -18,13 +18,9 @@
 
 namespace {
 
-constexpr const char* kClick = "sound/click.ogg";
 constexpr const char* kTitle = "V.I.P";
 constexpr const char* kActiveRow = "mvlist.png";
 constexpr const char* kOtherRow = "mvlist_dis.png";
-const engine::Color3B kRed{255, 0, 0};
-const engine::Color3B kGreen{0, 255, 0};
-const engine::Color3B kNameColor{250, 0, 250};
 
 // Text ids.
 constexpr int kPriceText = 5;
@@ -34,135 +30,52 @@ constexpr int kFirstBonusText = 55; // 55..59, bonuses 1..5
 
 constexpr float kBonusY[openvip::kBonusCount] = {310.f, 280.f, 250.f, 220.f, 190.f};
 
-engine::RefPtr<engine::MenuItemSprite> makeItem(const char* frame, const char* disabled,
-                                                std::function<void()> action) {
-    return engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(frame), nullptr,
-                                          disabled ? engine::Sprite::createWithSpriteFrameName(disabled)
-                                                   : nullptr,
-                                          [action = std::move(action)](engine::Ref*) { action(); });
-}
-
-std::string vipSaveName(const MPObject& sect) {
-    return GameFiles::slotFileName(GameFiles::kVipSave, sect.id);
-}
-
 } // namespace
 
-engine::RefPtr<openvip> openvip::create() {
-    engine::RefPtr<openvip> screen(new openvip());
-    if (!screen->init()) return nullptr;
-    return screen;
-}
-
-openvip::~openvip() = default;
-
 bool openvip::init() {
-    if (!GameLayer::init()) return false;
-    enabled_ = true;
-    panel_ = buildFormPopup(kTitle);
-    return panel_ != nullptr;
-}
-
-std::string openvip::getText(int id) {
-    return delegate_ != nullptr ? delegate_->getText(id) : std::string();
+    return FormPopup::init() && buildForm(kTitle);
 }
 
 void openvip::setPlayer(PlayerClass* player) {
-    GameLayer::setPlayer(player);
+    FormPopup::setPlayer(player);
     if (player_ == nullptr || panel_ == nullptr) return;
     if (player_->showAds) InterfaceJNI::showInterstitialAd();
 
-    if (auto label = widgets::makeLabel("")) {
-        label->setColor(kGreen);
-        label->setPosition(50.f, 356.f);
-        name_ = label.get();
-        panel_->addChild(label, 300, kNameTag);
-    }
-    if (auto label = widgets::makeLabel("")) {
-        label->setPosition(50.f, 150.f);
-        price_ = label.get();
-        panel_->addChild(label, 300, kPriceTag);
-    }
-    if (auto sign = getSprite(kSignTag, "mvmoney.png", 70.f, 147.f)) {
-        sign->setScale(0.6f);
-        sign_ = sign.get();
-        panel_->addChild(sign);
-    }
+    buildOffer({"mvmoney.png", kNameTag, kPriceTag, kSignTag});
     for (int i = 0; i < kBonusCount; ++i)
-        if (auto label = widgets::makeLabel("")) {
-            label->setPosition(50.f, kBonusY[i]);
-            bonus_[i] = label.get();
-            panel_->addChild(label, 300, kFirstBonusTag + i);
-        }
-
-    auto buy = makeItem("btnormal.png", "btnormal_dis.png", [this] { menuBuy1Callback(); });
-    auto close = makeItem("close.png", nullptr, [this] { menuCloseCallback(); });
-    auto buttons = engine::Menu::create();
-    buttons->setPosition(0.f, 0.f);
-    if (buy) {
-        buy->setPosition(155.f, 70.f);
-        if (auto caption = widgets::makeLabel(getText(kBuyText))) {
-            caption->setPosition(75.f, 38.f);
-            buy->addChild(caption, 10);
-        }
-        buyItem_ = buy.get();
-        buttons->addChild(buy, 0, kBuyItemTag);
-    }
-    if (close) {
-        close->setPosition(660.f, 400.f);
-        buttons->addChild(close, 0, kCloseItemTag);
-    }
-    menu_ = buttons.get();
-    panel_->addChild(buttons, 0, kMenuTag);
+        bonus_[i] = addLabel(panel_, "", engine::Vec2{50.f, kBonusY[i]}, kLabelZ, kFirstBonusTag + i);
+    buildMenu(kMenuTag);
+    addBuyButton(kBuyItemTag, kBuyText, [this] { menuBuy1Callback(); });
+    addCloseButton(kCloseItemTag);
 
     openbag(1);
     openPopup();
 }
 
-void openvip::setEnable(bool on) {
-    GameLayer::setEnable(on);
-    if (menu_ != nullptr) menu_->setEnabled(on);
-}
-
 // --- the packs ----------------------------------------------------------------------------------
 
 void openvip::dress(AppObject& pack) {
-    pack.setPro(pack.isget ? kActiveRow : kOtherRow, 0, 0);
-    if (auto icon = getSprite(engine::Node::kInvalidTag, "mvstar1.png", 50.f, 40.f)) {
-        icon->setScale(0.8f);
-        pack.addChild(icon);
-    }
-    if (auto label = widgets::makeLabel(pack.name)) {
-        widgets::placeLeft(label.get(), 100.f, 55.f);
-        label->setColor(kNameColor);
-        pack.addChild(label, 10, kEntryLabelTag);
-    }
-    if (auto label = widgets::makeLabel(widgets::valueLine(getText(kPriceText), pack.price))) {
-        widgets::placeLeft(label.get(), 100.f, 25.f);
-        const float width = label->getContentSize().width;
-        pack.addChild(label, 10, kEntryLabelTag);
-        if (auto sign = getSprite(engine::Node::kInvalidTag, "mvmoney.png", width + 120.f, 22.f)) {
-            sign->setScale(0.6f);
-            pack.addChild(sign);
-        }
-    }
+    ListApp::EntryLook look;
+    look.background = pack.isget ? kActiveRow : kOtherRow;
+    look.icon = "mvstar1.png";
+    look.name = pack.name;
+    look.line = widgets::valueLine(getText(kPriceText), pack.price);
+    look.sign = "mvmoney.png";
+    ListApp::dressEntry(pack, look);
 }
 
 void openvip::openbag(int) {
-    if (panel_ == nullptr || player_ == nullptr) return;
-    engine::RefPtr<ListApp> list = ListApp::create();
-    if (!list) return;
-    list->setTable(360, 335, 295, 40);
-    list->setDelegate(this);
-    panel_->addChild(list);
-    list_ = list.get();
+    if (player_ == nullptr) return;
+    list_ = ListApp::addToForm(panel_, this);
+    if (list_ == nullptr) return;
     MPObject* sect = player_->monphai;
     if (sect == nullptr) {
         engine::logWarning("openvip: no sect in play, no packs");
         list_->setPro();
         return;
     }
-    const pugi::xml_document doc = GameFiles::loadOrCreate(vipSaveName(*sect), GameFiles::kVipFile);
+    const pugi::xml_document doc =
+        GameFiles::loadOrCreate(GameFiles::slotFileName(GameFiles::kVipSave, sect->id), GameFiles::kVipFile);
     for (engine::RefPtr<AppObject>& pack : GameFiles::readApps(doc)) {
         dress(*pack);
         // The bonuses live in memory only: after a restart the pack the file names active would
@@ -180,25 +93,13 @@ void openvip::actionDelegate(int, int) {
     AppObject* pack = list_->getSelected();
     if (pack == nullptr) return;
     const MPObject* sect = player_->monphai;
-    bool canBuy = !pack->isget;
-    if (name_ != nullptr) widgets::setTextLeft(name_, pack->name, 100.f, name_->getPositionY());
-    if (price_ != nullptr) {
-        widgets::setTextLeft(price_, widgets::valueLine(getText(kPriceText), pack->price), 50.f,
-                             price_->getPositionY());
-        if (sect == nullptr || sect->money < pack->price) {
-            canBuy = false;
-            price_->setColor(kRed);
-        } else {
-            price_->setColor(kGreen);
-        }
-        if (sign_ != nullptr) sign_->setPositionX(price_->getContentSize().width + 70.f);
-    }
+    showOffer(pack->name, widgets::valueLine(getText(kPriceText), pack->price),
+              sect != nullptr && sect->money >= pack->price, !pack->isget);
     const int values[kBonusCount] = {pack->upc1, pack->upc2, pack->upc3, pack->upc4, pack->gold};
     for (int i = 0; i < kBonusCount; ++i)
         if (bonus_[i] != nullptr)
             widgets::setTextLeft(bonus_[i], getText(kFirstBonusText + i) + ": +" + std::to_string(values[i]),
                                  50.f, bonus_[i]->getPositionY());
-    if (buyItem_ != nullptr) buyItem_->setEnabled(canBuy);
 }
 
 void openvip::menuBuy1Callback() {
@@ -209,14 +110,14 @@ void openvip::menuBuy1Callback() {
     // The button is the guard, but a call that still arrives for the active pack or one the sect
     // cannot pay must not charge twice, count twice or leave the money below zero.
     if (pack->isget || sect->money < pack->price) {
-        engine::logWarning("openvip: pack %u cannot be bought (active %d, money %d, price %d)", pack->id,
-                           pack->isget ? 1 : 0, sect->money, pack->price);
-        if (buyItem_ != nullptr) buyItem_->setEnabled(false);
+        refuse("pack " + std::to_string(pack->id) + " cannot be bought (active " +
+               std::to_string(pack->isget) + ", money " + std::to_string(sect->money) + ", price " +
+               std::to_string(pack->price) + ")");
         return;
     }
     engine::RefPtr<openvip> keep(this);
     setEnable(false);
-    delegate_->openSound(kClick);
+    click();
     sect->money -= pack->price;
     for (const auto& row : list_->rows)
         row->isget = false;
@@ -229,12 +130,4 @@ void openvip::menuBuy1Callback() {
     delegate_->saveMonphai(player_->monphaiList);
     delegate_->openDialog(0, getText(kBoughtText), pack->name);
     if (buyItem_ != nullptr) buyItem_->setEnabled(false);
-}
-
-void openvip::menuCloseCallback() {
-    closePopup();
-}
-
-void openvip::keyBackClicked() {
-    if (enabled_) menuCloseCallback();
 }

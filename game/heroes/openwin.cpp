@@ -7,25 +7,22 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
-#include "game/widgets/ListApp.h"
 #include "game/data/AppObject.h"
 #include "game/data/GameFiles.h"
 #include "game/data/ItemObject.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
-#include "game/widgets/ListHelpers.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
 #include "game/shell/ScreenIds.h"
+#include "game/widgets/ListApp.h"
+#include "game/widgets/ListHelpers.h"
 
 namespace {
 
-constexpr const char* kClick = "sound/click.ogg";
 constexpr const char* kTitle = "Thành tựu";
 constexpr const char* kBright = "mvlist.png";
 constexpr const char* kDim = "mvlist_dis.png";
-const engine::Color3B kGreen{0, 255, 0};
-const engine::Color3B kNameColor{250, 0, 250};
 const engine::Color3B kProgressColor{0, 186, 255};
 
 // Text ids.
@@ -33,14 +30,6 @@ constexpr int kRewardText = 10; // the claim caption and the prefix of both rewa
 constexpr int kItemText = 14;
 constexpr int kClaimedText = 24;
 constexpr int kClaimDoneText = 25;
-
-engine::RefPtr<engine::MenuItemSprite> makeItem(const char* frame, const char* disabled,
-                                                std::function<void()> action) {
-    return engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(frame), nullptr,
-                                          disabled ? engine::Sprite::createWithSpriteFrameName(disabled)
-                                                   : nullptr,
-                                          [action = std::move(action)](engine::Ref*) { action(); });
-}
 
 } // namespace
 
@@ -94,36 +83,17 @@ int openwin::progressOf(int id, const MPObject& sect) {
 
 // --- building -----------------------------------------------------------------------------------
 
-engine::RefPtr<openwin> openwin::create() {
-    engine::RefPtr<openwin> screen(new openwin());
-    if (!screen->init()) return nullptr;
-    return screen;
-}
-
-openwin::~openwin() = default;
-
 bool openwin::init() {
-    if (!GameLayer::init()) return false;
-    enabled_ = true;
-    panel_ = buildFormPopup(kTitle);
-    return panel_ != nullptr;
-}
-
-std::string openwin::getText(int id) {
-    return delegate_ != nullptr ? delegate_->getText(id) : std::string();
+    return FormPopup::init() && buildForm(kTitle);
 }
 
 void openwin::setPlayer(PlayerClass* player) {
-    GameLayer::setPlayer(player);
+    FormPopup::setPlayer(player);
     if (player_ == nullptr || panel_ == nullptr) return;
     if (player_->showAds) InterfaceJNI::showInterstitialAd();
 
-    if (auto label = widgets::makeLabel("")) {
-        label->setColor(kGreen);
-        label->setPosition(50.f, 356.f);
-        name_ = label.get();
-        panel_->addChild(label, 300, kNameTag);
-    }
+    name_ = addLabel(panel_, "", engine::Vec2{50.f, 356.f}, kLabelZ, kNameTag);
+    if (name_ != nullptr) name_->setColor(kGreen);
     if (auto item = getSprite(kItemTag, "mvitem.png", 155.f, 180.f)) {
         item_ = item.get();
         panel_->addChild(item, 10);
@@ -139,39 +109,14 @@ void openwin::setPlayer(PlayerClass* player) {
         panel_->addChild(icon);
     }
     for (int i = 0; i < 4; ++i)
-        if (auto label = widgets::makeLabel("")) {
-            label->setPosition(50.f, 300.f - 30.f * static_cast<float>(i));
-            lines_[i] = label.get();
-            panel_->addChild(label, 300, kFirstLineTag + i);
-        }
-
-    auto claim = makeItem("btnormal.png", "btnormal_dis.png", [this] { menuBuy1Callback(); });
-    auto close = makeItem("close.png", nullptr, [this] { menuCloseCallback(); });
-    auto buttons = engine::Menu::create();
-    buttons->setPosition(0.f, 0.f);
-    if (claim) {
-        claim->setPosition(155.f, 70.f);
-        if (auto caption = widgets::makeLabel(getText(kRewardText))) {
-            caption->setPosition(75.f, 38.f);
-            claim->addChild(caption, 10);
-        }
-        claimItem_ = claim.get();
-        buttons->addChild(claim, 0, kClaimItemTag);
-    }
-    if (close) {
-        close->setPosition(660.f, 400.f);
-        buttons->addChild(close, 0, kCloseItemTag);
-    }
-    menu_ = buttons.get();
-    panel_->addChild(buttons, 0, kMenuTag);
+        lines_[i] = addLabel(panel_, "", engine::Vec2{50.f, 300.f - 30.f * static_cast<float>(i)}, kLabelZ,
+                             kFirstLineTag + i);
+    buildMenu(kMenuTag);
+    addBuyButton(kClaimItemTag, kRewardText, [this] { menuBuy1Callback(); });
+    addCloseButton(kCloseItemTag);
 
     openbag(1);
     openPopup();
-}
-
-void openwin::setEnable(bool on) {
-    GameLayer::setEnable(on);
-    if (menu_ != nullptr) menu_->setEnabled(on);
 }
 
 // --- the list -----------------------------------------------------------------------------------
@@ -183,22 +128,13 @@ bool openwin::claimable(const AppObject& entry) const {
 
 void openwin::dressEntry(AppObject& entry) {
     const int id = static_cast<int>(entry.id);
-    entry.setPro(claimable(entry) ? kBright : kDim, 0, 0);
-    if (auto icon = getSprite(engine::Node::kInvalidTag, "mvstar1.png", 50.f, 40.f)) {
-        icon->setScale(0.8f);
-        entry.addChild(icon);
-    }
-    float titleWidth = 0.f;
-    if (auto label = widgets::makeLabel(entry.name)) {
-        label->setColor(kNameColor);
-        widgets::placeLeft(label.get(), 100.f, 55.f);
-        titleWidth = label->getContentSize().width;
-        entry.addChild(label, 10, kEntryLabelTag);
-    }
-    if (auto label = widgets::makeLabel(entry.text)) {
-        widgets::placeLeft(label.get(), 100.f, 25.f);
-        entry.addChild(label, 10, kEntryLabelTag);
-    }
+    ListApp::EntryLook look;
+    look.background = claimable(entry) ? kBright : kDim;
+    look.icon = "mvstar1.png";
+    look.name = entry.name;
+    look.line = entry.text;
+    const engine::LabelBMFont* title = ListApp::dressEntry(entry, look);
+    const float titleWidth = title != nullptr ? title->getContentSize().width : 0.f;
     std::string progress;
     if (entry.isget) {
         progress = getText(kClaimedText);
@@ -215,13 +151,9 @@ void openwin::dressEntry(AppObject& entry) {
 }
 
 void openwin::openbag(int) {
-    if (panel_ == nullptr || player_ == nullptr) return;
-    engine::RefPtr<ListApp> list = ListApp::create();
-    if (!list) return;
-    list->setDelegate(this);
-    list->setTable(360, 335, 295, 40);
-    panel_->addChild(list);
-    list_ = list.get();
+    if (player_ == nullptr) return;
+    list_ = ListApp::addToForm(panel_, this);
+    if (list_ == nullptr) return;
     // Without a sect in play there is no slot file to read.
     if (player_->monphai == nullptr) {
         list_->setPro();
@@ -264,10 +196,7 @@ void openwin::actionDelegate(int, int) {
         widgets::setTextLeft(lines_[2], buffer_, 50.f, lines_[2]->getPositionY());
     }
     if (lines_[3] != nullptr) widgets::setTextLeft(lines_[3], "", 50.f, lines_[3]->getPositionY());
-    if (claimItem_ != nullptr) {
-        claimItem_->setEnabled(true);
-        if (!claimable(*entry)) claimItem_->setEnabled(false);
-    }
+    if (buyItem_ != nullptr) buyItem_->setEnabled(claimable(*entry));
 }
 
 void openwin::menuBuy1Callback() {
@@ -278,14 +207,13 @@ void openwin::menuBuy1Callback() {
     // The button is the guard, but a call that still arrives for a claimed achievement or one
     // whose condition is not met must not pay its reward (again).
     if (!claimable(*entry)) {
-        engine::logWarning("openwin: achievement %u cannot be claimed (claimed %d)", entry->id,
-                           entry->isget ? 1 : 0);
-        if (claimItem_ != nullptr) claimItem_->setEnabled(false);
+        refuse("achievement " + std::to_string(entry->id) + " cannot be claimed (claimed " +
+               std::to_string(entry->isget) + ")");
         return;
     }
     engine::RefPtr<openwin> keep(this);
     setEnable(false);
-    delegate_->openSound(kClick);
+    click();
     entry->isget = true;
     entry->setPro(kDim, 0, 0);
     sect->money += entry->upc1;
@@ -300,7 +228,7 @@ void openwin::menuBuy1Callback() {
             engine::logWarning("openwin: achievement %u names no item %d", entry->id, entry->gold);
         }
     }
-    if (claimItem_ != nullptr) claimItem_->setEnabled(false);
+    if (buyItem_ != nullptr) buyItem_->setEnabled(false);
     delegate_->sendModel(refresh::kMoneyGold);
     delegate_->saveWin(static_cast<int>(entry->id));
     delegate_->saveMonphai(player_->monphaiList);
@@ -308,12 +236,4 @@ void openwin::menuBuy1Callback() {
     // would be lost for good if the game ended before the next save of the items.
     if (itemPaid) delegate_->saveItem(player_->itemList);
     delegate_->openDialog(0, getText(kClaimDoneText), entry->name);
-}
-
-void openwin::menuCloseCallback() {
-    closePopup();
-}
-
-void openwin::keyBackClicked() {
-    if (enabled_) menuCloseCallback();
 }

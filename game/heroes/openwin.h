@@ -7,12 +7,10 @@
 #include <string>
 
 #include "engine/base/Ref.h"
-#include "game/shell/ActionDelegate.h"
-#include "game/shell/GameLayer.h"
+#include "game/shell/FormPopup.h"
 
 namespace engine {
 class LabelBMFont;
-class Menu;
 class MenuItemSprite;
 class Sprite;
 } // namespace engine
@@ -21,18 +19,15 @@ class AppObject;
 class ListApp;
 class MPObject;
 
-class openwin : public GameLayer, public ActionDelegate {
+class openwin : public FormPopup {
 public:
     // On the panel.
-    static constexpr int kNameTag = 50;
     static constexpr int kItemTag = 47;
     static constexpr int kMoneyIconTag = 48;
     static constexpr int kGoldIconTag = 49;
     static constexpr int kFirstLineTag = 52; // 52..55: money, gold, item heading, spare
-    static constexpr int kMenuTag = 111;
     // The buttons among the menu's children, so scripts and tests find them.
     static constexpr int kClaimItemTag = 1;
-    static constexpr int kCloseItemTag = 2;
     // On an entry: title and description labels, and the progress label.
     static constexpr int kEntryLabelTag = 1;
     static constexpr int kEntryProgressTag = 2;
@@ -42,36 +37,29 @@ public:
     static bool isMet(int id, const MPObject& sect);
     static int progressOf(int id, const MPObject& sect);
 
-    static engine::RefPtr<openwin> create();
-    ~openwin() override;
+    static engine::RefPtr<openwin> create() { return make<openwin>(); }
     bool init() override;
     const char* typeName() const override { return "openwin"; }
 
     void setPlayer(PlayerClass* player) override;
-    void setEnable(bool on) override;
     // From the entry list: shows its selected entry.
     void actionDelegate(int code, int value) override;
-    std::string getText(int id) override;
-    void keyBackClicked() override;
 
     // Reads the slot's achievement file (made from the content file when missing) into the list.
     void openbag(int unused);
     void menuBuy1Callback();
-    void menuCloseCallback();
 
     ListApp* getList() const { return list_; }
-    engine::MenuItemSprite* getClaimItem() const { return claimItem_; }
+    engine::MenuItemSprite* getClaimItem() const { return buyItem_; }
 
 private:
+    friend class GameLayer;
     openwin() = default;
     void dressEntry(AppObject& entry);
     bool claimable(const AppObject& entry) const;
 
     char buffer_[40] = {};
-    engine::Sprite* panel_ = nullptr; // child, tag 5
-    ListApp* list_ = nullptr;         // on the panel
-    engine::MenuItemSprite* claimItem_ = nullptr;
-    engine::Menu* menu_ = nullptr; // on the panel, tag 111
+    ListApp* list_ = nullptr; // on the panel
     engine::LabelBMFont* name_ = nullptr;
     engine::LabelBMFont* lines_[4] = {};
     engine::Sprite* item_ = nullptr;

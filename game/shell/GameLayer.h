@@ -31,6 +31,15 @@ public:
     bool init() override;
     const char* typeName() const override { return "GameLayer"; }
 
+    // What every screen's create() is: a new T after its init(), or null when init fails. A screen
+    // with a private constructor befriends GameLayer.
+    template <class T>
+    static engine::RefPtr<T> make() {
+        engine::RefPtr<T> layer(new T());
+        if (!layer->init()) return nullptr;
+        return layer;
+    }
+
     virtual engine::Size getScreenSize() const { return screenSize_; }
     virtual void setScreenSize(const engine::Size& size) { screenSize_ = size; }
 

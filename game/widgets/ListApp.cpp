@@ -1,10 +1,11 @@
 #include "game/widgets/ListApp.h"
 
 #include "engine/base/Log.h"
+#include "engine/ui/LabelBMFont.h"
 #include "engine/ui/TableViewCell.h"
 #include "game/data/AppObject.h"
-#include "game/widgets/ListHelpers.h"
 #include "game/shell/ActionDelegate.h"
+#include "game/widgets/ListHelpers.h"
 
 engine::RefPtr<ListApp> ListApp::create() {
     engine::RefPtr<ListApp> list(new ListApp());
@@ -43,7 +44,7 @@ void ListApp::setTable(int width, int height, int x, int y) {
     }
     cells_.clear();
     holder_ = widgets::buildTable(this, this, this, engine::TableView::Direction::Vertical, width, height, x,
-                                 y, table_);
+                                  y, table_);
     if (!holder_) {
         engine::logError("ListApp: the table could not be made");
         return;
@@ -93,4 +94,42 @@ void ListApp::tableCellTouched(engine::TableView*, engine::TableViewCell* cell) 
         return;
     }
     report(rows[idx].get());
+}
+
+ListApp* ListApp::addToForm(engine::Node* panel, ActionDelegate* owner) {
+    if (panel == nullptr) return nullptr;
+    engine::RefPtr<ListApp> list = create();
+    if (!list) return nullptr;
+    list->setTable(360, 335, 295, 40);
+    list->setDelegate(owner);
+    panel->addChild(list);
+    return list.get();
+}
+
+engine::LabelBMFont* ListApp::dressEntry(AppObject& entry, const EntryLook& look) {
+    entry.setPro(look.background, 0, 0);
+    if (!look.icon.empty())
+        if (auto icon = widgets::frameSprite(engine::Node::kInvalidTag, look.icon, 50.f, 40.f)) {
+            icon->setScale(0.8f);
+            entry.addChild(icon);
+        }
+    engine::LabelBMFont* name = nullptr;
+    if (auto label = widgets::makeLabel(look.name)) {
+        widgets::placeLeft(label.get(), 100.f, 55.f);
+        label->setColor(look.nameColor);
+        name = label.get();
+        entry.addChild(label, 10, kEntryLabelTag);
+    }
+    if (auto label = widgets::makeLabel(look.line)) {
+        widgets::placeLeft(label.get(), 100.f, 25.f);
+        label->setColor(look.lineColor);
+        const float width = label->getContentSize().width;
+        entry.addChild(label, 10, kEntryLabelTag);
+        if (look.sign != nullptr)
+            if (auto sign = widgets::frameSprite(engine::Node::kInvalidTag, look.sign, width + 120.f, 22.f)) {
+                sign->setScale(0.6f);
+                entry.addChild(sign);
+            }
+    }
+    return name;
 }

@@ -4,11 +4,17 @@
 // the list puts the entries into the cells of its table and reports the touched entry's id as
 // (0, id). The entries belong to the list: they die with it.
 
+#include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TableView.h"
+
+namespace engine {
+class LabelBMFont;
+} // namespace engine
 
 class ActionDelegate;
 class AppObject;
@@ -18,7 +24,27 @@ public:
     static constexpr float kCellWidth = 360.f;
     static constexpr float kCellHeight = 80.f;
 
+    // How a row looks: its background, an icon at (50, 40) at 0.8, the name (left edge 100, y 55)
+    // and a second line (left edge 100, y 25), with a currency sign just after the line.
+    struct EntryLook {
+        const char* background = "mvlist.png";
+        std::string icon;
+        std::string name;
+        engine::Color3B nameColor{250, 0, 250};
+        std::string line;
+        engine::Color3B lineColor{255, 255, 255};
+        const char* sign = nullptr; // "mvmoney.png" / "mvgold.png", or none
+    };
+    // The entry labels carry this tag.
+    static constexpr int kEntryLabelTag = 1;
+
     static engine::RefPtr<ListApp> create();
+    // The list of a form's right half: 360 x 335 with its corner at (295, 40) on `panel`, reporting
+    // to `owner`. Null when it cannot be made.
+    static ListApp* addToForm(engine::Node* panel, ActionDelegate* owner);
+    // Dresses a row as `look` says; answers the name label (null without a font).
+    static engine::LabelBMFont* dressEntry(AppObject& entry, const EntryLook& look);
+
     ~ListApp() override;
     const char* typeName() const override { return "ListApp"; }
     bool init() override;

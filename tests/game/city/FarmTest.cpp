@@ -228,15 +228,16 @@ TEST_F(BuytreeTest, TheEntriesShowPricesOrTheLevelTheyNeed) {
                 colours.push_back(label->getColor());
                 EXPECT_FLOAT_EQ(leftEdge(label), 100.f);
             }
+        // The name, then the price or level line.
         ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0], e->name);
+        EXPECT_EQ(colours[0], (engine::Color3B{250, 0, 250}));
         if (kind <= 2) {
-            EXPECT_EQ(texts[0], line(5, e->price));
+            EXPECT_EQ(texts[1], line(5, e->price));
         } else {
-            EXPECT_EQ(texts[0], line(77, levels[kind - 1]));
-            EXPECT_EQ(colours[0], (engine::Color3B{255, 0, 0}));
+            EXPECT_EQ(texts[1], line(77, levels[kind - 1]));
+            EXPECT_EQ(colours[1], (engine::Color3B{255, 0, 0}));
         }
-        EXPECT_EQ(texts[1], e->name);
-        EXPECT_EQ(colours[1], (engine::Color3B{250, 0, 250}));
     }
     // The first kind is shown at once.
     EXPECT_EQ(panelLabel(buytree::kNameTag)->getString(), player.getText(70));
