@@ -195,6 +195,10 @@ private:
 } // namespace
 
 int DesktopHost::run(const AppOptions& options) {
+    // A wrong folder is the player's mistake, told before any window opens and with the same exit
+    // status as the headless runner gives it.
+    GameHost host;
+    if (!host.configure(options, options.windowWidth, options.windowHeight)) return kUsageExit;
     SdlSession sdl;
     bool video = false;
     {
@@ -223,8 +227,6 @@ int DesktopHost::run(const AppOptions& options) {
     std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createForWindow(sdl.window, w, h);
     if (!renderer) return 1;
 
-    GameHost host;
-    if (!host.configure(options, w, h)) return 1;
     engine::Audio::set(engine::SdlAudio::create());
     engine::Director::getInstance()->setRenderer(renderer.get());
     SDL_StartTextInput();

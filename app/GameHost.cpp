@@ -14,8 +14,17 @@
 bool GameHost::configure(const AppOptions& options, int width, int height) {
     assetsDir_ = resolveAssetsDir(options.assetsDir);
     if (assetsDir_.empty()) {
-        if (!options.assetsDir.empty())
-            std::fprintf(stderr, "sect: the assets folder %s does not exist\n", options.assetsDir.c_str());
+        std::error_code ec;
+        if (!options.assetsDir.empty() && std::filesystem::exists(options.assetsDir, ec))
+            std::fprintf(stderr,
+                         "sect: --assets %s is not a folder; give the folder that holds the game's "
+                         "pictures, fonts and sounds (build/default/bin/assets in a build tree)\n",
+                         options.assetsDir.c_str());
+        else if (!options.assetsDir.empty())
+            std::fprintf(stderr,
+                         "sect: the assets folder %s does not exist; give the folder that holds the "
+                         "game's pictures, fonts and sounds (build/default/bin/assets in a build tree)\n",
+                         options.assetsDir.c_str());
         else
             std::fprintf(stderr,
                          "sect: no assets folder found beside the program or installed; give --assets DIR\n");
@@ -26,9 +35,17 @@ bool GameHost::configure(const AppOptions& options, int width, int height) {
 
     if (!options.dataDir.empty()) {
         std::error_code ec;
+        if (std::filesystem::exists(options.dataDir, ec) &&
+            !std::filesystem::is_directory(options.dataDir, ec)) {
+            std::fprintf(stderr,
+                         "sect: --data-dir %s is a file, not a folder; saves need a folder of their own\n",
+                         options.dataDir.c_str());
+            return false;
+        }
         std::filesystem::create_directories(options.dataDir, ec);
-        if (!std::filesystem::is_directory(options.dataDir, ec)) {
-            std::fprintf(stderr, "sect: cannot use %s as the data folder\n", options.dataDir.c_str());
+        if (ec || !std::filesystem::is_directory(options.dataDir, ec)) {
+            std::fprintf(stderr, "sect: cannot make the data folder %s (%s)\n", options.dataDir.c_str(),
+                         ec ? ec.message().c_str() : "not a folder");
             return false;
         }
         files->setWritablePath(options.dataDir);

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppOptions.h"
+#include "app/DesktopHost.h"
 #include "app/ScenarioRunner.h"
 #include "engine/resources/FileUtils.h"
 
@@ -190,6 +191,40 @@ TEST_F(ScenarioRunnerTest, AMissingAssetsFolderIsAnUnusableSetUp) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(ScenarioRunner::runMain(o), ScenarioRunner::kMalformed);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("does not exist"), std::string::npos);
+}
+
+// A folder given wrong is refused with the reason, before anything runs, and the desktop host gives
+// it the same exit status as the runner (it never opens a window for it).
+TEST_F(ScenarioRunnerTest, WrongFoldersAreRefusedWithTheReasonByBothHosts) {
+    const std::string script = file("script.scn");
+    std::ofstream(script) << "wait 1\n";
+    const std::string aFile = file("plain_file");
+    std::ofstream(aFile) << "x";
+    struct Case {
+        std::string dataDir, assetsDir, says;
+    };
+    const Case cases[] = {
+        {aFile, "", "is a file, not a folder"},
+        {file("data"), aFile, "is not a folder"},
+        {file("data"), file("no_assets_here"), "does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        AppOptions o;
+        o.dataDir = c.dataDir;
+        o.assetsDir = c.assetsDir.empty() ? std::string(SECT_TEST_ASSETS_DIR) : c.assetsDir;
+        o.script = script;
+        o.headless = true;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(ScenarioRunner::runMain(o), kUsageExit);
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find(c.says), std::string::npos);
+        o.headless = false;
+        o.script.clear();
+        ::testing::internal::CaptureStderr();
+        DesktopHost desktop;
+        EXPECT_EQ(desktop.run(o), kUsageExit);
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find(c.says), std::string::npos);
+    }
 }
 
 TEST_F(ScenarioRunnerTest, TypeWithoutAFocusedFieldFails) {
