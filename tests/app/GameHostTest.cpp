@@ -13,6 +13,7 @@
 #include "engine/audio/NullAudio.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TouchDispatcher.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -20,23 +21,18 @@ class GameHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Audio::set(nullptr);
-        dir_ = std::filesystem::temp_directory_path() / ("sect_host_" + std::to_string(::getpid()));
         AppOptions o;
         o.headless = true;
-        o.dataDir = (dir_ / "data").string();
+        o.dataDir = dir_.file("data");
         o.assetsDir = SECT_TEST_ASSETS_DIR;
         ASSERT_TRUE(host_.configure(o, 800, 480));
         ASSERT_TRUE(host_.launch());
         engine::Director::getInstance()->advance(3.5); // the title screen, music playing
     }
-    void TearDown() override {
-        host_.shutDown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    void TearDown() override { host_.shutDown(); }
     engine::NullAudio& audio() { return *engine::NullAudio::current(); }
 
-    std::filesystem::path dir_;
+    TempDir dir_;
     GameHost host_;
 };
 

@@ -22,6 +22,7 @@
 #include "engine/ui/SpriteFrame.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/TableView.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -51,16 +52,10 @@ class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Director::getInstance()->reset();
-        dir_ = std::filesystem::temp_directory_path() / ("sect_render_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
         renderer_ = SdlRenderer::createOffscreen(200, 200);
         ASSERT_TRUE(renderer_);
     }
-    void TearDown() override {
-        renderer_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    void TearDown() override { renderer_.reset(); }
 
     // A PNG on disk, drawn pixel by pixel (x right, y down from the top row), as a descriptor.
     RefPtr<Texture> picture(const std::string& name, int w, int h,
@@ -72,7 +67,7 @@ protected:
                 auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
                 p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
             }
-        const std::string path = (dir_ / name).string();
+        const std::string path = dir_.file(name);
         EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
         SDL_FreeSurface(s);
         return Texture::create(name, w, h, path);
@@ -92,7 +87,7 @@ protected:
     }
     Color4B at(int x, int y) const { return renderer_->pixelAt(x, y); }
 
-    std::filesystem::path dir_;
+    TempDir dir_;
     std::unique_ptr<SdlRenderer> renderer_;
 };
 
@@ -307,7 +302,7 @@ TEST_F(RendererTest, WhatCannotBeShownIsMagenta) {
     RefPtr<Texture> lost = Texture::create("lost.png", 16, 16); // no file behind it
     RefPtr<Sprite> missingPicture = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(lost));
     missingPicture->setPosition(150, 150);
-    const std::string damagedPath = (dir_ / "damaged.png").string();
+    const std::string damagedPath = dir_.file("damaged.png");
     FILE* f = std::fopen(damagedPath.c_str(), "wb");
     std::fputs("\x89PNG\r\n\x1a\nthis is not a picture", f);
     std::fclose(f);
@@ -407,7 +402,7 @@ TEST_F(RendererTest, SavedPictureIsTheFrame) {
     RefPtr<Sprite> s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(halves()));
     s->setPosition(100, 100);
     draw(*s);
-    const std::string path = (dir_ / "frame.png").string();
+    const std::string path = dir_.file("frame.png");
     ASSERT_TRUE(renderer_->savePng(path));
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr);
@@ -419,7 +414,7 @@ TEST_F(RendererTest, SavedPictureIsTheFrame) {
     EXPECT_TRUE(looks(Color4B(p[0], p[1], p[2], p[3]), kRed));
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
-    EXPECT_FALSE(renderer_->savePng((dir_ / "no_such_folder" / "x.png").string()));
+    EXPECT_FALSE(renderer_->savePng(dir_.file("no_such_folder/x.png")));
 }
 
 } // namespace

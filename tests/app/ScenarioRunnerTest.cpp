@@ -16,24 +16,13 @@
 #include "app/DesktopHost.h"
 #include "app/ScenarioRunner.h"
 #include "engine/resources/FileUtils.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 class ScenarioRunnerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("sect_runner_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    std::string file(const std::string& name) const { return (dir_ / name).string(); }
+    std::string file(const std::string& name) const { return dir_.file(name); }
 
     // Runs `script` as `sect --headless`; the runner's messages land in `err`.
     int run(const std::string& script, std::string* err = nullptr, int width = 800, int height = 480) {
@@ -58,7 +47,7 @@ protected:
         return nlohmann::json::parse(in, nullptr, false);
     }
 
-    std::filesystem::path dir_;
+    TempDir dir_;
 };
 
 TEST_F(ScenarioRunnerTest, AFailingExpectationNamesItsLineAndBothValues) {

@@ -11,27 +11,24 @@
 #include "engine/audio/SdlAudio.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
 class SdlAudioTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::resetLogOnce();
-        engine::setLogSink([this](engine::LogLevel, std::string_view line) { lines_.emplace_back(line); });
-        engine::FileUtils::getInstance()->setSearchPaths({SECT_TEST_ASSETS_DIR});
-    }
+    void SetUp() override { engine::FileUtils::getInstance()->setSearchPaths({SECT_TEST_ASSETS_DIR}); }
     void TearDown() override {
-        engine::setLogSink({});
+        log_.restore();
         unsetenv("SDL_AUDIODRIVER");
     }
     std::size_t linesWith(const std::string& text) const {
         std::size_t n = 0;
-        for (const auto& l : lines_)
+        for (const auto& l : log_.lines)
             n += l.find(text) != std::string::npos;
         return n;
     }
-    std::vector<std::string> lines_;
+    LogCapture log_{engine::LogLevel::Info};
 };
 
 TEST_F(SdlAudioTest, WithoutADeviceItIsSilentAfterOneLine) {
@@ -43,7 +40,7 @@ TEST_F(SdlAudioTest, WithoutADeviceItIsSilentAfterOneLine) {
     audio->playEffect("sound/click.ogg");
     audio->preloadEffect("sound/die.ogg");
     EXPECT_EQ(linesWith("no audio device"), 1u);
-    EXPECT_EQ(lines_.size(), 1u) << "one line in all";
+    EXPECT_EQ(log_.lines.size(), 1u) << "one line in all";
 
     // The game still sees its music and volumes as it set them.
     audio->playBackgroundMusic("sound/bg.mp3", true);
@@ -74,7 +71,7 @@ TEST_F(SdlAudioTest, VolumesStayBetweenSilenceAndFull) {
 TEST_F(SdlAudioTest, PlaysEffectsAndMusicThroughADevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto audio = engine::SdlAudio::create();
-    ASSERT_TRUE(audio->isDeviceOpen()) << (lines_.empty() ? "" : lines_.front());
+    ASSERT_TRUE(audio->isDeviceOpen()) << (log_.lines.empty() ? "" : log_.lines.front());
     audio->setEffectsVolume(0.7f);
     const unsigned first = audio->playEffect("sound/click.ogg");
     const unsigned second = audio->playEffect("sound/click.ogg");
@@ -93,7 +90,7 @@ TEST_F(SdlAudioTest, PlaysEffectsAndMusicThroughADevice) {
     // Resuming music that was stopped does not start it again.
     audio->resumeBackgroundMusic();
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
-    EXPECT_TRUE(lines_.empty()) << lines_.front();
+    EXPECT_TRUE(log_.lines.empty()) << log_.lines.front();
 
     // After end() the device is closed, and the next sound opens it again.
     audio->end();

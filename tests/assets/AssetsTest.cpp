@@ -12,6 +12,8 @@
 #include "engine/ui/ArmatureDataManager.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/TMXTiledMap.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -47,19 +49,6 @@ std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
-
-// Collects the engine's log lines for the duration of a test, so a reader's complaint fails it.
-class LogCapture {
-public:
-    LogCapture() {
-        engine::setLogSink([this](engine::LogLevel level, std::string_view line) {
-            if (level == engine::LogLevel::Warning || level == engine::LogLevel::Error)
-                lines.emplace_back(line);
-        });
-    }
-    ~LogCapture() { engine::setLogSink(nullptr); }
-    std::vector<std::string> lines;
-};
 
 // Every atlas the loading sequence adds (steps 0 and 1 and the logo), then the battle atlases.
 std::vector<std::string> loadedAtlases() {
@@ -467,8 +456,8 @@ TEST(Loading, TheCityMapFindsItsTilesetPictures) {
 // exactly as the build did.
 TEST(Determinism, ASecondRunWritesTheSameBytes) {
     namespace fs = std::filesystem;
-    const fs::path fresh = fs::temp_directory_path() / ("sect_assets_again_" + std::to_string(::getpid()));
-    fs::remove_all(fresh);
+    const TempDir dir;
+    const fs::path fresh = dir.file("assets");
     const std::string command = std::string("\"") + SECT_ASSETGEN + "\" --fonts \"" + SECT_DEJAVU_DIR +
                                 "\" --manifest \"" + SECT_ASSET_MANIFEST + "\" --out \"" + fresh.string() +
                                 "\" > /dev/null";
@@ -484,7 +473,6 @@ TEST(Determinism, ASecondRunWritesTheSameBytes) {
         ++files;
     }
     EXPECT_GT(files, 100);
-    fs::remove_all(fresh);
 }
 
 } // namespace

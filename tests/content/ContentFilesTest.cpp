@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ struct FileShape {
     int firstId; // ids run firstId, firstId + 1, ... in row order; -1: the file has no ids
     std::vector<const char*> attributes; // every row carries each of these
 };
+
+// Test listings and failures name the file, not the bytes of the struct.
+void PrintTo(const FileShape& shape, std::ostream* out) {
+    *out << shape.name;
+}
 
 const std::vector<FileShape>& fileShapes() {
     static const std::vector<FileShape> shapes = {

@@ -20,6 +20,7 @@
 #include "engine/ui/SpriteFrameCache.h"
 #include "game/data/MonterObject.h"
 #include "game/platform/Seams.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -45,10 +46,6 @@ protected:
         auto* files = engine::FileUtils::getInstance();
         oldSearch_ = files->getSearchPaths();
         files->setSearchPaths({std::string(SECT_SOURCE_DIR) + "/assets"});
-        engine::setLogSink([this](engine::LogLevel level, std::string_view line) {
-            if (level >= engine::LogLevel::Warning && line.find("MapClass") != std::string_view::npos)
-                logged.emplace_back(line);
-        });
         setPicture(1600.f, 960.f);
         frame("mapgo1_dis.png", 64.f, 34.f);
         frame("mapgo2_dis.png", kPlotW, kPlotH);
@@ -57,7 +54,7 @@ protected:
     }
     void TearDown() override {
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::setLogSink({});
+        log_.restore();
         engine::FileUtils::getInstance()->setSearchPaths(oldSearch_);
     }
 
@@ -111,7 +108,7 @@ protected:
 
     TapRecorder recorder;
     engine::RefPtr<engine::Node> parent;
-    std::vector<std::string> logged;
+    LogCapture log_;
 
 private:
     std::vector<std::string> oldSearch_;
@@ -594,7 +591,7 @@ TEST_F(MapClassTest, CallsOutOfOrderAreLoggedNotFatal) {
     EXPECT_EQ(map.world.get(), first);
     map.createFixturesStatic(map.tileMap->layerNamed("NoSuchLayer"), true);
     EXPECT_TRUE(map.staticObjects.empty());
-    EXPECT_EQ(logged.size(), 5u);
+    EXPECT_EQ(log_.count("MapClass"), 5u);
 }
 
 TEST_F(MapClassTest, GetSpriteMakesATaggedPlacedSpriteOfItsOwn) {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../screens/ScreensFixture.h"
 #include "engine/scene/Touch.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Menu.h"
@@ -18,12 +17,13 @@
 #include "game/city/GameWerther.h"
 #include "game/data/GameClass.h"
 #include "game/data/MapObject.h"
-#include "game/widgets/ListHero.h"
 #include "game/shell/GameControl.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/exitgo.h"
 #include "game/shell/menu.h"
 #include "game/shell/selectok.h"
+#include "game/widgets/ListHero.h"
+#include "tests/support/ScreensFixture.h"
 
 namespace {
 
@@ -641,21 +641,10 @@ TEST_F(CityTest, CloseCompleteOpensTheMenuAndRemovesTheCity) {
 class CityFlow : public ScreensFixture {
 protected:
     GameControl* enterCity() {
-        game_ = GameScene::scene();
-        engine::Director::getInstance()->runWithScene(game_);
-        auto* control = game_->getChildByTag<GameControl>(0);
-        advance(2.35);
-        control->getScreen<menu>(screen::kMenu)->menuStartCallback();
-        control->getScreen<selectok>(screen::kSelect)->menuHero1Callback();
-        advance(2.05);
-        advance(0.6);
+        GameControl* control = startGame();
+        walkIntoCity(control);
         return control;
     }
-    void TearDown() override {
-        game_ = nullptr;
-        ScreensFixture::TearDown();
-    }
-    engine::RefPtr<engine::Scene> game_;
 };
 
 TEST_F(CityFlow, TheCloseButtonSavesThroughTheExitOverlayAndReturnsToTheMenu) {

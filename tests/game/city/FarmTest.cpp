@@ -5,14 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "../screens/ScreensFixture.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/TableViewCell.h"
 #include "game/battle/MapClass.h"
-#include "game/widgets/ListApp.h"
 #include "game/city/buytree.h"
 #include "game/city/city.h"
 #include "game/data/AppObject.h"
@@ -23,6 +21,8 @@
 #include "game/shell/GameScene.h"
 #include "game/shell/menu.h"
 #include "game/shell/selectok.h"
+#include "game/widgets/ListApp.h"
+#include "tests/support/ScreensFixture.h"
 
 namespace {
 
@@ -503,24 +503,11 @@ TEST_F(FarmCityTest, ATapInTheSecondAStageEndsHarvestsAtThatStage) {
 
 // --- through the controller -----------------------------------------------------------------------
 
-class FarmFlow : public ScreensFixture {
-protected:
-    void TearDown() override {
-        game_ = nullptr;
-        ScreensFixture::TearDown();
-    }
-    engine::RefPtr<engine::Scene> game_;
-};
+class FarmFlow : public ScreensFixture {};
 
 TEST_F(FarmFlow, ATappedPlotOpensTheScreenAndTheBoughtTreeIsPlantedThere) {
-    game_ = GameScene::scene();
-    engine::Director::getInstance()->runWithScene(game_);
-    auto* control = game_->getChildByTag<GameControl>(0);
-    advance(2.35);
-    control->getScreen<menu>(screen::kMenu)->menuStartCallback();
-    control->getScreen<selectok>(screen::kSelect)->menuHero1Callback();
-    advance(2.65);
-    auto* hub = control->getScreen<city>(screen::kCity);
+    GameControl* control = startGame();
+    auto* hub = walkIntoCity(control);
     ASSERT_NE(hub, nullptr);
     PlayerClass* p = control->getPlayer();
     p->monphai->gold = 50;

@@ -5,8 +5,8 @@
 
 #include "game/data/AppObject.h"
 
-#include "DataFixture.h"
 #include "engine/resources/AtomicFile.h"
+#include "tests/support/DataFixture.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -13,7 +13,8 @@
 #include "game/data/MonterObject.h"
 #include "game/data/PlayerClass.h"
 
-#include "DataFixture.h"
+#include "tests/support/DataFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -162,16 +163,15 @@ TEST(PlayerClassTest, StagesMapToLevelRowsStarSlotsAndMaps) {
 }
 
 TEST(PlayerClassTest, AnUnknownTextIsEmptyAndLoggedOnce) {
-    std::vector<std::string> lines;
-    engine::setLogSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    LogCapture log(engine::LogLevel::Info);
     PlayerClass player;
     player.textList = {"zero", "one"};
     EXPECT_EQ(player.getText(1), "one");
     EXPECT_EQ(player.getText(2), "");
     EXPECT_EQ(player.getText(2), "");
     EXPECT_EQ(player.getText(-5), "");
-    engine::setLogSink({});
-    EXPECT_EQ(lines.size(), 2u); // once for 2, once for -5
+    log.restore();
+    EXPECT_EQ(log.lines.size(), 2u); // once for 2, once for -5
 }
 
 TEST(PlayerClassTest, ClearingTheSlotTakesItsRecordsOffTheScreen) {

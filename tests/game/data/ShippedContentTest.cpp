@@ -9,7 +9,7 @@
 #include "game/data/MPObject.h"
 #include "game/data/MapPObject.h"
 
-#include "DataFixture.h"
+#include "tests/support/DataFixture.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "game/platform/HostRequests.h"
 
 #include "engine/base/Log.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,24 +18,15 @@ protected:
     void SetUp() override {
         InterfaceJNI::setJavaVM(nullptr);
         clearQuitRequest();
-        previousLevel_ = engine::logLevel();
-        engine::setLogLevel(engine::LogLevel::Debug);
-        engine::setLogSink([this](engine::LogLevel level, std::string_view line) {
-            lines_.push_back({level, std::string(line)});
-        });
     }
     void TearDown() override {
-        engine::setLogSink({});
-        engine::setLogLevel(previousLevel_);
+        log_.restore();
         clearQuitRequest();
     }
 
-    struct Line {
-        engine::LogLevel level;
-        std::string text;
-    };
-    std::vector<Line> lines_;
-    engine::LogLevel previousLevel_ = engine::LogLevel::Info;
+    using Line = LogCapture::Line;
+    LogCapture log_{engine::LogLevel::Debug};
+    std::vector<Line>& lines_ = log_.entries;
 };
 
 TEST_F(DesktopBridgeTest, EveryCallIsLoggedAtDebugLevelAndOnlyExitGameAsksToQuit) {

@@ -1,7 +1,7 @@
 // The host's life-cycle hooks: launch runs the game's scene, background and foreground stop and
 // restart the frame loop and the music.
 
-#include "tests/game/shell/ShellFixture.h"
+#include "tests/support/ShellFixture.h"
 
 #include "game/shell/AppDelegate.h"
 

@@ -1,7 +1,7 @@
 // The screen controller: scaling and placement, the shared look-ups, and the rules by which
 // screens are removed and re-enabled.
 
-#include "tests/game/shell/ShellFixture.h"
+#include "tests/support/ShellFixture.h"
 
 #include "game/data/PlayerClass.h"
 

@@ -1,7 +1,7 @@
 // The screen base: the pop-up frame with its opening and closing animation, and the frame
 // animation helper every screen uses.
 
-#include "tests/game/shell/ShellFixture.h"
+#include "tests/support/ShellFixture.h"
 
 #include "engine/scene/Actions.h"
 #include "engine/scene/KeypadDispatcher.h"

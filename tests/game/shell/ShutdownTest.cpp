@@ -1,6 +1,6 @@
 // Leaving the game: the slot in play is saved, and nothing is written before a slot was chosen.
 
-#include "tests/game/shell/ShellFixture.h"
+#include "tests/support/ShellFixture.h"
 
 #include "game/data/HeroObject.h"
 #include "game/data/ItemObject.h"
