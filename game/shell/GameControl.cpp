@@ -4,6 +4,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/FontCache.h"
 #include "engine/ui/SpriteFrameCache.h"
+#include "game/battle/play.h"
 #include "game/city/buysilver.h"
 #include "game/city/buytree.h"
 #include "game/city/city.h"
@@ -121,7 +122,7 @@ void GameControl::saveMap(const std::vector<engine::RefPtr<MapPObject>>& plots) 
 // --- screens ------------------------------------------------------------------------------------
 
 // Screens not built yet: 4 menubt, 5 hero, 6 openhero, 7 openshop, 10 maplv, 11 team, 13 toprank,
-// 14 putname, 30 play, 40 over. Their ids open nothing and hand the city straight back.
+// 14 putname, 40 over. Their ids open nothing and hand the city straight back.
 void GameControl::changeModel(int id, int arg) {
     switch (id) {
     case screen::kLoading:
@@ -147,6 +148,9 @@ void GameControl::changeModel(int id, int arg) {
         break;
     case screen::kTree:
         beginTree();
+        break;
+    case screen::kPlay:
+        beginPlay();
         break;
     default:
         engine::logDebug("GameControl: no screen %d to open", id);
@@ -187,6 +191,10 @@ void GameControl::beginSilver() {
 
 void GameControl::beginTree() {
     beginScreen<buytree>(screen::kTree);
+}
+
+void GameControl::beginPlay() {
+    beginScreen<play>(screen::kPlay);
 }
 
 void GameControl::removeModel(int id, bool keepCityDisabled, bool backToCity) {
@@ -269,6 +277,9 @@ void GameControl::openDoor() {
 void GameControl::okDoor() {
     // The door is shut: the current screen starts its loading steps.
     switch (currentModel_) {
+    case screen::kPlay:
+        if (play* battle = getScreen<play>(screen::kPlay)) battle->menuPlayExit();
+        break;
     default:
         break;
     }
@@ -281,6 +292,9 @@ void GameControl::loadDoor(int step, int total) {
 void GameControl::loadOkDoor(int step) {
     // The bar has moved: the current screen's next loading step.
     switch (currentModel_) {
+    case screen::kPlay:
+        if (play* battle = getScreen<play>(screen::kPlay)) battle->menuPlayLoad(step);
+        break;
     default:
         break;
     }

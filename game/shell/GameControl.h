@@ -76,6 +76,7 @@ public:
     void beginOpenWin();
     void beginSilver();
     void beginTree();
+    void beginPlay();
 
     // The steps every begin operation takes, in order: currentModel = id, T::create(), tag id,
     // setDelegate(this), setPlayer(player), `beforeAdd` (the hero screen's setHero), added at
