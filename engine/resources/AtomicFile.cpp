@@ -2,19 +2,55 @@
 
 #include "engine/base/Log.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
 namespace engine {
 namespace {
 
 std::atomic<AtomicWriteStage> injectedFailure{AtomicWriteStage::None};
 std::atomic<unsigned> tempCounter{0};
+std::atomic<LinkSupport> linkSupport{LinkSupport::Full};
+
+int linkFile(const char* from, const char* to) {
+    if (linkSupport != LinkSupport::Full) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::link(from, to);
+}
+
+int renameNoReplace(const char* from, const char* to) {
+    if (linkSupport == LinkSupport::NoHardLinksNorExclusiveRename) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+// Errors by which a file system says it has no hard links (as opposed to a name clash or a
+// missing file).
+bool noHardLinks(int error) {
+    return error == EPERM || error == EXDEV || error == ENOTSUP || error == EOPNOTSUPP || error == EMLINK ||
+           error == ENOSYS;
+}
+
+// Something other than a regular file under the name: never written over.
+bool isOtherThanRegular(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -80,7 +116,7 @@ bool keepPreviousGeneration(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return true; // first save: nothing to keep
     const std::string tempBak = uniqueSibling(path, "bak");
-    if (::link(path.c_str(), tempBak.c_str()) != 0 && !copyFile(path, tempBak)) return false;
+    if (linkFile(path.c_str(), tempBak.c_str()) != 0 && !copyFile(path, tempBak)) return false;
     if (::rename(tempBak.c_str(), (path + ".bak").c_str()) != 0) {
         ::unlink(tempBak.c_str());
         return false;
@@ -94,8 +130,20 @@ void setAtomicWriteFailure(AtomicWriteStage stage) {
     injectedFailure = stage;
 }
 
+void setLinkSupport(LinkSupport support) {
+    linkSupport = support;
+}
+
 bool writeFileAtomically(const std::string& path, std::string_view data, const AtomicWriteOptions& options) {
     const AtomicWriteStage fail = injectedFailure.load();
+    for (const std::string& target : {path, path + ".bak"}) {
+        if (target != path && !options.keepPrevious) break;
+        if (isOtherThanRegular(target)) {
+            logError("cannot save %s: %s is not a regular file and is left alone", path.c_str(),
+                     target.c_str());
+            return false;
+        }
+    }
     const std::string temp = uniqueSibling(path, "tmp");
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -140,6 +188,90 @@ bool writeFileAtomically(const std::string& path, std::string_view data, const A
     if (!fsyncFolder(folderOf(path)))
         logWarning("saved %s but could not flush its folder: %s", path.c_str(), std::strerror(errno));
     return true;
+}
+
+std::optional<std::string> moveAside(const std::string& path, const char* tag) {
+    const std::string base =
+        path + "." + tag + "-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    int error = 0;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::string target = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+        if (linkFile(path.c_str(), target.c_str()) == 0) {
+            if (::unlink(path.c_str()) != 0) {
+                error = errno;
+                ::unlink(target.c_str());
+                break;
+            }
+            (void)fsyncFolder(folderOf(path));
+            return target;
+        }
+        error = errno;
+        if (error == EEXIST) continue;
+        if (!noHardLinks(error)) break;
+        // No hard links here: a rename that never replaces what is under the new name.
+        if (renameNoReplace(path.c_str(), target.c_str()) == 0) {
+            (void)fsyncFolder(folderOf(path));
+            return target;
+        }
+        error = errno;
+        if (error == EEXIST) continue;
+        if (error != EINVAL && error != ENOSYS) break;
+        // Nor a rename that refuses to replace: look first (the folder is the game's own).
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0) continue;
+        if (::rename(path.c_str(), target.c_str()) == 0) {
+            (void)fsyncFolder(folderOf(path));
+            return target;
+        }
+        error = errno;
+        break;
+    }
+    logError("cannot move %s aside: %s", path.c_str(), std::strerror(error));
+    return std::nullopt;
+}
+
+namespace {
+
+// "<name>.tmp-<pid>-<n>" or "<name>.bak-<pid>-<n>": the pid, or 0 for any other name.
+long temporaryOwner(const std::string& name) {
+    const auto dash2 = name.rfind('-');
+    if (dash2 == std::string::npos || dash2 + 1 == name.size()) return 0;
+    const auto dash1 = name.rfind('-', dash2 - 1);
+    if (dash1 == std::string::npos || dash1 < 4 || dash1 + 1 == dash2) return 0;
+    const std::string kind = name.substr(dash1 - 4, 4);
+    if (kind != ".tmp" && kind != ".bak") return 0;
+    for (std::size_t i = dash1 + 1; i < name.size(); ++i)
+        if (i != dash2 && (name[i] < '0' || name[i] > '9')) return 0;
+    if (dash2 - dash1 - 1 > 9) return 0;
+    return std::strtol(name.c_str() + dash1 + 1, nullptr, 10);
+}
+
+} // namespace
+
+int sweepStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const long pid = temporaryOwner(name);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        // A live process may be in the middle of its own save.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        stale.push_back(name);
+    }
+    ::closedir(dir);
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    int removed = 0;
+    for (const std::string& name : stale) {
+        struct stat st {};
+        const std::string path = prefix + name;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    if (removed > 0)
+        logInfo("removed %d temporary file(s) of interrupted saves in %s", removed, folder.c_str());
+    return removed;
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 // The one way the program writes a file: a power cut or a crash at any moment leaves either the old
 // file or the new one under the name, never a mix.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,16 +10,28 @@ namespace engine {
 
 struct AtomicWriteOptions {
     // Before the rename, hard-link the old file to "<path>.bak" (replacing an older .bak), so the
-    // previous generation survives and the main name always exists.
+    // previous generation survives and the main name always exists. Where the file system has no
+    // hard links the old file is copied instead.
     bool keepPrevious = false;
 };
 
 // Temp file in the same folder, write all, fflush/fsync, rename over, fsync the folder. Any failure
 // before the rename removes the temp, logs one line, returns false and leaves the old file byte for
 // byte. (A failed fsync of the folder after the rename is logged but the new file is in place, so
-// the call reports success.)
+// the call reports success.) A folder, FIFO or device under the name (or under "<path>.bak" with
+// keepPrevious) is never replaced: the write is refused.
 bool writeFileAtomically(const std::string& path, std::string_view data,
                          const AtomicWriteOptions& options = {});
+
+// Moves a file out of the way as "<path>.<tag>-<unix time>", or "...-<time>-<n>" with the first n
+// whose name is free, so nothing already there is replaced. Hard-links then unlinks; where the file
+// system has no hard links it renames without replacing. Answers the new name, or nullopt (one log
+// line) when the file could not be moved.
+std::optional<std::string> moveAside(const std::string& path, const char* tag);
+
+// Removes the temporary files that saves of processes no longer running left in `folder` (a save
+// killed before its rename). Answers how many were removed.
+int sweepStaleTemporaries(const std::string& folder);
 
 // Test seam: makes the next writes fail at a chosen stage, as if the program were killed or the disk
 // filled there. Write fails after half the bytes reached the temp file.
@@ -32,6 +45,22 @@ public:
     ~ScopedAtomicWriteFailure() { setAtomicWriteFailure(AtomicWriteStage::None); }
     ScopedAtomicWriteFailure(const ScopedAtomicWriteFailure&) = delete;
     ScopedAtomicWriteFailure& operator=(const ScopedAtomicWriteFailure&) = delete;
+};
+
+// Test seam: while one lives, hard links fail as on file systems without them (EPERM), so the
+// copying and renaming fallbacks run; with `noExclusiveRename` a rename that refuses to replace is
+// unsupported too (EINVAL), as on older file systems.
+enum class LinkSupport { Full, NoHardLinks, NoHardLinksNorExclusiveRename };
+void setLinkSupport(LinkSupport support);
+class ScopedNoHardLinks {
+public:
+    explicit ScopedNoHardLinks(bool noExclusiveRename = false) {
+        setLinkSupport(noExclusiveRename ? LinkSupport::NoHardLinksNorExclusiveRename
+                                         : LinkSupport::NoHardLinks);
+    }
+    ~ScopedNoHardLinks() { setLinkSupport(LinkSupport::Full); }
+    ScopedNoHardLinks(const ScopedNoHardLinks&) = delete;
+    ScopedNoHardLinks& operator=(const ScopedNoHardLinks&) = delete;
 };
 
 } // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/resources/FileUtils.h"
 
 #include "engine/base/Log.h"
+#include "engine/resources/AtomicFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -80,8 +83,11 @@ std::string FileUtils::getWritablePath() {
         std::filesystem::create_directories(writablePath_, ec);
         if (ec)
             logError("cannot create the data folder %s: %s", writablePath_.c_str(), ec.message().c_str());
-        else
+        else {
             writableCreated_ = true;
+            // Saves killed before their rename left their temporary files here.
+            sweepStaleTemporaries(writablePath_);
+        }
     }
     return writablePath_;
 }
@@ -96,36 +102,60 @@ std::string FileUtils::directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string{} : path.substr(0, slash + 1);
 }
 
-std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        logWarning("cannot open %s: %s", path.c_str(), std::strerror(errno));
-        return std::nullopt;
+FileRead readRegularFile(const std::string& path, std::size_t maxBytes) {
+    FileRead result;
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        result.status =
+            errno == ENOENT || errno == ENOTDIR ? FileReadStatus::Missing : FileReadStatus::Failed;
+        if (result.status == FileReadStatus::Failed)
+            logWarning("cannot open %s: %s", path.c_str(), std::strerror(errno));
+        return result;
     }
-    std::string data;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        logWarning("%s is not a regular file; not read", path.c_str());
+        ::close(fd);
+        result.status = FileReadStatus::NotRegular;
+        return result;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        logWarning("%s is larger than %zu bytes; not read", path.c_str(), maxBytes);
+        ::close(fd);
+        result.status = FileReadStatus::TooLarge;
+        return result;
+    }
+    result.data.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
-    bool failed = false;
+    result.status = FileReadStatus::Ok;
     while (true) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
-        if (n > 0) {
-            if (data.size() + n > maxBytes) {
-                logWarning("%s is larger than %zu bytes; not read", path.c_str(), maxBytes);
-                failed = true;
-                break;
-            }
-            data.append(buffer, n);
-        }
-        if (n < sizeof buffer) {
-            if (std::ferror(f)) {
-                logWarning("cannot read %s: %s", path.c_str(), std::strerror(errno));
-                failed = true;
-            }
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            logWarning("cannot read %s: %s", path.c_str(), std::strerror(errno));
+            result.status = FileReadStatus::Failed;
             break;
         }
+        if (n == 0) break;
+        // The file may grow while it is read.
+        if (result.data.size() + static_cast<std::size_t>(n) > maxBytes) {
+            logWarning("%s is larger than %zu bytes; not read", path.c_str(), maxBytes);
+            result.status = FileReadStatus::TooLarge;
+            break;
+        }
+        result.data.append(buffer, static_cast<std::size_t>(n));
     }
-    std::fclose(f);
-    if (failed) return std::nullopt;
-    return data;
+    ::close(fd);
+    if (result.status != FileReadStatus::Ok) result.data.clear();
+    return result;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
+    FileRead read = readRegularFile(path, maxBytes);
+    if (read.status == FileReadStatus::Missing) logWarning("cannot open %s: no such file", path.c_str());
+    if (read.status != FileReadStatus::Ok) return std::nullopt;
+    return std::move(read.data);
 }
 
 } // namespace engine

@@ -25,7 +25,8 @@ public:
     // The whole file, or nullopt (with one log line) when it is missing or unreadable.
     std::optional<std::string> getFileData(const std::string& name) const;
 
-    // Ends with '/'. Default $XDG_DATA_HOME/sect/, else ~/.local/share/sect/; created on demand.
+    // Ends with '/'. Default $XDG_DATA_HOME/sect/, else ~/.local/share/sect/; created on demand, and
+    // then swept of the temporary files that killed saves left behind.
     // Save names are appended as they are: "\xmltumarssb.xml" is a file whose first character is '\'.
     std::string getWritablePath();
     void setWritablePath(const std::string& dir);
@@ -41,8 +42,18 @@ private:
     bool writableCreated_ = false;
 };
 
-// Reads a whole file by its path, without the search paths; nullopt when it cannot be read.
-// Files larger than `maxBytes` are refused so a stray huge file cannot exhaust memory.
+// What reading a file by its path came to. Only a regular file is read: a folder, a FIFO or a device
+// under the name is refused at once (opening never waits for a writer), and so is a file larger
+// than the caller's cap, so a stray huge file cannot exhaust memory.
+enum class FileReadStatus { Ok, Missing, NotRegular, TooLarge, Failed };
+struct FileRead {
+    FileReadStatus status = FileReadStatus::Failed;
+    std::string data; // the whole file when status is Ok
+};
+FileRead readRegularFile(const std::string& path, std::size_t maxBytes = 256u << 20);
+
+// The whole file by its path, without the search paths; nullopt (with one log line) when it cannot
+// be read for any of the reasons above.
 std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes = 256u << 20);
 
 } // namespace engine

@@ -3,15 +3,13 @@
 #include "engine/base/Log.h"
 #include "engine/resources/AtomicFile.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/SaveFile.h"
 
 #include <pugixml.hpp>
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <ctime>
 #include <sstream>
-#include <sys/stat.h>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -21,21 +19,29 @@ std::unique_ptr<UserDefault>& slot() {
     return instance;
 }
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
+constexpr std::size_t kMaxBytes = 1u << 20;
 
-// Keeps a damaged settings file for a person to look at instead of losing it to the next write.
-void setAside(const std::string& path) {
-    const std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-    std::string target = base;
-    for (int i = 1; exists(target); ++i)
-        target = base + "-" + std::to_string(i);
-    if (std::rename(path.c_str(), target.c_str()) != 0)
-        logError("settings file %s is damaged and could not be moved aside", path.c_str());
-    else
-        logWarning("settings file %s is damaged; kept as %s, using defaults", path.c_str(), target.c_str());
+// The file's whole shape: <userDefault> holding <entry key value/> elements and nothing deeper.
+bool parseSettings(std::string_view bytes, pugi::xml_document& doc, std::string& why) {
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (parsed.status != pugi::status_ok) {
+        why = parsed.description();
+        return false;
+    }
+    const pugi::xml_node root = doc.first_child();
+    if (!root || std::string_view(root.name()) != "userDefault" || root.next_sibling()) {
+        why = "no <userDefault> root";
+        return false;
+    }
+    for (pugi::xml_node entry = root.first_child(); entry; entry = entry.next_sibling()) {
+        if (entry.type() != pugi::node_element || std::string_view(entry.name()) != "entry" ||
+            entry.first_child()) {
+            why = "something other than entries in <userDefault>";
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -56,19 +62,15 @@ void UserDefault::purge() {
 UserDefault::UserDefault(std::string path) : path_(std::move(path)) {}
 
 void UserDefault::load() {
-    if (!exists(path_)) return;
-    const auto data = readWholeFile(path_, 1u << 20);
+    const SaveRead read = readSaveFile(path_, kMaxBytes, [](std::string_view bytes, std::string& why) {
+        pugi::xml_document doc;
+        return parseSettings(bytes, doc, why);
+    });
+    blocked_ = read.state == SaveState::Blocked;
+    if (read.bytes.empty()) return;
     pugi::xml_document doc;
-    bool ok = false;
-    if (data) {
-        ok = doc.load_buffer(data->data(), data->size()) && doc.child("userDefault");
-    }
-    if (!ok) {
-        // An unreadable file (permissions) is left alone; only one that reads but does not parse
-        // is moved aside.
-        if (data) setAside(path_);
-        return;
-    }
+    std::string why;
+    if (!parseSettings(read.bytes, doc, why)) return;
     for (auto entry : doc.child("userDefault").children("entry")) {
         const char* key = entry.attribute("key").as_string(nullptr);
         if (!key || !*key) continue;
@@ -122,6 +124,11 @@ void UserDefault::set(const std::string& key, std::string value) {
 
 bool UserDefault::flush() {
     if (!dirty_) return true;
+    if (blocked_) {
+        if (logOnce("settings blocked " + path_))
+            logError("settings not saved: %s could not be read and is not written over", path_.c_str());
+        return false;
+    }
     pugi::xml_document doc;
     auto decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -134,7 +141,7 @@ bool UserDefault::flush() {
     }
     std::ostringstream out;
     doc.save(out, "\t");
-    if (!writeFileAtomically(path_, out.str())) return false;
+    if (!writeFileAtomically(path_, out.str(), {.keepPrevious = true})) return false;
     dirty_ = false;
     return true;
 }

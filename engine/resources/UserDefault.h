@@ -1,9 +1,11 @@
 #pragma once
 // Integer and boolean settings by key, kept in "UserDefault.xml" in the writable folder:
 //   <userDefault><entry key="tumarslogina" value="2"/><entry key="tumarssound" value="true"/></userDefault>
-// Loaded on first use; every change is written at once, atomically. A file that does not parse is
-// moved aside as "UserDefault.xml.corrupt-<time>" and the defaults are used; it is never overwritten.
-// Lives for the whole program (or until purge()); main thread only.
+// Loaded on first use; every change is written at once, atomically, keeping the previous generation
+// as "UserDefault.xml.bak". The file follows the rules of the save files (engine/resources/SaveFile.h):
+// a damaged one is moved aside and the .bak read instead; one that cannot be read is never written
+// over (changes then stay in memory for the run). Lives for the whole program (or until purge());
+// main thread only.
 
 #include <map>
 #include <memory>
@@ -25,6 +27,8 @@ public:
     // Writes the settings if a write is still owed (a previous write failed). True when the file on
     // disk matches the settings.
     bool flush();
+    // The file is there but could not be read, so it is not written in this run.
+    bool isBlocked() const { return blocked_; }
 
     const std::string& filePath() const { return path_; }
 
@@ -36,6 +40,7 @@ private:
     std::string path_;
     std::map<std::string, std::string> values_;
     bool dirty_ = false;
+    bool blocked_ = false;
 };
 
 } // namespace engine

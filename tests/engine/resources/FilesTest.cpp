@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 using namespace engine;
@@ -106,6 +110,96 @@ TEST(AtomicFile, AFailureAtAnyStageLeavesTheOldFileIntact) {
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
+TEST(AtomicFile, WithoutHardLinksThePreviousGenerationIsCopied) {
+    TempDir dir;
+    const std::string path = dir.file("save.xml");
+    ScopedNoHardLinks noLinks;
+    ASSERT_TRUE(writeFileAtomically(path, "one", {.keepPrevious = true}));
+    ASSERT_TRUE(writeFileAtomically(path, "two", {.keepPrevious = true}));
+    EXPECT_EQ(TempDir::read(path), "two");
+    EXPECT_EQ(TempDir::read(path + ".bak"), "one");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 1u); // a copy, not a second name of the same file
+}
+
+TEST(AtomicFile, SomethingOtherThanAFileUnderTheNameIsNeverReplaced) {
+    TempDir dir;
+    const std::string fifo = dir.file("fifo.xml");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_directories(dir.file("save.xml.bak"));
+    dir.write("save.xml", "old");
+    LogCapture log;
+    EXPECT_FALSE(writeFileAtomically(fifo, "new"));
+    EXPECT_FALSE(writeFileAtomically(dir.file("save.xml"), "new", {.keepPrevious = true}));
+    EXPECT_EQ(TempDir::read(dir.file("save.xml")), "old");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("save.xml.bak")));
+    EXPECT_EQ(log.lines.size(), 2u) << log.joined();
+}
+
+TEST(AtomicFile, MovingAsideNeverReplacesAFileAlreadyThere) {
+    // With hard links, without them (an exclusive rename), and without either (look, then rename).
+    for (int support = 0; support < 3; ++support) {
+        SCOPED_TRACE(support);
+        TempDir dir;
+        const std::string path = dir.write("save.xml", "damaged");
+        std::unique_ptr<ScopedNoHardLinks> noLinks;
+        if (support > 0) noLinks = std::make_unique<ScopedNoHardLinks>(support == 2);
+        // Whatever second the move happens in, its first two names are taken already.
+        const std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
+        for (const std::string& t : {stamp, std::to_string(std::stoll(stamp) + 1)}) {
+            dir.write("save.xml.corrupt-" + t, "earlier");
+            dir.write("save.xml.corrupt-" + t + "-1", "earlier");
+        }
+        const auto aside = moveAside(path, "corrupt");
+        ASSERT_TRUE(aside);
+        EXPECT_EQ(aside->substr(aside->size() - 2), "-2");
+        EXPECT_EQ(TempDir::read(*aside), "damaged");
+        EXPECT_FALSE(std::filesystem::exists(path));
+        for (const auto& name : filesIn(dir.path()))
+            if (dir.file(name) != *aside) {
+                EXPECT_EQ(TempDir::read(dir.file(name)), "earlier") << name;
+            }
+    }
+}
+
+TEST(FileUtils, OnlyRegularFilesAreReadAndNothingWaits) {
+    TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_directories(dir.file("folder"));
+    dir.write("big", std::string(2000, 'x'));
+    LogCapture log;
+    EXPECT_EQ(readRegularFile(fifo).status, FileReadStatus::NotRegular); // returns at once
+    EXPECT_EQ(readRegularFile(dir.file("folder")).status, FileReadStatus::NotRegular);
+    EXPECT_EQ(readRegularFile(dir.file("big"), 1999).status, FileReadStatus::TooLarge);
+    EXPECT_EQ(readRegularFile(dir.file("big"), 2000).data.size(), 2000u);
+    EXPECT_EQ(readRegularFile(dir.file("none")).status, FileReadStatus::Missing);
+    EXPECT_EQ(log.lines.size(), 3u) << log.joined();
+}
+
+TEST(FileUtils, TemporaryFilesOfDeadSavesAreSweptWhenTheFolderIsFirstUsed) {
+    FileUtilsGuard guard;
+    TempDir dir;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child), alive = std::to_string(::getppid());
+    for (const std::string& name : std::vector<std::string>{
+             "s.xml", "s.xml.bak", "s.xml.tmp-" + dead + "-3", "s.xml.bak-" + dead + "-0",
+             "s.xml.tmp-" + alive + "-1", "s.xml.tmp-x-1", "s.xml.corrupt-1700000000"})
+        dir.write(name, "x");
+    auto* fu = FileUtils::getInstance();
+    const std::string before = fu->getWritablePath();
+    fu->setWritablePath(dir.path());
+    (void)fu->getWritablePath();
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"s.xml", "s.xml.bak", "s.xml.corrupt-1700000000",
+                                                             "s.xml.tmp-" + alive + "-1", "s.xml.tmp-x-1"}));
+    fu->setWritablePath(before);
+}
+
 class UserDefaultTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -134,7 +228,7 @@ TEST_F(UserDefaultTest, ValuesSurviveAReload) {
     EXPECT_EQ(ud->getIntegerForKey("tumarslogina", 0), 90000);
     EXPECT_FALSE(ud->getBoolForKey("tumarssound", true));
     EXPECT_EQ(ud->getIntegerForKey("negative", 0), -5);
-    EXPECT_EQ(filesIn(dir_.path()), std::vector<std::string>{"UserDefault.xml"});
+    EXPECT_EQ(filesIn(dir_.path()), (std::vector<std::string>{"UserDefault.xml", "UserDefault.xml.bak"}));
 }
 
 TEST_F(UserDefaultTest, ACorruptFileIsKeptAsideAndDefaultsAreUsed) {
@@ -175,4 +269,81 @@ TEST_F(UserDefaultTest, AFailedWriteIsRetriedByFlush) {
     EXPECT_TRUE(ud->flush());
     UserDefault::purge();
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("tumarslogina", 0), 4);
+}
+
+// The settings file follows the save files' rules. Each case puts a main file (and maybe a .bak)
+// in place, reads the settings, changes one and checks what loaded, what was moved aside and what
+// is on disk afterwards.
+TEST_F(UserDefaultTest, DamagedAndUnreadableFilesTable) {
+    const std::string good = "<userDefault><entry key=\"tumarslogina\" value=\"41\"/>"
+                             "<entry key=\"tumarssound\" value=\"false\"/></userDefault>";
+    std::string deep = "<userDefault><entry key=\"tumarslogina\" value=\"9\">";
+    for (int i = 0; i < 5000; ++i)
+        deep += "<x>";
+    deep += "</entry></userDefault>";
+    enum class Put { File, Folder, Fifo };
+    struct Case {
+        const char* name;
+        Put put;
+        std::string main;
+        std::string bak; // empty: none
+        int login;       // what loads
+        bool setAside;   // the main file was moved aside
+        bool written;    // the change reached the main name
+    };
+    const Case cases[] = {
+        {"truncated", Put::File, good.substr(0, 50), good, 41, true, true},
+        {"deep nesting", Put::File, deep, good, 41, true, true},
+        {"wrong root", Put::File, "<settings/>", "", 0, true, true},
+        {"both damaged", Put::File, "<userDefault>", "<", 0, true, true},
+        {"a folder", Put::Folder, "", good, 41, false, false},
+        {"a FIFO", Put::Fifo, "", good, 41, false, false},
+        {"over the size cap", Put::File, good + std::string(1u << 20, ' '), "", 0, false, false},
+        {"damaged, .bak over the cap", Put::File, "<userDefault", good + std::string(1u << 20, ' '), 0, true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefault::purge();
+        for (const auto& name : filesIn(dir_.path()))
+            std::filesystem::remove_all(dir_.file(name));
+        const std::string path = dir_.file("UserDefault.xml");
+        if (c.put == Put::File) dir_.write("UserDefault.xml", c.main);
+        if (c.put == Put::Folder) std::filesystem::create_directories(path);
+        if (c.put == Put::Fifo) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        }
+        if (!c.bak.empty()) dir_.write("UserDefault.xml.bak", c.bak);
+
+        LogCapture log;
+        auto* ud = UserDefault::getInstance();
+        EXPECT_EQ(ud->getIntegerForKey("tumarslogina", 0), c.login);
+        ud->setIntegerForKey("tumarslogina", 77);
+        EXPECT_EQ(ud->getIntegerForKey("tumarslogina", 0), 77);
+        EXPECT_EQ(ud->isBlocked(), !c.written);
+
+        int aside = 0;
+        for (const auto& name : filesIn(dir_.path()))
+            if (name.rfind("UserDefault.xml.corrupt-", 0) == 0) {
+                ++aside;
+                if (name.find(".bak.") == std::string::npos) {
+                    EXPECT_EQ(TempDir::read(dir_.file(name)), c.main);
+                }
+            }
+        EXPECT_EQ(aside > 0, c.setAside);
+        if (c.written) {
+            EXPECT_NE(TempDir::read(path).find("value=\"77\""), std::string::npos);
+        } else {
+            // Nothing that could not be read was written over.
+            if (c.put == Put::File && !c.setAside) {
+                EXPECT_EQ(TempDir::read(path), c.main);
+            }
+            EXPECT_EQ(std::filesystem::is_directory(path), c.put == Put::Folder);
+            EXPECT_EQ(std::filesystem::is_fifo(path), c.put == Put::Fifo);
+            if (!c.bak.empty()) {
+                EXPECT_EQ(TempDir::read(path + ".bak"), c.bak);
+            }
+        }
+        EXPECT_FALSE(log.lines.empty());
+    }
 }
