@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "../screens/ScreensFixture.h"
 #include "engine/ui/FontCache.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "game/city/city.h"
@@ -15,6 +14,7 @@
 #include "game/shell/ScreenIds.h"
 #include "game/shell/menu.h"
 #include "game/shell/selectok.h"
+#include "tests/support/ScreensFixture.h"
 
 class BattleFixture : public ScreensFixture {
 protected:
@@ -25,15 +25,8 @@ protected:
             std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "assets";
         if (!ec && std::filesystem::exists(built / "font_20_stroke.fnt"))
             engine::FileUtils::getInstance()->addSearchPath(built.string());
-        game_ = GameScene::scene();
-        engine::Director::getInstance()->runWithScene(game_);
-        control = game_->getChildByTag<GameControl>(0);
-        ASSERT_NE(control, nullptr);
-        advance(2.35);
-        control->getScreen<menu>(screen::kMenu)->menuStartCallback();
-        control->getScreen<selectok>(screen::kSelect)->menuHero1Callback();
-        advance(2.65);
-        ASSERT_NE(control->getScreen<city>(screen::kCity), nullptr);
+        control = startGame();
+        ASSERT_NE(walkIntoCity(control), nullptr);
         p = control->getPlayer();
         sect = p->monphai;
         ASSERT_NE(sect, nullptr);
@@ -62,7 +55,6 @@ protected:
             h->status = slot < n ? ++slot : 0;
     }
 
-    engine::RefPtr<engine::Scene> game_;
     GameControl* control = nullptr;
     PlayerClass* p = nullptr;
     MPObject* sect = nullptr;
