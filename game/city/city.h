@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -183,6 +184,8 @@ private:
     engine::LabelBMFont* giftLabel_ = nullptr;
     // Wall clock in whole seconds, read every second and before each timed action.
     unsigned now_ = 0;
+    // How many residents arrived at each of the map's markers, so the next goes to a free one.
+    std::vector<int> markerUses_;
     // Set when the map claimed the tap that is ending (a plot or a building).
     bool tapClaimed_ = false;
     char buffer_[48] = {};

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -56,9 +57,20 @@ void city::addHero(HeroObject* record) {
     copy->upc3 = std::clamp(record->upc3, kRestMin, kRestMax);
     copy->upc4 = std::clamp(record->upc4, kRangeMin, kRangeMax);
 
+    // A random marker among those that have had the fewest arrivals, so that residents spread over
+    // the city instead of two of them landing on one spot.
     const std::size_t markers = map_->dynamicPoints.size();
-    const std::size_t pick =
-        std::min(markers - 1, static_cast<std::size_t>(static_cast<float>(markers) * randomUnit()));
+    markerUses_.resize(markers, 0);
+    const int fewest = *std::min_element(markerUses_.begin(), markerUses_.end());
+    std::size_t freeMarkers = 0;
+    for (int uses : markerUses_)
+        if (uses == fewest) ++freeMarkers;
+    std::size_t nth =
+        std::min(freeMarkers - 1, static_cast<std::size_t>(static_cast<float>(freeMarkers) * randomUnit()));
+    std::size_t pick = 0;
+    for (; pick < markers; ++pick)
+        if (markerUses_[pick] == fewest && nth-- == 0) break;
+    markerUses_[pick] += 1;
     const engine::Vec2 marker = map_->dynamicPoints[pick]->getPosition();
     const float r = randomUnit();
     const float r2 = randomUnit();

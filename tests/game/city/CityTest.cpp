@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "game/city/GameWerther.h"
 #include "game/data/GameClass.h"
 #include "game/data/MapObject.h"
+#include "game/platform/Seams.h"
 #include "game/shell/GameControl.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/exitgo.h"
@@ -260,6 +262,33 @@ TEST_F(CityTest, EveryBuildTakesALifeFromEachLivingHero) {
     EXPECT_EQ(player.heroList[4]->count, 0);
     EXPECT_EQ(screen_->getRun()->deadHeroes.size(), 2u); // hero 4 had its last life taken
     EXPECT_EQ(screen_->getMap()->treePlots[0]->getChildByTag(0), player.mapList[0].get());
+}
+
+// Residents spread over the markers: while a marker is free, no two of them arrive at the same one
+// (each lands within 50 points of its marker on both axes).
+TEST_F(CityTest, ResidentsArriveAtDifferentMarkersWhileMarkersAreFree) {
+    for (long seed = 0; seed < 20; ++seed) {
+        SCOPED_TRACE(seed);
+        seedRandom(seed);
+        build();
+        const auto& markers = screen_->getMap()->dynamicPoints;
+        const std::vector<HeroObject*> copies = residents();
+        ASSERT_LE(copies.size(), markers.size());
+        std::vector<int> arrivals(markers.size(), 0);
+        for (HeroObject* copy : copies) {
+            int own = -1;
+            for (std::size_t m = 0; m < markers.size(); ++m) {
+                const engine::Vec2 at = markers[m]->getPosition();
+                if (std::abs(copy->getPositionX() - at.x) <= 50.f &&
+                    std::abs(copy->getPositionY() - at.y) <= 50.f && arrivals[m] == 0)
+                    own = static_cast<int>(m);
+            }
+            ASSERT_GE(own, 0) << "resident " << copy->id << " shares a marker";
+            arrivals[static_cast<std::size_t>(own)] += 1;
+        }
+        screen_ = nullptr;
+        scene_->removeAllChildrenWithCleanup(true);
+    }
 }
 
 TEST_F(CityTest, GiftPaysOnceEveryHundredSeconds) {
