@@ -33,8 +33,7 @@ public:
 
     // What every screen's create() is: a new T after its init(), or null when init fails. A screen
     // with a private constructor befriends GameLayer.
-    template <class T>
-    static engine::RefPtr<T> make() {
+    template <class T> static engine::RefPtr<T> make() {
         engine::RefPtr<T> layer(new T());
         if (!layer->init()) return nullptr;
         return layer;

@@ -27,7 +27,9 @@ enum Id : int {
     kOver = 40,
 };
 
-constexpr bool isPopup(int id) { return id >= kMenuBt && id <= kTree; }
+constexpr bool isPopup(int id) {
+    return id >= kMenuBt && id <= kTree;
+}
 
 } // namespace screen
 

@@ -5,8 +5,8 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "game/data/ItemObject.h"
-#include "game/widgets/ListHelpers.h"
 #include "game/shell/ActionDelegate.h"
+#include "game/widgets/ListHelpers.h"
 
 namespace {
 constexpr const char* kPanelFrame = "bgitem.png";
@@ -68,8 +68,8 @@ void ItemView::addItemContent(const ItemObject& item) {
 
     // Money wins: an item with a money price is sold for money only.
     const bool forMoney = item.priceom >= 1;
-    if (auto price =
-            widgets::makeLabel(widgets::valueLine(text(kPriceText), forMoney ? item.priceom : item.priceog))) {
+    if (auto price = widgets::makeLabel(
+            widgets::valueLine(text(kPriceText), forMoney ? item.priceom : item.priceog))) {
         widgets::placeLeft(price.get(), kStatLeft, 95.f);
         addChild(price, kTextZ, kPriceTag);
         if (auto coin = getSprite(kCoinTag, forMoney ? "mvmoney.png" : "mvgold.png",

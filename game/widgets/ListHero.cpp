@@ -6,8 +6,8 @@
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/TableViewCell.h"
 #include "game/data/HeroObject.h"
-#include "game/widgets/ListHelpers.h"
 #include "game/shell/ActionDelegate.h"
+#include "game/widgets/ListHelpers.h"
 
 namespace {
 constexpr const char* kCardFrame = "mvitem.png";
@@ -48,8 +48,8 @@ void ListHero::setTable(int width, int height, int x, int y) {
         holder_->removeFromParentAndCleanup(true);
     }
     cells_.clear();
-    holder_ = widgets::buildTable(this, this, this, engine::TableView::Direction::Horizontal, width, height, x,
-                                 y, table_);
+    holder_ = widgets::buildTable(this, this, this, engine::TableView::Direction::Horizontal, width, height,
+                                  x, y, table_);
     if (table_) table_->reloadData();
 }
 

@@ -6,8 +6,8 @@
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/TableViewCell.h"
 #include "game/data/ItemObject.h"
-#include "game/widgets/ListHelpers.h"
 #include "game/shell/ActionDelegate.h"
+#include "game/widgets/ListHelpers.h"
 
 namespace {
 constexpr const char* kRowFrame = "mvlist.png";
@@ -51,7 +51,7 @@ void ListItem::setTable(int width, int height, int x, int y) {
     }
     cells_.clear();
     holder_ = widgets::buildTable(this, this, this, engine::TableView::Direction::Vertical, width, height, x,
-                                 y, table_);
+                                  y, table_);
     reload();
 }
 
