@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""scripts/check-layers on small planted trees: each rule catches its bad include by file:line,
+and the includes the layering allows pass. Usage: check_layers_test.py path/to/check-layers"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECK = None
+
+
+def plant(tree, files):
+    for path, text in files.items():
+        full = os.path.join(tree, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as f:
+            f.write(text)
+
+
+def run(files):
+    with tempfile.TemporaryDirectory() as tree:
+        plant(tree, {"engine/base/Log.h": "#pragma once\n", "game/shell/GameControl.h": "#pragma once\n"})
+        plant(tree, files)
+        done = subprocess.run([sys.executable, CHECK, tree], capture_output=True, text=True)
+        return done.returncode, done.stdout
+
+
+class CheckLayers(unittest.TestCase):
+    def test_allowed_includes_pass(self):
+        code, out = run({
+            "engine/scene/Node.h": '#pragma once\n#include "engine/base/Log.h"\n#include <vector>\n#include <pugixml.hpp>\n',
+            "engine/scene/Node.cpp": '#include "Node.h"\n',
+            "game/data/PlayerClass.h": '#include "engine/base/Log.h"\n#include "game/platform/Seams.h"\n',
+            "game/widgets/ListApp.cpp": '#include "game/shell/GameControl.h"\n#include "game/data/PlayerClass.h"\n',
+            "game/city/city.cpp": '#include "game/city/city.h"\n#include "game/widgets/ListApp.h"\n'
+                                  '#include "game/battle/MapClass.h"\n',
+            "game/shell/GameControl.cpp": '#include "game/city/city.h"\n#include "game/heroes/openvip.h"\n',
+            "app/main.cpp": '#include "game/shell/GameControl.h"\n',
+        })
+        self.assertEqual(code, 0, out)
+        self.assertEqual(out, "")
+
+    def test_each_rule_names_the_offending_include(self):
+        cases = {
+            "engine/ui/Sprite.cpp": ('// a picture\n#include "engine/base/Log.h"\n#include "game/data/PlayerClass.h"\n',
+                                     "engine/ui/Sprite.cpp:3: includes game/data/PlayerClass.h"),
+            "engine/render/Up.cpp": ('#include "../../app/GameHost.h"\n',
+                                     "engine/render/Up.cpp:1: includes app/GameHost.h"),
+            "game/data/HeroObject.cpp": ('#include "game/shell/GameControl.h"\n',
+                                         "game/data/HeroObject.cpp:1: includes game/shell/GameControl.h"),
+            "game/data/ItemObject.cpp": ('#include "game/heroes/openvip.h"\n',
+                                         "game/data/ItemObject.cpp:1: includes game/heroes/openvip.h"),
+            "game/heroes/openwin.cpp": ('#include "game/city/city.h"\n',
+                                        "game/heroes/openwin.cpp:1: includes game/city/city.h"),
+            "game/battle/play.cpp": ('#include <game/city/cityRaids.h>\n',
+                                     "game/battle/play.cpp:1: includes game/city/cityRaids.h"),
+            "game/city/buytree.cpp": ('#include "game/heroes/ListHero.h"\n',
+                                      "game/city/buytree.cpp:1: includes game/heroes/ListHero.h"),
+            "game/widgets/ListItem.cpp": ('#include "game/city/buysilver.h"\n',
+                                          "game/widgets/ListItem.cpp:1: includes game/city/buysilver.h"),
+            "game/shell/menu.cpp": ('#include "app/ScenarioRunner.h"\n',
+                                    "game/shell/menu.cpp:1: includes app/ScenarioRunner.h"),
+        }
+        code, out = run({path: text for path, (text, _) in cases.items()})
+        self.assertEqual(code, 1, out)
+        for path, (_, expected) in cases.items():
+            with self.subTest(path=path):
+                self.assertIn(expected, out)
+        self.assertEqual(len(out.splitlines()), len(cases), out)
+
+    def test_the_map_exception_is_for_the_city_only(self):
+        code, out = run({"game/heroes/openvip.cpp": '#include "game/battle/MapClass.h"\n'})
+        self.assertEqual(code, 1, out)
+        self.assertIn("game/heroes/openvip.cpp:1: includes game/battle/MapClass.h", out)
+
+
+if __name__ == "__main__":
+    CHECK = sys.argv.pop(1)
+    unittest.main(verbosity=2)
