@@ -1,0 +1,25 @@
+#include "game/data/NameRules.h"
+
+#include "engine/base/Utf8.h"
+#include "game/data/NameClass.h"
+
+namespace NameRules {
+
+namespace {
+bool isControl(char32_t cp) {
+    return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0);
+}
+} // namespace
+
+Verdict check(std::string_view name, const NameClass& handles) {
+    // XML 1.0 cannot hold most control characters and a broken byte is not UTF-8 at all: either
+    // would leave a sect file that XML readers refuse, and that one file holds all three slots.
+    if (!engine::utf8::isValid(name)) return Verdict::Unreadable;
+    for (char32_t cp : engine::utf8::decode(name))
+        if (isControl(cp)) return Verdict::Unreadable;
+    if (name.size() < kMinBytes || name.size() > kMaxBytes) return Verdict::WrongLength;
+    if (handles.isHandle(name)) return Verdict::Taken;
+    return Verdict::Accepted;
+}
+
+} // namespace NameRules
