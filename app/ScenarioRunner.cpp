@@ -133,6 +133,12 @@ int ScenarioRunner::run(const ScenarioCommand& c) {
     case Kind::KeyBack:
         director->getKeypadDispatcher()->dispatchBack();
         break;
+    case Kind::KeyBackspace: {
+        engine::EditBox* box = engine::EditBox::getFocused();
+        if (!box) return error(c, "no text field has the focus");
+        box->deleteBackward();
+        break;
+    }
     case Kind::Type: {
         engine::EditBox* box = engine::EditBox::getFocused();
         if (!box) return error(c, "no text field has the focus");

@@ -252,9 +252,11 @@ ScenarioScript::Parsed ScenarioScript::parseLine(std::string_view rawLine, int l
         c.kind = Kind::KeyBack;
         std::string k;
         ok = word(k, "a key") && end();
-        if (ok && k != "back") {
+        if (ok && k == "backspace") {
+            c.kind = Kind::KeyBackspace;
+        } else if (ok && k != "back") {
             ok = false;
-            err = "the only key is back, not " + k;
+            err = "the keys are back and backspace, not " + k;
         }
     } else if (verb == "type") {
         c.kind = Kind::Type;

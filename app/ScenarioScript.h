@@ -1,6 +1,6 @@
 #pragma once
 // The runner's command language, one command per line, '#' starts a comment:
-//   wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [STEPS] | tapnode PATH | key back | type TEXT
+//   wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [STEPS] | tapnode PATH | key back|backspace | type TEXT
 //   expect screen ID | expect text PATH "TEXT" | expect frame PATH NAME
 //   expect enabled PATH 0|1 | expect visible PATH 0|1 | expect json POINTER VALUE
 //   dump FILE | shot FILE | clock UNIX
@@ -24,6 +24,7 @@ struct ScenarioCommand {
         Drag,
         TapNode,
         KeyBack,
+        KeyBackspace, // the text field's delete-backward
         Type,
         ExpectScreen,
         ExpectText,

@@ -10,6 +10,8 @@
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
+#include "game/city/city.h"
+#include "game/data/GameClass.h"
 #include "game/data/PlayerClass.h"
 #include "game/shell/GameControl.h"
 #include "game/shell/GameLayer.h"
@@ -89,6 +91,38 @@ json playerJson(const PlayerClass& p) {
             {"stars", p.stars},
             {"score", p.score},
             {"texts", p.textList.size()}};
+}
+
+// A raider of the city, with the fields a battle's monster has.
+json raiderJson(const MonterObject& m) {
+    return {{"kind", m.kind},
+            {"element", m.element},
+            {"attack", m.attack},
+            {"maxHp", m.maxHp},
+            {"hp", m.hp},
+            {"attackDelay", m.attackDelay},
+            {"range", m.range},
+            {"speed", m.speed},
+            {"attacking", m.attacking},
+            {"attackTimer", m.attackTimer},
+            {"walking", m.walking},
+            {"moveTimer", m.moveTimer},
+            {"position", {m.getPositionX(), m.getPositionY()}}};
+}
+
+// The city's raid while the city is up: the clock, the raiders and the fallen heroes' ids.
+json raidJson(GameControl* control) {
+    city* hub = control != nullptr ? control->getScreen<city>(screen::kCity) : nullptr;
+    const GameClass* run = hub != nullptr ? hub->getRun() : nullptr;
+    if (run == nullptr) return json();
+    json raiders = json::array();
+    for (const auto& m : run->monsterUnits)
+        if (m) raiders.push_back(raiderJson(*m));
+    json dead = json::array();
+    for (const auto& h : run->deadHeroes)
+        if (h) dead.push_back(h->id);
+    return {
+        {"timeLeft", run->timeLeft}, {"monsterUnits", std::move(raiders)}, {"deadHeroes", std::move(dead)}};
 }
 
 template <class T, class F> json listJson(const std::vector<engine::RefPtr<T>>& list, F&& one) {
@@ -195,6 +229,7 @@ json StateDump::capture() {
         j["items"] = json::array();
         j["plots"] = json::array();
     }
+    j["raid"] = raidJson(control);
     engine::Scene* scene = director->getRunningScene();
     j["tree"] = scene ? node(*scene) : json();
     return j;

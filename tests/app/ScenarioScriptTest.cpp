@@ -44,6 +44,7 @@ TEST(ScenarioScript, Commands) {
     EXPECT_EQ(c.path, (std::vector<int>{3, 76, -5}));
 
     EXPECT_EQ(parsed("key back").kind, Kind::KeyBack);
+    EXPECT_EQ(parsed("key backspace").kind, Kind::KeyBackspace);
 
     c = parsed("type Thiếu Lâm phái");
     EXPECT_EQ(c.kind, Kind::Type);
