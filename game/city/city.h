@@ -18,6 +18,7 @@
 #include "game/shell/GameLayer.h"
 
 namespace engine {
+class Armature;
 class LabelBMFont;
 class Menu;
 class MenuItemSprite;
@@ -28,6 +29,7 @@ class Touch;
 class GameClass;
 class GameWerther;
 class HeroObject;
+class MonterObject;
 class ListHero;
 class MapClass;
 
@@ -120,10 +122,18 @@ public:
     void onMovementEvent(HeroObject* copy, int eventType);
 
     // --- raids (cityRaids.cpp) ------------------------------------------------------------------
+    // A raider's gold, with as much sect experience and a little more.
     void updateGold(int gold);
+    // A cleared wave: the end sound, the outcome, and the heroes' earned experience into levels.
     void endGame(bool win);
+    // A wave of `wave` raiders (at most 5) out of random markers, unless 6 are on the map already.
     void addMonter(int wave);
+    // A hit effect at a map point: 0 an arrival, else the striking hero's id or raider's kind.
     void addskill(int kind, engine::Vec2 point);
+    // A raider armature finished a movement: back to standing.
+    void onMovementEvent2(MonterObject* raider, int eventType);
+    // An effect finished its loop: it goes.
+    void onMovementEvent3(engine::Armature* effect, int eventType);
 
     // --- state for tests and scripts -----------------------------------------------------------
     MapClass* getMap() const { return map_.get(); }
@@ -164,9 +174,12 @@ private:
     HeroObject* recordOf(int id) const;
 
     // Raids (cityRaids.cpp).
-    void raidFrame(float dt);         // raiders move and fight, every frame
-    void raidSecond();                // the raid clock, every second
-    void heroFight(HeroObject* copy); // a living hero's frame while raiders are on the map
+    void raidFrame(float dt);              // raiders move and fight, every frame
+    void raidSecond();                     // the raid clock, every second
+    void heroFight(HeroObject* copy);      // a living hero's frame while raiders are on the map
+    void raiderDies(MonterObject* raider); // a hero's hit took its last health
+    void heroFalls(HeroObject* copy);      // a raider's hit took a resident's last health
+    void treeStruck(HeroObject* plot);     // a raider's hit took a tree's health: a step is lost
     // Farming (cityFarming.cpp).
     void openPlot(int index); // a tapped tree plot
     void plantTree();         // refresh code 10: the tree chosen on the farming screen

@@ -1,11 +1,365 @@
-// Raids on the city: waves of raiders out of the map's markers on the raid clock.
+// Raids on the city: waves of raiders out of the map's markers on the raid clock. Residents break
+// off their wandering to strike the nearest raider; raiders strike the nearest living hero or
+// planted tree. A kill pays gold and sect experience, a hit pays the striking hero experience, and
+// a cleared wave is a sect win that turns the heroes' earned experience into levels. There is no
+// defeat: raiders stay until they are killed, and they go with the city.
 #include "game/city/city.h"
 
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/ui/Armature.h"
+#include "engine/ui/LabelBMFont.h"
+#include "engine/ui/Sprite.h"
+#include "game/battle/MapClass.h"
+#include "game/data/GameClass.h"
 #include "game/data/MPObject.h"
+#include "game/data/MapObject.h"
+#include "game/data/MapPObject.h"
 #include "game/data/PlayerClass.h"
+#include "game/data/RaidRules.h"
 #include "game/platform/Seams.h"
 #include "game/shell/GameplayLayerDelegate.h"
 #include "game/shell/ScreenIds.h"
+
+namespace {
+
+constexpr const char* kDieSound = "sound/die.ogg";
+constexpr const char* kEndSound = "sound/end.ogg";
+constexpr const char* kEmptyPlot = "mapgo2_dis.png";
+
+// Text ids.
+constexpr int kClockText = 80;
+constexpr int kUnderAttackText = 89;
+
+constexpr float kUnitScale = 0.75f;
+constexpr float kEffectScale = 0.5f;
+// Movements of the fighters' armatures.
+constexpr int kStand = 0;
+constexpr int kWalk = 1;
+constexpr int kStrike = 4;
+// A fighter heads for its target with this impulse and re-aims after this many frames.
+constexpr float kHeading = 0.15f;
+constexpr int kAimFrames = 100;
+
+float distance(const engine::Node* a, const engine::Node* b) {
+    return a->getPosition().distance(b->getPosition());
+}
+
+void halt(b2Body* body) {
+    if (body == nullptr) return;
+    body->SetLinearVelocity({0.f, 0.f});
+    body->SetAngularVelocity(0.f);
+}
+
+// A fighter (hero copy or raider) sets off toward `target`: an impulse of 0.15 straight at it.
+template <class Unit> void headFor(Unit* unit, const engine::Node* target) {
+    unit->dx = target->getPositionX() - unit->getPositionX();
+    unit->dy = unit->getPositionY() - target->getPositionY();
+    unit->angle = std::atan2(unit->dx, unit->dy);
+    unit->dx = kHeading * std::sin(unit->angle);
+    unit->dy = -kHeading * std::cos(unit->angle);
+    if (!unit->walking) {
+        unit->walking = true;
+        if (unit->armature) unit->armature->getAnimation()->playByIndex(kWalk);
+    }
+    if (unit->armature) unit->armature->setScaleX(unit->dx < 0.f ? -kUnitScale : kUnitScale);
+    halt(unit->body);
+    if (unit->body != nullptr)
+        MapClass::applyImpulse(unit->body, {unit->dx, unit->dy}, unit->body->GetPosition());
+}
+
+// A fighter stops where it stands and swings at `target`.
+template <class Unit> void strike(Unit* unit, const engine::Node* target, int rest) {
+    unit->attacking = true;
+    unit->attackTimer = rest;
+    unit->walking = false;
+    halt(unit->body);
+    if (unit->armature) {
+        unit->armature->getAnimation()->playByIndex(kStrike);
+        unit->armature->setScaleX(unit->getPositionX() > target->getPositionX() ? -kUnitScale : kUnitScale);
+    }
+}
+
+// The record a plot shows (its child with tag 0), or null.
+MapPObject* recordOn(HeroObject* plot) {
+    return plot != nullptr ? dynamic_cast<MapPObject*>(plot->getChildByTag(0)) : nullptr;
+}
+
+} // namespace
+
+// --- the raid clock -----------------------------------------------------------------------------
+
+void city::raidSecond() {
+    if (!run_ || player_ == nullptr) return;
+    // While raiders are on the map the clock stands and the label keeps its warning.
+    if (!run_->monsterUnits.empty()) return;
+    auto* label = getChildByTag<engine::LabelBMFont>(kRaidTag);
+    if (run_->timeLeft < 1) {
+        if (label != nullptr) label->setString(getText(kUnderAttackText));
+        addMonter(raid::waveSize(player_->stars));
+        return;
+    }
+    run_->timeLeft -= 1;
+    if (label != nullptr) {
+        std::snprintf(buffer_, sizeof buffer_, "%s: %d", getText(kClockText).c_str(), run_->timeLeft);
+        label->setString(buffer_);
+    }
+}
+
+// --- a wave arrives -----------------------------------------------------------------------------
+
+void city::addMonter(int wave) {
+    if (!run_ || !map_ || !map_->background || player_ == nullptr) return;
+    const int count = std::min(wave, raid::kWaveMax);
+    if (static_cast<int>(run_->monsterUnits.size()) >= raid::kCrowded) return;
+    if (map_->dynamicPoints.empty()) {
+        if (engine::logOnce("city: no raid marker"))
+            engine::logWarning("city: the map has no marker for raiders");
+        return;
+    }
+    int base = raid::kFirstRange;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t markers = map_->dynamicPoints.size();
+        const std::size_t pick =
+            std::min(markers - 1, static_cast<std::size_t>(static_cast<float>(markers) * randomUnit()));
+        const engine::Vec2 marker = map_->dynamicPoints[pick]->getPosition();
+        const float r = randomUnit();
+        const float r2 = randomUnit();
+        const float x = static_cast<float>(static_cast<int>(marker.x + 100.f * r - 50.f));
+        const float y = static_cast<float>(static_cast<int>(marker.y + 100.f * r2 - 50.f));
+
+        auto raider = MonterObject::create();
+        raider->setSpriteFrame("mvmonterstand.png");
+        raider->setContentSize({110.f, 80.f});
+        raider->setAnchorPoint({0.5f, 0.5f});
+        raider->setPosition(x, y);
+        raider->kind = raid::raiderKind(randomUnit());
+
+        float armatureHeight = 0.f;
+        if (auto armature = engine::Armature::create(raid::raiderArmature(raider->kind))) {
+            armature->setAnchorPoint({0.5f, 0.1f});
+            armature->setScale(kUnitScale);
+            armature->setPosition(55.f, 40.f);
+            MonterObject* self = raider.get();
+            armature->getAnimation()->setMovementEventCallFunc(
+                [this, self](engine::Armature*, int eventType, const std::string&) {
+                    onMovementEvent2(self, eventType);
+                });
+            armature->getAnimation()->playByIndex(kStand);
+            armatureHeight = armature->getContentSize().height;
+            raider->addChild(armature, 10, kArmatureTag);
+            raider->armature = armature;
+        }
+        const float barY = armatureHeight * kUnitScale + 55.f;
+        if (auto frame = getSprite(kBarFrameTag, "mvherohpct.png", 55.f, barY))
+            raider->addChild(frame, 20, kBarFrameTag);
+        if (auto bar = getSprite(kBarTag, "mvmonterhp.png", 25.f, barY)) {
+            bar->setAnchorPoint({0.f, 0.5f});
+            raider->addChild(bar, 25, kBarTag);
+            raider->hpBar = bar;
+        }
+
+        const int stars = player_->stars;
+        raider->attack = raid::raiderAttack(stars, randomUnit());
+        raider->maxHp = raid::raiderHp(stars, randomUnit());
+        raider->hp = raider->maxHp;
+        raider->attackDelay = raid::kAttackDelay;
+        raider->range = static_cast<int>(static_cast<float>(base) + 50.f * randomUnit());
+        raider->attacking = false;
+        raider->walking = false;
+        raider->attackTimer = 0;
+        raider->moveTimer = 0;
+
+        raider->body = map_->createUnitBody(raider.get(), x, y);
+        map_->background->addChild(raider, MapClass::groundZOrder(y), -1);
+        run_->monsterUnits.push_back(raider);
+        addskill(0, raider->getPosition());
+        base += raid::kRangeStep;
+    }
+}
+
+void city::onMovementEvent2(MonterObject* raider, int eventType) {
+    if (eventType != engine::COMPLETE || raider == nullptr) return;
+    if (raider->armature) raider->armature->getAnimation()->playByIndex(kStand, -1, -1, 1);
+    raider->attacking = false;
+}
+
+// --- heroes against raiders ---------------------------------------------------------------------
+
+void city::heroFight(HeroObject* copy) {
+    if (copy == nullptr || !run_ || run_->monsterUnits.empty()) return;
+    MonterObject* target = run_->monsterUnits.front().get();
+    for (std::size_t i = 0; i < run_->monsterUnits.size(); ++i) {
+        engine::RefPtr<MonterObject> raider = run_->monsterUnits[i];
+        const float reach = distance(copy, raider.get());
+        if (reach < static_cast<float>(copy->upc4)) {
+            strike(copy, raider.get(), copy->upc3);
+            addskill(copy->id, raider->getPosition());
+            raider->hp -= copy->upc1;
+            if (raider->hpBar && raider->maxHp > 0)
+                raider->hpBar->setScaleX(static_cast<float>(raider->hp) / static_cast<float>(raider->maxHp));
+            if (HeroObject* record = recordOf(copy->id))
+                record->expGained = raid::hitExp(record->expGained, raider->kind, randomUnit());
+            if (raider->hp < 1) raiderDies(raider.get());
+            return;
+        }
+        if (reach < distance(copy, target)) target = raider.get();
+    }
+    if (copy->moveTimer > 0) {
+        copy->moveTimer -= 1;
+        return;
+    }
+    copy->moveTimer = kAimFrames;
+    headFor(copy, target);
+}
+
+void city::raiderDies(MonterObject* raider) {
+    engine::RefPtr<MonterObject> keep(raider);
+    updateGold(raid::killGold(raider->kind, randomUnit()));
+    if (raider->body != nullptr && map_ && map_->world) {
+        if (b2Fixture* fixture = raider->body->GetFixtureList()) raider->body->DestroyFixture(fixture);
+        map_->world->DestroyBody(raider->body);
+    }
+    raider->body = nullptr;
+    auto& raiders = run_->monsterUnits;
+    raiders.erase(
+        std::remove_if(raiders.begin(), raiders.end(), [raider](const auto& m) { return m.get() == raider; }),
+        raiders.end());
+    raider->armature = nullptr;
+    raider->hpBar = nullptr;
+    raider->removeAllChildrenWithCleanup(true);
+    raider->removeFromParentAndCleanup(true);
+    if (delegate_ != nullptr) delegate_->openSound(kDieSound);
+    if (!raiders.empty()) return;
+
+    // The wave is cleared: the counter moves on, the clock starts again and the sect wins.
+    player_->stars = raid::nextStars(player_->stars);
+    run_->timeLeft = raid::clockOf(player_->bonusTime);
+    if (player_->monphai != nullptr) player_->monphai->win = raid::nextWin(player_->monphai->win);
+    endGame(true);
+}
+
+// --- raiders against heroes and trees -----------------------------------------------------------
+
+void city::raidFrame(float) {
+    if (!run_) return;
+    for (std::size_t i = 0; i < run_->monsterUnits.size(); ++i) {
+        engine::RefPtr<MonterObject> raider = run_->monsterUnits[i];
+        if (raider->body != nullptr) {
+            const b2Vec2 at = raider->body->GetPosition();
+            raider->setPosition(at.x * MapClass::PIXELS_PER_METER, at.y * MapClass::PIXELS_PER_METER);
+        }
+        raider->setLocalZOrder(MapClass::groundZOrder(raider->getPositionY()));
+        if (raider->attacking) continue;
+        if (raider->attackTimer >= 1) {
+            raider->attackTimer -= 1;
+            continue;
+        }
+        if (run_->heroUnits.empty()) continue;
+
+        // Living heroes and planted trees are targets; the fallen and bare plots are passed by.
+        HeroObject* target = run_->heroUnits.front().get();
+        bool struck = false;
+        for (std::size_t k = 0; k < run_->heroUnits.size(); ++k) {
+            engine::RefPtr<HeroObject> unit = run_->heroUnits[k];
+            if (unit->hp == 0) continue;
+            const float reach = distance(raider.get(), unit.get());
+            if (reach < static_cast<float>(raider->range)) {
+                strike(raider.get(), unit.get(), raider->attackDelay);
+                addskill(raider->kind, unit->getPosition());
+                unit->hp -= raider->attack;
+                if (unit->id > 0 && unit->overlaySprite && unit->upc2 > 0)
+                    unit->overlaySprite->setScaleX(static_cast<float>(unit->hp) /
+                                                   static_cast<float>(unit->upc2));
+                if (unit->hp < 1) {
+                    if (unit->id > 0)
+                        heroFalls(unit.get());
+                    else
+                        treeStruck(unit.get());
+                }
+                struck = true;
+                break;
+            }
+            if (target->hp == 0 || reach < distance(raider.get(), target)) target = unit.get();
+        }
+        if (struck) continue;
+        if (target->hp == 0) {
+            // Nothing left alive: wait where it stands.
+            if (raider->walking) {
+                raider->walking = false;
+                halt(raider->body);
+                if (raider->armature) raider->armature->getAnimation()->playByIndex(kStand);
+            }
+        } else if (raider->moveTimer < 1) {
+            raider->moveTimer = kAimFrames;
+            headFor(raider.get(), target);
+        } else {
+            raider->moveTimer -= 1;
+        }
+    }
+}
+
+void city::heroFalls(HeroObject* copy) {
+    engine::RefPtr<HeroObject> keep(copy);
+    copy->hp = 0;
+    copy->attacking = false;
+    copy->walking = false;
+    if (copy->body != nullptr) copy->body->SetType(b2_staticBody);
+    if (copy->armature) copy->armature->getAnimation()->stop();
+    copy->removeAllChildrenWithCleanup(true);
+    copy->armature = nullptr;
+    copy->overlaySprite = nullptr;
+    if (auto stone = getSprite(-1, "mapgo3.png", 55.f, 100.f)) {
+        copy->addChild(stone, 20, -1);
+        copy->overlaySprite = stone;
+    }
+    if (copy->count < 1) {
+        if (auto sign = getSprite(kBarFrameTag, "mvgold.png", 55.f, 140.f)) {
+            sign->setScale(0.7f);
+            copy->addChild(sign, 25, kBarFrameTag);
+        }
+    } else {
+        copy->moveTimer = kReviveSeconds;
+        std::snprintf(buffer_, sizeof buffer_, "%d", kReviveSeconds);
+        if (auto label = engine::LabelBMFont::create(buffer_, "font_20_stroke.fnt")) {
+            label->setPosition(55.f, 143.f);
+            copy->addChild(label, 25, kBarFrameTag);
+        }
+    }
+    run_->deadHeroes.push_back(keep);
+    if (delegate_ != nullptr) delegate_->openSound(kDieSound);
+}
+
+void city::treeStruck(HeroObject* plot) {
+    plot->hp = plot->upc2;
+    MapPObject* record = recordOn(plot);
+    if (record == nullptr) {
+        plot->hp = 0;
+        return;
+    }
+    record->step -= 1;
+    record->removeAllChildrenWithCleanup(true);
+    record->tipTimer = 0;
+    const engine::Size size = plot->getContentSize();
+    const int cx = static_cast<int>(size.width / 2.f);
+    const int cy = static_cast<int>(size.height / 2.f);
+    if (record->step < 1) {
+        // The tree is gone; its harvests and clock stay in the record as they were.
+        plot->hp = 0;
+        record->hero = 0;
+        record->setPro(kEmptyPlot, cx, cy);
+        return;
+    }
+    std::snprintf(buffer_, sizeof buffer_, "hero%d_%d.png", record->hero, record->step);
+    record->setPro(buffer_, cx, cy);
+}
+
+// --- rewards and the end of a wave --------------------------------------------------------------
 
 // A raider's gold: paid with as much sect experience and a little more, levelling the sect up.
 void city::updateGold(int gold) {
@@ -23,14 +377,45 @@ void city::updateGold(int gold) {
     setModel(refresh::kLevelExp);
 }
 
-void city::endGame(bool) {}
+void city::endGame(bool win) {
+    if (player_ == nullptr || delegate_ == nullptr) return;
+    delegate_->openSound(kEndSound);
+    player_->lastWin = win;
+    // The residents on the map keep the strength they were made with until the next city.
+    for (const auto& record : player_->heroList) {
+        if (!record || record->count < 0) continue;
+        record->exp += record->expGained;
+        for (int need = delegate_->getExp(record->lv); need > 0 && record->exp >= need;
+             need = delegate_->getExp(record->lv)) {
+            record->exp -= need;
+            record->lv += 1;
+            record->upc1 += 2;
+            record->upc2 += 10;
+        }
+        record->expGained = 0;
+    }
+}
 
-void city::addMonter(int) {}
+// --- hit effects --------------------------------------------------------------------------------
 
-void city::addskill(int, engine::Vec2) {}
+void city::addskill(int kind, engine::Vec2 point) {
+    if (!map_ || !map_->background) return;
+    auto effect = engine::Armature::create(raid::effectArmature(kind));
+    if (!effect) return;
+    effect->setScale(kEffectScale);
+    effect->setPosition(point);
+    engine::Armature* self = effect.get();
+    effect->getAnimation()->setMovementEventCallFunc(
+        [this, self](engine::Armature*, int eventType, const std::string&) {
+            onMovementEvent3(self, eventType);
+        });
+    map_->background->addChild(effect, MapClass::groundZOrder(point.y) + 10, -1);
+    effect->getAnimation()->playByIndex(0);
+}
 
-void city::raidFrame(float) {}
-
-void city::raidSecond() {}
-
-void city::heroFight(HeroObject*) {}
+void city::onMovementEvent3(engine::Armature* effect, int eventType) {
+    if (eventType != engine::LOOP_COMPLETE || effect == nullptr) return;
+    engine::RefPtr<engine::Armature> keep(effect);
+    effect->getAnimation()->stop();
+    effect->removeFromParentAndCleanup(true);
+}

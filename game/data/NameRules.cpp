@@ -3,7 +3,7 @@
 #include "engine/base/Utf8.h"
 #include "game/data/NameClass.h"
 
-namespace NameRules {
+namespace naming {
 
 namespace {
 bool isControl(char32_t cp) {
@@ -22,4 +22,4 @@ Verdict check(std::string_view name, const NameClass& handles) {
     return Verdict::Accepted;
 }
 
-} // namespace NameRules
+} // namespace naming

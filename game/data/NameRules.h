@@ -7,7 +7,7 @@
 
 class NameClass;
 
-namespace NameRules {
+namespace naming {
 
 inline constexpr std::size_t kMinBytes = 4;
 inline constexpr std::size_t kMaxBytes = 8;
@@ -21,4 +21,4 @@ enum class Verdict {
 
 Verdict check(std::string_view name, const NameClass& handles);
 
-} // namespace NameRules
+} // namespace naming

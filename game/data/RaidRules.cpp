@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace RaidRules {
+namespace raid {
 
 namespace {
 constexpr const char* kEffects[] = {"Skill_26_Before", "Skill_22_Over", "Skill_24_Over",
@@ -64,4 +64,4 @@ const char* raiderArmature(int kind) {
     return kind >= 1 && kind <= 4 ? kRaiders[kind - 1] : kRaiders[0];
 }
 
-} // namespace RaidRules
+} // namespace raid

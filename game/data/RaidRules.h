@@ -4,7 +4,7 @@
 // Plain functions of their inputs (r is the game's random number in [0, 1), drawn by the caller),
 // so the city screen and the tests apply the same rules.
 
-namespace RaidRules {
+namespace raid {
 
 // Seconds on the raid clock when the city is built and after each cleared wave, before VIP time.
 inline constexpr int kClock = 30;
@@ -44,4 +44,4 @@ const char* effectArmature(int type);
 // The armature of a raider kind (1..4); other kinds wear the first.
 const char* raiderArmature(int kind);
 
-} // namespace RaidRules
+} // namespace raid

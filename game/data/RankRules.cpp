@@ -5,7 +5,7 @@
 
 #include "game/data/AppObject.h"
 
-namespace RankRules {
+namespace ranking {
 
 bool rankedBefore(const AppObject& a, const AppObject& b) {
     if (a.upc1 != b.upc1) return a.upc1 > b.upc1;
@@ -72,4 +72,4 @@ std::string fightTimer(const std::string& caption, unsigned timetop, unsigned no
     return caption + buffer;
 }
 
-} // namespace RankRules
+} // namespace ranking

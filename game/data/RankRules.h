@@ -9,7 +9,7 @@
 
 class AppObject;
 
-namespace RankRules {
+namespace ranking {
 
 // The table shows this many leaders; below them a sect gets an estimate and neighbours.
 inline constexpr int kLeaders = 20;
@@ -66,4 +66,4 @@ unsigned fightStamp(unsigned now);
 // "caption: mm:ss" of the time left before the next fight (00:00 once it is over).
 std::string fightTimer(const std::string& caption, unsigned timetop, unsigned now);
 
-} // namespace RankRules
+} // namespace ranking

@@ -11,7 +11,7 @@
 
 namespace {
 
-using NameRules::Verdict;
+using naming::Verdict;
 
 TEST(NameRulesTest, TheLengthCountsBytes) {
     const NameClass handles;
@@ -31,15 +31,15 @@ TEST(NameRulesTest, TheLengthCountsBytes) {
         {"\xC4\x91\xE1\xBA\xA1t", Verdict::Accepted},                   // đạt, 6 bytes
     };
     for (const Case& c : cases)
-        EXPECT_EQ(NameRules::check(c.name, handles), c.verdict) << c.name;
+        EXPECT_EQ(naming::check(c.name, handles), c.verdict) << c.name;
 }
 
 TEST(NameRulesTest, ARivalHandleIsTakenButItsOtherCaseTwinIsNot) {
     const NameClass handles;
     // The one handle short enough to pass the length rule; the longer ones fail on length first.
-    EXPECT_EQ(NameRules::check("Kim Sư", handles), Verdict::Taken);
-    EXPECT_EQ(NameRules::check("kim sư", handles), Verdict::Accepted);
-    EXPECT_EQ(NameRules::check("KIM SƯ", handles), Verdict::Accepted);
+    EXPECT_EQ(naming::check("Kim Sư", handles), Verdict::Taken);
+    EXPECT_EQ(naming::check("kim sư", handles), Verdict::Accepted);
+    EXPECT_EQ(naming::check("KIM SƯ", handles), Verdict::Accepted);
 }
 
 TEST(NameRulesTest, AControlCharacterOrABrokenByteIsRefused) {
@@ -54,7 +54,7 @@ TEST(NameRulesTest, AControlCharacterOrABrokenByteIsRefused) {
                                    std::string("ab\xFF"
                                                "cd"),
                                    std::string("abc\xC3"), std::string("ab\0cd", 5)})
-        EXPECT_EQ(NameRules::check(name, handles), Verdict::Unreadable) << name;
+        EXPECT_EQ(naming::check(name, handles), Verdict::Unreadable) << name;
 }
 
 } // namespace

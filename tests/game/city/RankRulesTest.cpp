@@ -26,20 +26,20 @@ TEST(RankRulesTest, TheGapTableGivesEachGapItsBaseAndSpread) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gap);
-        const RankRules::GapRow row = RankRules::gapRow(c.gap);
+        const ranking::GapRow row = ranking::gapRow(c.gap);
         EXPECT_EQ(row.base, c.base);
         EXPECT_EQ(row.spread, c.spread);
-        EXPECT_EQ(RankRules::estimatedRank(c.gap, 0.f), c.base);
-        EXPECT_EQ(RankRules::estimatedRank(c.gap, 0.99999f), c.base + c.spread - 1);
+        EXPECT_EQ(ranking::estimatedRank(c.gap, 0.f), c.base);
+        EXPECT_EQ(ranking::estimatedRank(c.gap, 0.99999f), c.base + c.spread - 1);
     }
     // A sect level with the 20th leader ranks 26 to 35.
-    EXPECT_EQ(RankRules::estimatedRank(0, 0.5f), 31);
+    EXPECT_EQ(ranking::estimatedRank(0, 0.5f), 31);
 }
 
 TEST(RankRulesTest, NeighboursCountUpToJustAboveTheSect) {
-    const int ranks[] = {RankRules::neighbourRank(544, 0), RankRules::neighbourRank(544, 1),
-                         RankRules::neighbourRank(544, 2), RankRules::neighbourRank(544, 3),
-                         RankRules::neighbourRank(544, 4)};
+    const int ranks[] = {ranking::neighbourRank(544, 0), ranking::neighbourRank(544, 1),
+                         ranking::neighbourRank(544, 2), ranking::neighbourRank(544, 3),
+                         ranking::neighbourRank(544, 4)};
     EXPECT_EQ(ranks[0], 539);
     EXPECT_EQ(ranks[4], 543);
     for (int i = 1; i < 5; ++i)
@@ -54,10 +54,10 @@ TEST(RankRulesTest, HigherLevelFirstThenMoreExperience) {
         return a;
     };
     auto high = row(9, 10), sameMore = row(8, 500), sameLess = row(8, 20);
-    EXPECT_TRUE(RankRules::rankedBefore(*high, *sameMore));
-    EXPECT_TRUE(RankRules::rankedBefore(*sameMore, *sameLess));
-    EXPECT_FALSE(RankRules::rankedBefore(*sameLess, *high));
-    EXPECT_FALSE(RankRules::rankedBefore(*sameLess, *sameLess));
+    EXPECT_TRUE(ranking::rankedBefore(*high, *sameMore));
+    EXPECT_TRUE(ranking::rankedBefore(*sameMore, *sameLess));
+    EXPECT_FALSE(ranking::rankedBefore(*sameLess, *high));
+    EXPECT_FALSE(ranking::rankedBefore(*sameLess, *sameLess));
 }
 
 // Random numbers handed out in order, so a neighbour's draws can be set one by one.
@@ -71,13 +71,13 @@ struct Draws {
 };
 
 TEST(RankRulesTest, ANeighbourIsDrawnBetweenTheSectAndTheLastLeader) {
-    const RankRules::Standing sect{3, 120, 4, 2};
-    const RankRules::Standing last{45, 900, 0, 0};
+    const ranking::Standing sect{3, 120, 4, 2};
+    const ranking::Standing last{45, 900, 0, 0};
     int step = 0;
     // name, type, step, exp, win, lost
     Draws draws{{0.5f, 0.1f, 0.2f, 0.5f, 0.5f, 0.5f}};
-    RankRules::Neighbour n =
-        RankRules::makeNeighbour(sect, last, step, "Tử Vân", "Vô Danh", std::ref(draws), getExp);
+    ranking::Neighbour n =
+        ranking::makeNeighbour(sect, last, step, "Tử Vân", "Vô Danh", std::ref(draws), getExp);
     EXPECT_EQ(n.name, "Tử Vân");
     EXPECT_EQ(n.type, 3); // int(0.3) = 0 counts as 3
     EXPECT_EQ(step, 0);
@@ -89,7 +89,7 @@ TEST(RankRulesTest, ANeighbourIsDrawnBetweenTheSectAndTheLastLeader) {
 
     // The next one climbs a level: anywhere within level 4.
     draws.next = {0.7f, 0.5f, 0.9f, 0.25f, 0.f, 0.f};
-    n = RankRules::makeNeighbour(sect, last, step, "Tử Vân", "Vô Danh", std::ref(draws), getExp);
+    n = ranking::makeNeighbour(sect, last, step, "Tử Vân", "Vô Danh", std::ref(draws), getExp);
     EXPECT_EQ(n.name, "Vô Danh");
     EXPECT_EQ(n.type, 1);
     EXPECT_EQ(step, 1);
@@ -98,34 +98,34 @@ TEST(RankRulesTest, ANeighbourIsDrawnBetweenTheSectAndTheLastLeader) {
 }
 
 TEST(RankRulesTest, NeighboursNeverPassTheLastLeader) {
-    const RankRules::Standing sect{44, 100, 0, 0};
-    const RankRules::Standing last{45, 300, 0, 0};
+    const ranking::Standing sect{44, 100, 0, 0};
+    const ranking::Standing last{45, 300, 0, 0};
     int step = 3;
     Draws draws{{0.f, 0.f, 0.9f, 0.5f, 0.f, 0.f}};
-    RankRules::Neighbour n = RankRules::makeNeighbour(sect, last, step, "a", "b", std::ref(draws), getExp);
+    ranking::Neighbour n = ranking::makeNeighbour(sect, last, step, "a", "b", std::ref(draws), getExp);
     EXPECT_EQ(n.lv, 45);
     EXPECT_FLOAT_EQ(n.exp, 0.5f * 299.f);
 
     // At the last leader's level and the sect's own: between the two experiences.
-    const RankRules::Standing level{45, 100, 0, 0};
+    const ranking::Standing level{45, 100, 0, 0};
     step = 0;
     draws.next = {0.f, 0.f, 0.f, 0.5f, 0.f, 0.f};
-    n = RankRules::makeNeighbour(level, last, step, "a", "b", std::ref(draws), getExp);
+    n = ranking::makeNeighbour(level, last, step, "a", "b", std::ref(draws), getExp);
     EXPECT_EQ(n.lv, 45);
     EXPECT_FLOAT_EQ(n.exp, 200.f);
 }
 
 TEST(RankRulesTest, ARankingFightWaitsTenMinutes) {
     const unsigned now = 1'700'000'000;
-    const unsigned stamp = RankRules::fightStamp(now);
+    const unsigned stamp = ranking::fightStamp(now);
     EXPECT_EQ(stamp, now + 600);
-    EXPECT_FALSE(RankRules::fightReady(stamp, now));
-    EXPECT_FALSE(RankRules::fightReady(stamp, now + 599));
-    EXPECT_TRUE(RankRules::fightReady(stamp, now + 600));
-    EXPECT_TRUE(RankRules::fightReady(0, now)); // a new sect
-    EXPECT_EQ(RankRules::fightTimer("Wait", now + 75, now), "Wait: 01:15");
-    EXPECT_EQ(RankRules::fightTimer("Wait", stamp, now), "Wait: 10:00");
-    EXPECT_EQ(RankRules::fightTimer("Wait", now, now + 5), "Wait: 00:00");
+    EXPECT_FALSE(ranking::fightReady(stamp, now));
+    EXPECT_FALSE(ranking::fightReady(stamp, now + 599));
+    EXPECT_TRUE(ranking::fightReady(stamp, now + 600));
+    EXPECT_TRUE(ranking::fightReady(0, now)); // a new sect
+    EXPECT_EQ(ranking::fightTimer("Wait", now + 75, now), "Wait: 01:15");
+    EXPECT_EQ(ranking::fightTimer("Wait", stamp, now), "Wait: 10:00");
+    EXPECT_EQ(ranking::fightTimer("Wait", now, now + 5), "Wait: 00:00");
 }
 
 } // namespace
