@@ -292,6 +292,7 @@ TEST_F(CityTest, ResidentsArriveAtDifferentMarkersWhileMarkersAreFree) {
 }
 
 TEST_F(CityTest, GiftPaysOnceEveryHundredSeconds) {
+    player.bonusTime = 1000; // no raid comes to pay for kills meanwhile
     buildRunning();
     const int goldBefore = sect->gold;
     const unsigned at = unixNow();
