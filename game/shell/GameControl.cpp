@@ -8,6 +8,8 @@
 #include "game/city/buysilver.h"
 #include "game/city/buytree.h"
 #include "game/city/city.h"
+#include "game/city/menubt.h"
+#include "game/city/putname.h"
 #include "game/data/GameFiles.h"
 #include "game/data/PlayerClass.h"
 #include "game/heroes/openvip.h"
@@ -121,8 +123,8 @@ void GameControl::saveMap(const std::vector<engine::RefPtr<MapPObject>>& plots) 
 
 // --- screens ------------------------------------------------------------------------------------
 
-// Screens not built yet: 4 menubt, 5 hero, 6 openhero, 7 openshop, 10 maplv, 11 team, 13 toprank,
-// 14 putname, 40 over. Their ids open nothing and hand the city straight back.
+// Screens not built yet: 5 hero, 6 openhero, 7 openshop, 10 maplv, 11 team, 13 toprank, 40 over.
+// Their ids open nothing and hand the city straight back.
 void GameControl::changeModel(int id, int arg) {
     switch (id) {
     case screen::kLoading:
@@ -136,6 +138,12 @@ void GameControl::changeModel(int id, int arg) {
         break;
     case screen::kCity:
         beginCity();
+        break;
+    case screen::kMenuBt:
+        beginMenuBt();
+        break;
+    case screen::kPutname:
+        beginPutname();
         break;
     case screen::kOpenVip:
         beginOpenVip(); // the argument is accepted and ignored
@@ -177,6 +185,14 @@ void GameControl::beginCity() {
     beginScreen<city>(screen::kCity);
 }
 
+void GameControl::beginMenuBt() {
+    beginScreen<menubt>(screen::kMenuBt);
+}
+
+void GameControl::beginPutname() {
+    beginScreen<putname>(screen::kPutname);
+}
+
 void GameControl::beginOpenVip() {
     beginScreen<openvip>(screen::kOpenVip);
 }
@@ -200,8 +216,12 @@ void GameControl::beginPlay() {
 void GameControl::removeModel(int id, bool keepCityDisabled, bool backToCity) {
     removeChildByTag(id, true);
     if (!screen::isPopup(id)) return;
-    if (backToCity) currentModel_ = screen::kCity;
-    if (!keepCityDisabled)
+    // A pop-up that gives way to the next screen (the navigation bar, the stage map, the ranking)
+    // asks to keep the city disabled. If that screen never opened, the pop-up was still the current
+    // one: the city is all that is left, so it becomes current and takes input again.
+    const bool nothingOpened = keepCityDisabled && !backToCity && currentModel_ == id;
+    if (backToCity || nothingOpened) currentModel_ = screen::kCity;
+    if (!keepCityDisabled || nothingOpened)
         if (GameLayer* city = getScreen<GameLayer>(screen::kCity)) city->setEnable(true);
 }
 

@@ -72,6 +72,8 @@ public:
     void beginMenu();
     void beginSelect();
     void beginCity();
+    void beginMenuBt();
+    void beginPutname();
     void beginOpenVip();
     void beginOpenWin();
     void beginSilver();

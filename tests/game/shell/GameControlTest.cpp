@@ -129,7 +129,7 @@ TEST_F(ControllerTest, RemovingAScreenHandsTheCityBackOnlyForPopups) {
     const Case cases[] = {
         {5, false, true, screen::kCity, true},  // a pop-up closing normally
         {5, true, true, screen::kCity, false},  // keeps the city disabled (a screen follows)
-        {4, true, false, -1, false},            // menubt opening another pop-up
+        {4, true, false, screen::kCity, true},  // menubt whose next screen never opened
         {15, false, true, screen::kCity, true}, // the last pop-up
         {16, false, true, -1, false},           // past the pop-ups
         {15, false, false, -1, true},
@@ -157,6 +157,18 @@ TEST_F(ControllerTest, RemovingAScreenHandsTheCityBackOnlyForPopups) {
         EXPECT_EQ(control->getChildByTag(screen::kCity), city.get());
         shutDown();
     }
+}
+
+TEST_F(ControllerTest, APopupGivingWayToTheNextScreenKeepsTheCityDisabled) {
+    GameControl* control = startGame();
+    engine::RefPtr<FakeScreen> city = control->beginScreen<FakeScreen>(screen::kCity);
+    city->setEnable(false);
+    control->beginScreen<FakeScreen>(screen::kMenuBt);
+    control->beginScreen<FakeScreen>(screen::kOpenVip); // the bar's choice opened
+    control->removeModel(screen::kMenuBt, true, false);
+    EXPECT_EQ(control->getCurrentModel(), screen::kOpenVip);
+    EXPECT_FALSE(city->isEnable());
+    EXPECT_NE(control->getChildByTag(screen::kOpenVip), nullptr);
 }
 
 TEST_F(ControllerTest, RemovingAScreenThatIsNotThereIsHarmless) {
