@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../screens/ScreensFixture.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "game/battle/MapClass.h"
@@ -16,6 +15,7 @@
 #include "game/data/MapPObject.h"
 #include "game/data/MonterObject.h"
 #include "game/data/RaidRules.h"
+#include "tests/support/ScreensFixture.h"
 
 namespace {
 
