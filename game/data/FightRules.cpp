@@ -1,0 +1,162 @@
+#include "game/data/FightRules.h"
+
+#include <algorithm>
+
+#include "game/data/HeroObject.h"
+
+namespace fight {
+
+namespace {
+
+// int() of a formula in r, toward zero. The formulas are worked in double precision from the
+// single-precision r, so that r just below 1 stays below the next whole number (in single
+// precision 46 + 10 r would round up to 56 for the largest r, past the formula's range).
+int truncate(double v) {
+    return static_cast<int>(v);
+}
+
+double of(float r) {
+    return static_cast<double>(r);
+}
+
+float asFloat(int v) {
+    return static_cast<float>(v);
+}
+
+} // namespace
+
+float checkNH(int a, int d) {
+    if (d == 5 && a == 1) return 0.6f;
+    if (d == 1 && a == 5) return 1.6f;
+    if (a == d - 1) return 1.6f;
+    if (a == d + 1) return 0.6f;
+    return 1.0f;
+}
+
+int strike(int hp, float factor, int damage) {
+    // Strikes alone are worked in single precision: 200 - 1.6 x 13 leaves 179.
+    const float left = asFloat(hp) - factor * asFloat(damage);
+    return static_cast<int>(left);
+}
+
+int oneToFive(const Random& random) {
+    const int n = truncate(of(random()) * 5.0);
+    return n == 0 ? 5 : n;
+}
+
+engine::Vec2 spawnPoint(engine::Vec2 marker, const Random& random) {
+    const float r1 = random();
+    const float r2 = random();
+    return {asFloat(truncate(of(marker.x) + of(r1) * 100.0 - 50.0)),
+            asFloat(truncate(of(marker.y) + of(r2) * 100.0 - 50.0))};
+}
+
+float unitSpeed(const Random& random) {
+    return random() * 0.1f + 0.2f;
+}
+
+int heroInterval(int upc3) {
+    return std::clamp(upc3, kIntervalMin, kIntervalMax);
+}
+
+int heroRange(int upc4) {
+    return std::clamp(upc4, kRangeMin, kRangeMax);
+}
+
+MonsterStats rollMonster(int index, int level, bool boss, const Random& random) {
+    MonsterStats s;
+    s.element = oneToFive(random);
+    s.attack = truncate(3.0 * level + 10.0 + of(random()) * 10.0);
+    s.maxHp = truncate(10.0 * level + 200.0 + of(random()) * 50.0);
+    s.attackDelay = kMonsterAttackDelay;
+    s.range = truncate(80.0 + 20.0 * index + of(random()) * 50.0);
+    if (s.range > kRangeMax) s.range = truncate(of(random()) * 50.0 + 150.0);
+    s.speed = unitSpeed(random);
+    if (boss) {
+        s.attack *= 2;
+        s.maxHp *= 4;
+    }
+    return s;
+}
+
+const char* monsterArmature(int kind) {
+    static const char* const names[] = {"zb01", "zb02", "zb03", "zb04", "zb08"};
+    return kind >= 1 && kind <= 5 ? names[kind - 1] : nullptr;
+}
+
+const char* skillEffect(int type) {
+    static const char* const names[kSkillEffects] = {"Skill_26_Before", "Skill_22_Over", "Skill_24_Over",
+                                                     "Skill_30_Over",   "Skill_36_Over", "Skill_37_Over"};
+    return names[std::clamp(type, 0, kSkillEffects - 1)];
+}
+
+int hitExp(int expGained, int kind, const Random& random) {
+    return truncate(static_cast<double>(expGained) + 10.0 + kind + of(random()) * 5.0);
+}
+
+int killScore(int kind, const Random& random) {
+    return truncate(kind + 3.0 + of(random()) * 3.0);
+}
+
+int killGold(int kind, const Random& random) {
+    return truncate(kind + 10.0 + of(random()) * 15.0);
+}
+
+int battleExpAfter(int battleExp, int gold, const Random& random) {
+    return truncate(static_cast<double>(gold) + battleExp + of(random()) * 5.0);
+}
+
+int giftKind(bool won, int selectId, int lvplay, int playMode, const Random& random) {
+    int kind = kGiftGold;
+    if (won && selectId >= lvplay - 3) {
+        kind = truncate(of(random()) * 4.0);
+        if (kind == 0) kind = kGiftGold;
+    }
+    if (playMode > kStage) kind = kGiftMoney;
+    return kind;
+}
+
+int giftLives(const Random& random) {
+    return truncate(2.0 * of(random()) + 1.0);
+}
+
+int giftItem(std::size_t count, const Random& random) {
+    const int n = static_cast<int>(count);
+    const int index = truncate(of(random()) * n);
+    return index == 0 ? n : index;
+}
+
+int giftItemAmount(const Random& random) {
+    return truncate(of(random()) + 1.0);
+}
+
+int giftMoney(bool won, int playMode, const Random& random) {
+    int amount = truncate(2.0 * of(random()) + 2.0);
+    if (won && playMode == kRanking) amount = 3;
+    if (won && playMode == kBoss) amount = 10;
+    return amount;
+}
+
+int giftGold(const Random& random) {
+    return truncate(15.0 * of(random()) + 15.0);
+}
+
+int levelUp(int& lv, int& exp, const ExpCurve& getExp) {
+    int gained = 0;
+    for (int step = getExp(lv); step > 0 && exp >= step; step = getExp(lv)) {
+        exp -= step;
+        lv += 1;
+        ++gained;
+    }
+    return gained;
+}
+
+int levelUpHero(HeroObject& hero, const ExpCurve& getExp) {
+    hero.exp += hero.expGained;
+    const int gained = levelUp(hero.lv, hero.exp, getExp);
+    hero.upc1 += kLevelAttack * gained;
+    hero.upc2 += kLevelHealth * gained;
+    return gained;
+}
+
+} // namespace fight

@@ -1,0 +1,100 @@
+#pragma once
+// The rules of a fight and of what it pays: the five-element table, strikes, the monsters'
+// statistics by level and kind of battle, the heroes' clamps, the rewards of hits, kills and gift
+// boxes and levelling up. Plain functions beside the data: the battle and the
+// result screen apply them, and the simulator and the tests call the same ones.
+//
+// Every random number r (uniform in [0, 1)) is drawn from `random` at the moment the rule uses
+// it, in the order given here, so a seeded run replays the same fight.
+
+#include <cstddef>
+#include <functional>
+
+#include "engine/base/Geometry.h"
+
+class HeroObject;
+
+namespace fight {
+
+using Random = std::function<float()>;
+using ExpCurve = std::function<int(int lv)>;
+
+inline constexpr int kMaxHeroes = 11;   // heroes on the field at most
+inline constexpr int kMaxMonsters = 15; // monsters one group may bring
+inline constexpr int kMonsterAttackDelay = 90;
+inline constexpr int kSteerFrames = 100; // a unit re-aims this many frames after it last did
+// A hero's frames between attacks and range in points are held to these.
+inline constexpr int kIntervalMin = 30;
+inline constexpr int kIntervalMax = 120;
+inline constexpr int kRangeMin = 50;
+inline constexpr int kRangeMax = 220;
+// What a level adds to a line-up hero after a battle.
+inline constexpr int kLevelAttack = 2;
+inline constexpr int kLevelHealth = 20;
+
+enum PlayMode : int { kStage = 0, kRanking = 1, kBoss = 2 };
+enum GiftKind : int { kGiftLives = 1, kGiftItem = 2, kGiftMoney = 3, kGiftGold = 4 };
+
+// The factor an attacker of element `a` deals on a defender of element `d`: 1.6 one step before
+// it on the cycle 1..5, 0.6 one step after, else 1.0; tested in that order with the wrap first.
+float checkNH(int a, int d);
+// Hit points left after a strike: int(hp - factor x damage) in single precision, toward zero.
+int strike(int hp, float factor, int damage);
+
+// int(r x 5) with 0 read as 5: each of 1..5 one time in five (monster kinds and elements).
+int oneToFive(const Random& random);
+// A spawn point near a map marker: int(x + 100 r1 - 50), int(y + 100 r2 - 50).
+engine::Vec2 spawnPoint(engine::Vec2 marker, const Random& random);
+// The size of a unit's steering impulse: 0.1 r + 0.2.
+float unitSpeed(const Random& random);
+
+int heroInterval(int upc3); // 30..120 frames
+int heroRange(int upc4);    // 50..220 points
+
+// A monster's fighting statistics, drawn in this order: element, attack, health, range, speed.
+struct MonsterStats {
+    int element = 0;
+    int attack = 0;
+    int maxHp = 0;
+    int attackDelay = kMonsterAttackDelay;
+    int range = 0;
+    float speed = 0.f;
+};
+// The `index`-th monster (from 0) of a battle at stage `level`: attack int(3L + 10 + 10 r),
+// health int(10L + 200 + 50 r), range int(80 + 20 index + 50 r) or, beyond 220, int(50 r + 150)
+// with a fresh r; the boss strikes twice as hard and has four times the health.
+MonsterStats rollMonster(int index, int level, bool boss, const Random& random);
+// A monster's armature by kind 1..5 ("zb01" .. "zb04", "zb08"); null for any other kind.
+const char* monsterArmature(int kind);
+// The effect armature of `addskill`: 0 the spawn, 1..5 the hits (anything above 5 counts as 5).
+const char* skillEffect(int type);
+inline constexpr int kSkillEffects = 6;
+
+// Experience a hero's hit on a monster of `kind` adds: int(expGained + 10 + kind + 5 r).
+int hitExp(int expGained, int kind, const Random& random);
+// A kill: score int(kind + 3 + 3 r), gold int(kind + 10 + 15 r).
+int killScore(int kind, const Random& random);
+int killGold(int kind, const Random& random);
+// Sect experience after `gold` came in: int(gold + battleExp + 5 r).
+int battleExpAfter(int battleExp, int gold, const Random& random);
+
+// The gift a box holds. A won battle at or near the front (selectId >= lvplay - 3) draws one of
+// the four kinds, any other battle gives gold; ranking and boss fights always give money.
+int giftKind(bool won, int selectId, int lvplay, int playMode, const Random& random);
+int giftLives(const Random& random); // 1 or 2
+// The item (1-based position among `count`) and how many: int(r x count) with 0 read as count,
+// and int(r + 1). The position is 0 when there are no items.
+int giftItem(std::size_t count, const Random& random);
+int giftItemAmount(const Random& random);
+// 2 or 3; a won ranking fight pays 3 and a won boss fight 10.
+int giftMoney(bool won, int playMode, const Random& random);
+int giftGold(const Random& random); // 15..29
+
+// While exp reaches the curve's step for lv: exp -= step, lv += 1. A step of 0 or less ends the
+// loop (it would otherwise never end). Returns the levels gained.
+int levelUp(int& lv, int& exp, const ExpCurve& getExp);
+// A line-up hero after a battle: expGained is paid into exp and every level gained adds 2 to upc1
+// and 20 to upc2.
+int levelUpHero(HeroObject& hero, const ExpCurve& getExp);
+
+} // namespace fight

@@ -1,0 +1,216 @@
+// The fight's and the reward's rules as tables: elements, strikes, monster statistics, clamps,
+// gifts and levelling up.
+#include "game/data/FightRules.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "game/data/HeroObject.h"
+
+namespace {
+
+// The largest r a draw can give.
+const float kTop = std::nextafter(1.0f, 0.0f);
+
+// Hands out the given numbers in order and counts the draws; a draw too many fails the test.
+struct Scripted {
+    explicit Scripted(std::initializer_list<float> values) : values_(values) {}
+    fight::Random random() {
+        return [this] {
+            if (next_ >= values_.size()) {
+                ADD_FAILURE() << "one random number too many";
+                return 0.f;
+            }
+            return values_[next_++];
+        };
+    }
+    std::size_t used() const { return next_; }
+
+    std::vector<float> values_;
+    std::size_t next_ = 0;
+};
+
+int getExp(int lv) {
+    return 100 * lv + 50 * (lv / 3);
+}
+
+TEST(FightRules, FiveElementTable) {
+    const float expected[5][5] = {
+        {1.0f, 1.6f, 1.0f, 1.0f, 0.6f}, {0.6f, 1.0f, 1.6f, 1.0f, 1.0f}, {1.0f, 0.6f, 1.0f, 1.6f, 1.0f},
+        {1.0f, 1.0f, 0.6f, 1.0f, 1.6f}, {1.6f, 1.0f, 1.0f, 0.6f, 1.0f},
+    };
+    for (int a = 1; a <= 5; ++a)
+        for (int d = 1; d <= 5; ++d)
+            EXPECT_EQ(fight::checkNH(a, d), expected[a - 1][d - 1]) << "attacker " << a << ", defender " << d;
+}
+
+TEST(FightRules, StrikesTruncateInSinglePrecision) {
+    struct Case {
+        int attacker, defender, damage, hp, left;
+    } cases[] = {
+        {2, 3, 13, 200, 179},                     // 200 - 20.8
+        {2, 1, 13, 200, 192},                     // 200 - 7.8
+        {1, 1, 13, 200, 187}, {5, 1, 10, 5, -11}, // toward zero: -11.000001 is -11
+        {3, 4, 7, 11, 0},                         // 11 - 11.2
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fight::strike(c.hp, fight::checkNH(c.attacker, c.defender), c.damage), c.left)
+            << c.attacker << " on " << c.defender << " for " << c.damage;
+}
+
+TEST(FightRules, MonsterStatisticsAtLevelTwelveAndForTheBoss) {
+    // Draws: element, attack, health, range, speed.
+    {
+        Scripted low({0.f, 0.f, 0.f, 0.f, 0.f});
+        const fight::MonsterStats s = fight::rollMonster(0, 12, false, low.random());
+        EXPECT_EQ(s.element, 5);
+        EXPECT_EQ(s.attack, 46);
+        EXPECT_EQ(s.maxHp, 320);
+        EXPECT_EQ(s.attackDelay, 90);
+        EXPECT_EQ(s.range, 80);
+        EXPECT_FLOAT_EQ(s.speed, 0.2f);
+        EXPECT_EQ(low.used(), 5u);
+    }
+    {
+        Scripted high({kTop, kTop, kTop, kTop, kTop});
+        const fight::MonsterStats s = fight::rollMonster(0, 12, false, high.random());
+        EXPECT_EQ(s.element, 4);
+        EXPECT_EQ(s.attack, 55);
+        EXPECT_EQ(s.maxHp, 369);
+        EXPECT_EQ(s.range, 129);
+    }
+    {
+        Scripted low({0.5f, 0.f, 0.f, 0.f, 0.f});
+        const fight::MonsterStats boss = fight::rollMonster(0, 12, true, low.random());
+        EXPECT_EQ(boss.element, 2);
+        EXPECT_EQ(boss.attack, 92);
+        EXPECT_EQ(boss.maxHp, 1280);
+        Scripted high({kTop, kTop, kTop, kTop, kTop});
+        const fight::MonsterStats top = fight::rollMonster(0, 12, true, high.random());
+        EXPECT_EQ(top.attack, 110);
+        EXPECT_EQ(top.maxHp, 1476);
+    }
+}
+
+TEST(FightRules, RangeGrowsWithTheMonsterAndIsCappedFromTheSixth) {
+    Scripted fifthLow({0.f, 0.f, 0.f, 0.f, 0.f});
+    EXPECT_EQ(fight::rollMonster(4, 1, false, fifthLow.random()).range, 160);
+    Scripted fifthHigh({0.f, 0.f, 0.f, kTop, 0.f});
+    EXPECT_EQ(fight::rollMonster(4, 1, false, fifthHigh.random()).range, 209);
+    // The sixth at a high roll passes 220 and draws its range again; a low roll keeps it.
+    Scripted sixthHigh({0.f, 0.f, 0.f, 0.9f, 0.5f, 0.f});
+    EXPECT_EQ(fight::rollMonster(5, 1, false, sixthHigh.random()).range, 175);
+    EXPECT_EQ(sixthHigh.used(), 6u);
+    Scripted sixthLow({0.f, 0.f, 0.f, 0.f, 0.f});
+    EXPECT_EQ(fight::rollMonster(5, 1, false, sixthLow.random()).range, 180);
+    EXPECT_EQ(sixthLow.used(), 5u);
+}
+
+TEST(FightRules, HeroIntervalAndRangeClamps) {
+    EXPECT_EQ(fight::heroInterval(10), 30);
+    EXPECT_EQ(fight::heroInterval(29), 30);
+    EXPECT_EQ(fight::heroInterval(60), 60);
+    EXPECT_EQ(fight::heroInterval(121), 120);
+    EXPECT_EQ(fight::heroRange(400), 220);
+    EXPECT_EQ(fight::heroRange(49), 50);
+    EXPECT_EQ(fight::heroRange(110), 110);
+}
+
+TEST(FightRules, KindsSpawnsAndEffects) {
+    Scripted kinds({0.f, 0.19f, 0.2f, 0.5f, kTop});
+    const int expected[] = {5, 5, 1, 2, 4};
+    for (int want : expected)
+        EXPECT_EQ(fight::oneToFive(kinds.random()), want);
+
+    Scripted spot({0.f, kTop});
+    const engine::Vec2 at = fight::spawnPoint({300.f, 200.f}, spot.random());
+    EXPECT_EQ(at.x, 250.f);
+    EXPECT_EQ(at.y, 249.f);
+
+    EXPECT_STREQ(fight::monsterArmature(5), "zb08");
+    EXPECT_EQ(fight::monsterArmature(7), nullptr);
+    EXPECT_STREQ(fight::skillEffect(0), "Skill_26_Before");
+    EXPECT_STREQ(fight::skillEffect(3), "Skill_30_Over");
+    EXPECT_STREQ(fight::skillEffect(7), "Skill_37_Over"); // a ranking hero with id 7
+}
+
+TEST(FightRules, HitsAndKillsPay) {
+    Scripted r({kTop, kTop, kTop, kTop});
+    EXPECT_EQ(fight::hitExp(100, 3, r.random()), 117);
+    EXPECT_EQ(fight::killScore(3, r.random()), 8);
+    EXPECT_EQ(fight::killGold(3, r.random()), 27);
+    EXPECT_EQ(fight::battleExpAfter(40, 27, r.random()), 71);
+}
+
+TEST(FightRules, GiftKindsByModeAndOutcome) {
+    struct Case {
+        bool won;
+        int selectId, lvplay, playMode;
+        float r;
+        int kind;
+    } cases[] = {
+        {true, 5, 6, 0, 0.3f, 1},  {true, 5, 6, 0, 0.8f, 3},
+        {true, 5, 6, 0, 0.1f, 4},  {true, 3, 6, 0, 0.5f, 2}, // three behind the front still draws
+        {true, 2, 9, 0, 0.5f, 4},                            // far behind: gold
+        {false, 5, 5, 0, 0.5f, 4},                           // a defeat: gold
+        {true, 19, 9, 2, 0.3f, 3}, {false, 19, 9, 2, 0.3f, 3},
+        {true, 7, 9, 1, 0.3f, 3},  {false, 1, 9, 1, 0.3f, 3},
+    };
+    for (const Case& c : cases) {
+        Scripted r({c.r});
+        EXPECT_EQ(fight::giftKind(c.won, c.selectId, c.lvplay, c.playMode, r.random()), c.kind)
+            << c.won << " " << c.selectId << "/" << c.lvplay << " mode " << c.playMode;
+    }
+}
+
+TEST(FightRules, GiftAmounts) {
+    Scripted r({0.f, kTop, 0.f, kTop, 0.5f, 0.f, kTop, 0.f, 0.f, 0.f, 0.f, kTop});
+    EXPECT_EQ(fight::giftLives(r.random()), 1);
+    EXPECT_EQ(fight::giftLives(r.random()), 2);
+    EXPECT_EQ(fight::giftItem(24, r.random()), 24); // 0 reads as the last item
+    EXPECT_EQ(fight::giftItem(24, r.random()), 23);
+    EXPECT_EQ(fight::giftItem(24, r.random()), 12);
+    EXPECT_EQ(fight::giftItemAmount(r.random()), 1);
+    EXPECT_EQ(fight::giftItemAmount(r.random()), 1);
+    EXPECT_EQ(fight::giftMoney(false, 2, r.random()), 2);
+    EXPECT_EQ(fight::giftMoney(true, 2, r.random()), 10);
+    EXPECT_EQ(fight::giftMoney(true, 1, r.random()), 3);
+    EXPECT_EQ(fight::giftMoney(true, 0, r.random()), 2);
+    EXPECT_EQ(fight::giftGold(r.random()), 29);
+    Scripted none({0.5f});
+    EXPECT_EQ(fight::giftItem(0, none.random()), 0);
+}
+
+TEST(FightRules, HeroLevelsUpThroughTwoLevels) {
+    auto hero = HeroObject::create();
+    hero->lv = 2;
+    hero->exp = 150;
+    hero->expGained = 420;
+    hero->upc1 = 30;
+    hero->upc2 = 340;
+    EXPECT_EQ(fight::levelUpHero(*hero, getExp), 2); // 570 - 200 - 350
+    EXPECT_EQ(hero->lv, 4);
+    EXPECT_EQ(hero->exp, 20);
+    EXPECT_EQ(hero->upc1, 34);
+    EXPECT_EQ(hero->upc2, 380);
+}
+
+TEST(FightRules, LevelUpStopsAtAStepOfZero) {
+    int lv = 3, exp = 5000;
+    EXPECT_EQ(fight::levelUp(lv, exp, [](int) { return 0; }), 0);
+    EXPECT_EQ(lv, 3);
+    EXPECT_EQ(exp, 5000);
+    lv = 1;
+    exp = 99;
+    EXPECT_EQ(fight::levelUp(lv, exp, getExp), 0);
+    exp = 100;
+    EXPECT_EQ(fight::levelUp(lv, exp, getExp), 1);
+    EXPECT_EQ(lv, 2);
+    EXPECT_EQ(exp, 0);
+}
+
+} // namespace
