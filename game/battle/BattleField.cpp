@@ -114,17 +114,8 @@ BattleField::BattleField(PlayerClass& player, GameClass& game, MapClass& map, Ba
     : player_(player), game_(game), map_(map), owner_(owner), controller_(controller) {}
 
 BattleField::~BattleField() {
-    // The armatures may outlive the field by a moment (the screen tears the map down after it):
-    // none of them may call back into it.
-    auto quiet = [](engine::Armature* armature) {
-        if (armature != nullptr) armature->getAnimation()->setMovementEventCallFunc(nullptr);
-    };
-    for (const auto& unit : game_.heroUnits)
-        quiet(unit->armature.get());
-    for (const auto& unit : game_.monsterUnits)
-        quiet(unit->armature.get());
-    for (const auto& effect : effects_)
-        quiet(effect.get());
+    for (const auto& armature : armatures_)
+        armature->getAnimation()->setMovementEventCallFunc(nullptr);
 }
 
 float BattleField::facingScale(bool monster) const {
@@ -162,6 +153,7 @@ engine::Armature* BattleField::dress(Unit& unit, const char* standFrame, const c
         height = armature->getContentSize().height;
         unit.addChild(armature, kArmatureZ, kArmatureTag);
         unit.armature = armature;
+        armatures_.push_back(armature);
     }
     // The boss stands twice as tall, and its bars with it.
     const float y = kBarLift * height + kBarBase + (boss ? kBarLift * height : 0.f);
@@ -275,7 +267,7 @@ void BattleField::addskill(int type, engine::Vec2 point) {
                 onMovementEvent3(self, eventType);
             });
         map_.background->addChild(effect, z, slot);
-        effects_.push_back(effect);
+        armatures_.push_back(effect);
     }
     effect->setPosition(point);
     effect->getAnimation()->playByIndex(0);

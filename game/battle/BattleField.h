@@ -5,9 +5,10 @@
 // walks toward it by impulses and strikes the first one in range.
 //
 // The battle screen owns one for as long as it lives. It works on the screen's run state (the
-// unit lists of GameClass) and map (MapClass), which outlive it, and reports kills and the end
-// to the screen through BattleFieldDelegate. Nothing here allocates once a fight runs, apart from
-// the rare kill: effects are kept for the next hit instead of being made and freed each time.
+// unit lists of GameClass) and map (MapClass) while the fight runs, and reports kills and the end
+// to the screen through BattleFieldDelegate; its destructor touches neither. Nothing here allocates once a
+// fight runs, apart from the rare kill: effects are kept for the next hit instead of being made and freed
+// each time.
 
 #include <array>
 #include <cstdint>
@@ -93,6 +94,8 @@ private:
     // Effects that finished and wait, hidden, for the next spawn or hit of their type. They stay
     // children of the map; the map's teardown takes them with everything else.
     std::array<std::vector<engine::RefPtr<engine::Armature>>, 6> idleEffects_;
-    std::vector<engine::RefPtr<engine::Armature>> effects_; // every effect made, idle or playing
+    // Every armature made here, units' and effects', so none can call back into a field that is
+    // gone, whichever of the field and the map's nodes goes first.
+    std::vector<engine::RefPtr<engine::Armature>> armatures_;
     char buffer_[40] = {};
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/TMXTiledMap.h"
+#include "game/battle/BattleField.h"
 #include "game/battle/BattleRules.h"
 #include "game/battle/MapClass.h"
 #include "game/data/GameClass.h"
@@ -76,6 +77,7 @@ play::~play() {
     setTouchEnabled(false);
     setKeypadEnabled(false);
     unscheduleAllSelectors();
+    field_.reset();
     if (game_) {
         for (const auto& card : game_->controlList) {
             card->removeAllChildrenWithCleanup(true);

@@ -14,6 +14,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "game/battle/BattleFieldDelegate.h"
 #include "game/shell/GameLayer.h"
 
 namespace engine {
@@ -22,12 +23,13 @@ class Menu;
 class Touch;
 } // namespace engine
 
+class BattleField;
 class GameClass;
 class HeroControl;
 class HeroObject;
 class MapClass;
 
-class play : public GameLayer {
+class play : public GameLayer, public BattleFieldDelegate {
 public:
     // Tags on the screen.
     static constexpr int kGoldLabelTag = 30;
@@ -94,10 +96,10 @@ public:
     void update(float dt) override;
     // The damage multiplier of an attacker's element against a defender's.
     static float checkNH(int attackerElement, int defenderElement);
-    void updateScore(int add);
-    void updateGold(int add);
+    void updateScore(int add) override;
+    void updateGold(int add) override;
     // One side is gone: survivors get a life, and the result screen follows after kEndDelay.
-    void endGame(bool won);
+    void endGame(bool won) override;
     void updateEnd(float dt);
 
     // --- the clock (play.cpp) ------------------------------------------------------------------
@@ -107,6 +109,8 @@ public:
 
     GameClass* getGame() const { return game_.get(); }
     MapClass* getMap() const { return map_.get(); }
+    // The fight on the map, once a unit has come (null before).
+    BattleField* getField() const { return field_.get(); }
     // True from the pause button until continue (or until the screen goes).
     bool isPaused() const { return paused_; }
     // True once the monsters have come (updateBegin ran).
@@ -122,10 +126,14 @@ private:
     void showClock();
     void setMenusEnabled(bool on);
     HeroControl* makeCard(HeroObject* hero, int index);
+    // The fight, made when the first unit comes.
+    BattleField& battleField();
 
     // The battle's units and clock, and its map; both live exactly as long as this screen.
     std::unique_ptr<GameClass> game_;
     std::unique_ptr<MapClass> map_;
+    // The units' fight on that map, made with the first unit; it lives as long as this screen.
+    std::unique_ptr<BattleField> field_;
     // The battle atlas this screen unloads when it goes ("map/mapplay%d.plist" of its map).
     std::string atlas_;
     engine::LabelBMFont* goldLabel_ = nullptr;  // tag 30

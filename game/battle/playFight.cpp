@@ -4,8 +4,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Menu.h"
+#include "game/battle/BattleField.h"
 #include "game/battle/MapClass.h"
 #include "game/battle/play.h"
+#include "game/data/FightRules.h"
 #include "game/data/GameClass.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/Seams.h"
@@ -18,22 +20,33 @@ constexpr const char* kEndSound = "sound/end.ogg";
 constexpr const char* kEndKey = "play.end";
 } // namespace
 
-void play::addHero() {}
+BattleField& play::battleField() {
+    if (!field_) field_ = std::make_unique<BattleField>(*player_, *game_, *map_, *this, delegate_);
+    return *field_;
+}
 
-void play::addMonter(int) {}
+void play::addHero() {
+    if (!game_ || !map_ || game_->selectedControl == nullptr) return;
+    battleField().addHero(game_->selectedControl->heroRecord);
+}
 
-void play::addskill(int, engine::Vec2) {}
+void play::addMonter(int n) {
+    if (!game_ || !map_) return;
+    battleField().addMonter(n);
+}
+
+void play::addskill(int type, engine::Vec2 point) {
+    if (!game_ || !map_) return;
+    battleField().addskill(type, point);
+}
 
 void play::update(float dt) {
-    if (map_) map_->stepWorld(dt);
+    if (!game_ || !map_) return;
+    battleField().update(dt);
 }
 
 float play::checkNH(int attackerElement, int defenderElement) {
-    if (defenderElement == 5 && attackerElement == 1) return 0.6f;
-    if (defenderElement == 1 && attackerElement == 5) return 1.6f;
-    if (attackerElement == defenderElement - 1) return 1.6f;
-    if (attackerElement == defenderElement + 1) return 0.6f;
-    return 1.f;
+    return fight::checkNH(attackerElement, defenderElement);
 }
 
 void play::updateScore(int add) {
@@ -46,7 +59,7 @@ void play::updateGold(int add) {
     player_->battleGold += add;
     widgets::setTextLeft(getChildByTag<engine::LabelBMFont>(kGoldLabelTag),
                          std::to_string(player_->battleGold), 280.f, 443.f);
-    player_->battleExp = static_cast<int>(static_cast<float>(add + player_->battleExp) + randomUnit() * 5.f);
+    player_->battleExp = fight::battleExpAfter(player_->battleExp, add, randomUnit);
 }
 
 void play::endGame(bool won) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-class BattleFieldTest : public BattleFixture {
+class BattleFieldTest : public FieldFixture {
 protected:
     // Whole frames, exactly as many as asked whatever time earlier steps left over.
     static void frames(int n) {

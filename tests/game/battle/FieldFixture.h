@@ -4,13 +4,13 @@
 // the engine logs (a missing frame or armature) is kept so a test can insist on none.
 
 #include <cstdint>
+#include <filesystem>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "../screens/ScreensFixture.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "game/battle/BattleAssets.h"
@@ -19,6 +19,7 @@
 #include "game/battle/MapClass.h"
 #include "game/data/FightRules.h"
 #include "game/data/GameClass.h"
+#include "tests/support/ScreensFixture.h"
 
 // The field's owner, standing in for the battle screen: the counters, the end, the frames.
 class FieldHost : public engine::Layer, public BattleFieldDelegate {
@@ -66,12 +67,15 @@ private:
     PlayerClass* player_ = nullptr;
 };
 
-class BattleFixture : public ScreensFixture {
+class FieldFixture : public ScreensFixture {
 protected:
     void SetUp() override {
         ScreensFixture::SetUp();
-        auto* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({std::string(SECT_ASSETS_DIR), std::string(SECT_SOURCE_DIR) + "/assets"});
+        // The drawn pictures and armatures lie beside the test program.
+        std::error_code ec;
+        const std::filesystem::path built =
+            std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "assets";
+        engine::FileUtils::getInstance()->setSearchPaths({built.string(), std::string(SECT_SOURCE_DIR) + "/assets"});
         engine::setLogSink([this](engine::LogLevel level, std::string_view line) {
             if (level >= engine::LogLevel::Warning) warnings.emplace_back(line);
         });
