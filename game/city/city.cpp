@@ -123,7 +123,8 @@ void city::setPlayer(PlayerClass* player) {
     run_->timeLeft = player_->bonusTime + 30;
 
     if (auto strip = ListHero::create()) {
-        strip->setTable(500, 75, 100, 10);
+        strip->setTable(static_cast<int>(kStripArea.size.width), static_cast<int>(kStripArea.size.height),
+                        static_cast<int>(kStripArea.origin.x), static_cast<int>(kStripArea.origin.y));
         strip->setPro(player_->heroList);
         strip->setDelegate(this);
         strip_ = strip.get();
@@ -511,6 +512,7 @@ void city::onTouchEnded(engine::Touch* touch) {
     if (!enabled_ || !map_ || delegate_ == nullptr) return;
     const engine::Vec2 p = delegate_->getPointScale(touch->getLocation());
     if (map_->touchStart.distance(p) > kTapSlop) return;
+    if (strip_ != nullptr && kStripArea.containsPoint(p)) return;
     engine::ScopedRetain keep(this);
     tapClaimed_ = false;
     map_->touchEnded(p);

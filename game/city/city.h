@@ -61,6 +61,8 @@ public:
     static constexpr float kGoldLeft = 525.f;
     // The band of the hero strip: a finger there does not pan the map.
     static constexpr float kStripBand = 90.f;
+    // The hero strip's table: a tap that ends on it is the strip's, never the map's beneath it.
+    static constexpr engine::Rect kStripArea{100.f, 10.f, 500.f, 75.f};
     // A touch that ends farther than this from where it began is a drag, not a tap.
     static constexpr float kTapSlop = 20.f;
     // The gift pays again this many seconds after it was collected.
@@ -74,6 +76,8 @@ public:
     static constexpr int kBarTag = 2;
     static constexpr int kElementTag = 3;
     static constexpr int kReviveSeconds = 10;
+    // A resident copy's tag on the map: this plus its hero's id, so scripts and tests find it.
+    static constexpr int kFirstResidentTag = 1000;
 
     static engine::RefPtr<city> create();
     ~city() override;

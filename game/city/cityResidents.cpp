@@ -105,7 +105,7 @@ void city::addHero(HeroObject* record) {
     copy->body = map_->createUnitBody(copy.get(), x, y);
     if (tomb && copy->body != nullptr) copy->body->SetType(b2_staticBody);
     run_->heroUnits.push_back(copy);
-    map_->background->addChild(copy, MapClass::groundZOrder(y), -1);
+    map_->background->addChild(copy, MapClass::groundZOrder(y), kFirstResidentTag + copy->id);
 }
 
 void city::dressLiving(HeroObject* copy) {

@@ -12,6 +12,9 @@
 #include "game/city/putname.h"
 #include "game/data/GameFiles.h"
 #include "game/data/PlayerClass.h"
+#include "game/heroes/hero.h"
+#include "game/heroes/openhero.h"
+#include "game/heroes/openshop.h"
 #include "game/heroes/openvip.h"
 #include "game/heroes/openwin.h"
 #include "game/shell/GameOverlays.h"
@@ -123,8 +126,8 @@ void GameControl::saveMap(const std::vector<engine::RefPtr<MapPObject>>& plots) 
 
 // --- screens ------------------------------------------------------------------------------------
 
-// Screens not built yet: 5 hero, 6 openhero, 7 openshop, 10 maplv, 11 team, 13 toprank, 40 over.
-// Their ids open nothing and hand the city straight back.
+// Screens not built yet: 10 maplv, 11 team, 13 toprank, 40 over. Their ids open nothing and
+// hand the city straight back.
 void GameControl::changeModel(int id, int arg) {
     switch (id) {
     case screen::kLoading:
@@ -144,6 +147,15 @@ void GameControl::changeModel(int id, int arg) {
         break;
     case screen::kPutname:
         beginPutname();
+        break;
+    case screen::kHero:
+        beginHero(arg); // the hero id
+        break;
+    case screen::kOpenHero:
+        beginOpenHero(); // the argument is accepted and ignored
+        break;
+    case screen::kOpenShop:
+        beginOpenShop(); // the argument is accepted and ignored
         break;
     case screen::kOpenVip:
         beginOpenVip(); // the argument is accepted and ignored
@@ -191,6 +203,18 @@ void GameControl::beginMenuBt() {
 
 void GameControl::beginPutname() {
     beginScreen<putname>(screen::kPutname);
+}
+
+void GameControl::beginHero(int heroId) {
+    beginScreen<hero>(screen::kHero, 0, [heroId](hero& opened) { opened.setHero(heroId); });
+}
+
+void GameControl::beginOpenHero() {
+    beginScreen<openhero>(screen::kOpenHero);
+}
+
+void GameControl::beginOpenShop() {
+    beginScreen<openshop>(screen::kOpenShop);
 }
 
 void GameControl::beginOpenVip() {

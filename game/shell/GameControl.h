@@ -74,6 +74,10 @@ public:
     void beginCity();
     void beginMenuBt();
     void beginPutname();
+    // The hero screen shows heroList[heroId - 1].
+    void beginHero(int heroId);
+    void beginOpenHero();
+    void beginOpenShop();
     void beginOpenVip();
     void beginOpenWin();
     void beginSilver();

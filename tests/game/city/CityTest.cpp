@@ -762,10 +762,10 @@ TEST_F(CityFlow, TouchesOnABiggerWindowAreReadInDesignPoints) {
     audio().clearCalls();
     ASSERT_TRUE(hub->onTouchBegan(finger.get()));
     hub->onTouchEnded(finger.get());
-    // The tap reached the shop, which clicked; the shop screen is not in the game yet, so the
-    // controller handed the city straight back.
+    // The tap reached the shop, which clicked and opened over the disabled city.
     EXPECT_EQ(audio().count("playEffect", "sound/click.ogg"), 1u);
-    EXPECT_TRUE(hub->isEnable());
+    EXPECT_EQ(control->getCurrentModel(), screen::kOpenShop);
+    EXPECT_FALSE(hub->isEnable());
 }
 
 } // namespace
