@@ -265,3 +265,32 @@ TEST_F(HeroScreensTest, RecruitingPaysBothPricesAndTheHeroJoinsTheStripAndTheMap
         if (row->id == next->id) saved = row->count == 0 && row->lv == 1;
     EXPECT_TRUE(saved);
 }
+
+TEST_F(HeroScreensTest, ALaterHeroIsRatedInsteadAndAnEmptySlotOnlyOpensTheBag) {
+    HeroObject& later = *p_->heroList[9];
+    ASSERT_EQ(later.id, 10);
+    later.count = 1;
+    hero* screen = openHero(&later);
+    ASSERT_NE(screen, nullptr);
+    engine::Node* content = screen->getContent();
+    auto* tabs = screen->getPanel()->getChildByTag(FormPopup::kMenuTag);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_NE(tabs->getChildByTag(2), nullptr);
+    EXPECT_EQ(tabs->getChildByTag(3), nullptr); // no gems
+    EXPECT_EQ(content->getChildByTag(hero::kCountTag), nullptr);
+    EXPECT_EQ(content->getChildByTag(hero::kPriceTag), nullptr);
+    auto* menu = content->getChildByTag(hero::kContentMenuTag);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getChildrenCount(), 1u);
+    EXPECT_NE(menu->getChildByTag(hero::kRateItemTag), nullptr);
+    auto* rest = content->getChildByTag<engine::LabelBMFont>(hero::kFirstStatTag + 2);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->getString(), p_->getText(69) + ": " + std::to_string(later.upc3));
+
+    ASSERT_EQ(later.it2, 0);
+    screen->menuItemCallback(2);
+    EXPECT_EQ(screen->getTab(), 2);
+    EXPECT_NE(screen->getBag(), nullptr);
+    EXPECT_EQ(screen->getChildByTag(ItemView::kPanelTag), nullptr);
+    EXPECT_TRUE(screen->isEnable());
+}
