@@ -35,6 +35,33 @@ std::string pathText(const std::vector<int>& path) {
     return out;
 }
 
+// Counts the warning and error lines logged while it lives, passing every line on to the sink
+// that was in place.
+class WarningCount {
+public:
+    WarningCount() : previous_(engine::logSink()) {
+        engine::setLogSink([this](engine::LogLevel level, std::string_view line) {
+            if (level >= engine::LogLevel::Warning) {
+                if (lines_.size() < kKept) lines_.emplace_back(line);
+                ++count_;
+            }
+            previous_(level, line);
+        });
+    }
+    ~WarningCount() { engine::setLogSink(previous_); }
+    WarningCount(const WarningCount&) = delete;
+    WarningCount& operator=(const WarningCount&) = delete;
+
+    int count() const { return count_; }
+    const std::vector<std::string>& first() const { return lines_; }
+
+private:
+    static constexpr std::size_t kKept = 5;
+    engine::LogSink previous_;
+    std::vector<std::string> lines_;
+    int count_ = 0;
+};
+
 } // namespace
 
 ScenarioRunner::ScenarioRunner(std::string scriptName) : name_(std::move(scriptName)) {
@@ -208,6 +235,9 @@ int ScenarioRunner::run(const ScenarioCommand& c) {
     case Kind::Clock:
         director->getClock().setUnix(c.unix);
         break;
+    case Kind::AllowWarnings:
+        allowWarnings_ = true;
+        break;
     }
     if (quitRequested()) {
         clearQuitRequest();
@@ -283,6 +313,7 @@ int ScenarioRunner::runMain(const AppOptions& options, std::istream* input) {
     if (!host.configure(options, options.windowWidth, options.windowHeight)) return kMalformed;
     int code = kOk;
     {
+        const WarningCount warnings;
         ScenarioRunner runner(fromStdin ? "stdin" : options.script);
         if (!host.launch()) {
             std::fprintf(stderr, "sect: the game could not start\n");
@@ -295,6 +326,14 @@ int ScenarioRunner::runMain(const AppOptions& options, std::istream* input) {
         }
         // Saves a loaded slot, exactly as closing the window does.
         host.shutDown();
+        if (code == kOk && warnings.count() > 0 && !runner.allowsWarnings()) {
+            std::fprintf(stderr, "%s: the game logged %d warning or error line(s) during the run:\n",
+                         runner.name_.c_str(), warnings.count());
+            for (const std::string& line : warnings.first())
+                std::fprintf(stderr, "  %s\n", line.c_str());
+            std::fprintf(stderr, "  (a scenario that plays a fault on purpose says `allow warnings`)\n");
+            code = kFailed;
+        }
     }
     return code;
 }

@@ -37,6 +37,8 @@ public:
     // One command; kOk, kFailed (message printed), or kOk with quit() set when the game ended.
     int run(const ScenarioCommand& command);
     bool gameQuit() const { return quit_; }
+    // True once the script said `allow warnings`.
+    bool allowsWarnings() const { return allowWarnings_; }
 
     // The node at `path`: the controller's child with the first tag, then children by tag.
     static engine::Node* findNode(const std::vector<int>& path);
@@ -53,4 +55,5 @@ private:
     engine::NullRenderer null_;
     std::unique_ptr<engine::SdlRenderer> shot_; // made on the first shot
     bool quit_ = false;
+    bool allowWarnings_ = false;
 };

@@ -321,6 +321,14 @@ ScenarioScript::Parsed ScenarioScript::parseLine(std::string_view rawLine, int l
             err = "clock wants a Unix time, not a negative number";
         }
         c.unix = t;
+    } else if (verb == "allow") {
+        c.kind = Kind::AllowWarnings;
+        std::string what;
+        ok = word(what, "what to allow") && end();
+        if (ok && what != "warnings") {
+            ok = false;
+            err = "the only thing to allow is warnings, not " + what;
+        }
     } else if (err.empty()) {
         err = "unknown command: " + verb;
     }

@@ -3,7 +3,9 @@
 //   wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [STEPS] | tapnode PATH | key back|backspace | type TEXT
 //   expect screen ID | expect text PATH "TEXT" | expect frame PATH NAME
 //   expect enabled PATH 0|1 | expect visible PATH 0|1 | expect json POINTER VALUE
-//   dump FILE | shot FILE | clock UNIX
+//   dump FILE | shot FILE | clock UNIX | allow warnings
+// A warning logged during the run fails it at its end, unless the script says `allow warnings`
+// (a scenario that plays a fault on purpose).
 // Coordinates are design points (800 x 480); a PATH is tags from the controller down, "3/76/5".
 // Texts may be quoted ("two words", with \" \\ \n \t); a bare text runs to the end of the line.
 
@@ -35,6 +37,7 @@ struct ScenarioCommand {
         Dump,
         Shot,
         Clock,
+        AllowWarnings,
     };
 
     Kind kind = Kind::Wait;

@@ -97,5 +97,11 @@ LogLevel logLevel() {
 void setLogSink(LogSink s) {
     sink() = std::move(s);
 }
+LogSink logSink() {
+    if (sink()) return sink();
+    return [](LogLevel level, std::string_view line) {
+        std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(line.size()), line.data());
+    };
+}
 
 } // namespace engine

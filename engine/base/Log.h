@@ -27,5 +27,7 @@ LogLevel logLevel();
 // Replaces the sink (default: stderr). Tests capture lines with it; an empty function restores stderr.
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 void setLogSink(LogSink sink);
+// The sink in place (the stderr writer when none was set), so that a listener can pass lines on.
+LogSink logSink();
 
 } // namespace engine

@@ -247,4 +247,23 @@ TEST_F(ScenarioRunnerTest, StandardInputRunsLineByLine) {
     EXPECT_TRUE(std::filesystem::exists(file("live.json")));
 }
 
+TEST_F(ScenarioRunnerTest, AWarningFailsTheRunUnlessTheScriptAllowsIt) {
+    // A damaged sect file: the game keeps it aside and says so in one line while it loads.
+    dir_.write("data/\\xmltumarssb.xml", "<atsb><a id=");
+    std::string err;
+    EXPECT_EQ(run("wait 3.5\nexpect screen 1\n", &err), ScenarioRunner::kFailed);
+    EXPECT_NE(err.find("script.scn: the game logged 1 warning"), std::string::npos) << err;
+    EXPECT_NE(err.find("  save file "), std::string::npos) << "the warning itself is quoted: " << err;
+    EXPECT_NE(err.find("allow warnings"), std::string::npos) << err;
+
+    std::filesystem::remove_all(file("data"));
+    dir_.write("data/\\xmltumarssb.xml", "<atsb><a id=");
+    EXPECT_EQ(run("wait 3.5\nallow warnings # the damaged file is the point\nexpect screen 1\n", &err),
+              ScenarioRunner::kOk)
+        << err;
+    // A clean run has nothing to allow.
+    std::filesystem::remove_all(file("data"));
+    EXPECT_EQ(run("wait 3.5\nexpect screen 1\n", &err), ScenarioRunner::kOk) << err;
+}
+
 } // namespace

@@ -82,6 +82,7 @@ TEST(ScenarioScript, Commands) {
     EXPECT_EQ(c.kind, Kind::Dump);
     EXPECT_EQ(c.text, "state after battle.json");
     EXPECT_EQ(parsed("shot menu.png").kind, Kind::Shot);
+    EXPECT_EQ(parsed("allow warnings").kind, Kind::AllowWarnings);
 }
 
 TEST(ScenarioScript, JsonExpectationsTakeJsonOrABareText) {
@@ -148,6 +149,9 @@ TEST(ScenarioScript, MalformedLinesAreRefusedWithAReason) {
              "expect json /sect/gold",
              "expect json sect/gold 3",
              "expect json /a~2 3",
+             "allow",
+             "allow errors",
+             "allow warnings now",
              "dump",
              "shot",
              "dump a b",
