@@ -4,8 +4,8 @@
 // the engine logs (a missing frame or armature) is kept so a test can insist on none.
 
 #include <cstdint>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,7 +75,8 @@ protected:
         std::error_code ec;
         const std::filesystem::path built =
             std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "assets";
-        engine::FileUtils::getInstance()->setSearchPaths({built.string(), std::string(SECT_SOURCE_DIR) + "/assets"});
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {built.string(), std::string(SECT_SOURCE_DIR) + "/assets"});
         engine::setLogSink([this](engine::LogLevel level, std::string_view line) {
             if (level >= engine::LogLevel::Warning) warnings.emplace_back(line);
         });

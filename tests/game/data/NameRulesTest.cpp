@@ -45,15 +45,15 @@ TEST(NameRulesTest, ARivalHandleIsTakenButItsOtherCaseTwinIsNot) {
 TEST(NameRulesTest, AControlCharacterOrABrokenByteIsRefused) {
     const NameClass handles;
     for (const std::string& name : {std::string("ab\x01"
-                                               "cd"),
-                                   std::string("abc\tde"), std::string("abcd\n"),
-                                   std::string("ab\x7F"
-                                               "cd"),
-                                   std::string("ab\xC2\x85"
-                                               "cd"),
-                                   std::string("ab\xFF"
-                                               "cd"),
-                                   std::string("abc\xC3"), std::string("ab\0cd", 5)})
+                                                "cd"),
+                                    std::string("abc\tde"), std::string("abcd\n"),
+                                    std::string("ab\x7F"
+                                                "cd"),
+                                    std::string("ab\xC2\x85"
+                                                "cd"),
+                                    std::string("ab\xFF"
+                                                "cd"),
+                                    std::string("abc\xC3"), std::string("ab\0cd", 5)})
         EXPECT_EQ(naming::check(name, handles), Verdict::Unreadable) << name;
 }
 
