@@ -4,6 +4,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/FontCache.h"
 #include "engine/ui/SpriteFrameCache.h"
+#include "game/battle/over.h"
 #include "game/battle/play.h"
 #include "game/city/buysilver.h"
 #include "game/city/buytree.h"
@@ -126,8 +127,8 @@ void GameControl::saveMap(const std::vector<engine::RefPtr<MapPObject>>& plots) 
 
 // --- screens ------------------------------------------------------------------------------------
 
-// Screens not built yet: 10 maplv, 11 team, 13 toprank, 40 over. Their ids open nothing and
-// hand the city straight back.
+// Screens not built yet: 10 maplv, 11 team, 13 toprank. Their ids open nothing and hand the
+// city straight back.
 void GameControl::changeModel(int id, int arg) {
     switch (id) {
     case screen::kLoading:
@@ -171,6 +172,9 @@ void GameControl::changeModel(int id, int arg) {
         break;
     case screen::kPlay:
         beginPlay();
+        break;
+    case screen::kOver:
+        beginOver();
         break;
     default:
         engine::logDebug("GameControl: no screen %d to open", id);
@@ -235,6 +239,10 @@ void GameControl::beginTree() {
 
 void GameControl::beginPlay() {
     beginScreen<play>(screen::kPlay);
+}
+
+void GameControl::beginOver() {
+    beginScreen<over>(screen::kOver);
 }
 
 void GameControl::removeModel(int id, bool keepCityDisabled, bool backToCity) {
@@ -324,6 +332,9 @@ void GameControl::okDoor() {
     case screen::kPlay:
         if (play* battle = getScreen<play>(screen::kPlay)) battle->menuPlayExit();
         break;
+    case screen::kOver:
+        if (over* result = getScreen<over>(screen::kOver)) result->menuOverBegin();
+        break;
     default:
         break;
     }
@@ -338,6 +349,9 @@ void GameControl::loadOkDoor(int step) {
     switch (currentModel_) {
     case screen::kPlay:
         if (play* battle = getScreen<play>(screen::kPlay)) battle->menuPlayLoad(step);
+        break;
+    case screen::kOver:
+        if (over* result = getScreen<over>(screen::kOver)) result->menuPlayLoad(step);
         break;
     default:
         break;

@@ -83,6 +83,7 @@ public:
     void beginSilver();
     void beginTree();
     void beginPlay();
+    void beginOver();
 
     // The steps every begin operation takes, in order: currentModel = id, T::create(), tag id,
     // setDelegate(this), setPlayer(player), `beforeAdd` (the hero screen's setHero), added at
