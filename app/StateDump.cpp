@@ -1,5 +1,7 @@
 #include "app/StateDump.h"
 
+#include <algorithm>
+
 #include "app/GameHost.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -164,12 +166,38 @@ std::string StateDump::textOf(const engine::Node& n, bool& known) {
     return {};
 }
 
+json StateDump::screenBox(const engine::Node& n) {
+    // Where the node's content rectangle is drawn, in design points of the 800 x 480 screen from
+    // its lower-left corner: the window point divided by the controller's scale.
+    float sx = 1.f, sy = 1.f;
+    if (GameControl* control = GameHost::controller()) {
+        sx = control->getScreenScaleX();
+        sy = control->getScreenScaleY();
+    }
+    const engine::AffineTransform world = n.nodeToWorldTransform();
+    const engine::Size size = n.getContentSize();
+    float left = 0.f, right = 0.f, bottom = 0.f, top = 0.f;
+    bool first = true;
+    for (const engine::Vec2 corner :
+         {engine::Vec2{0.f, 0.f}, {size.width, 0.f}, {0.f, size.height}, {size.width, size.height}}) {
+        const engine::Vec2 p = world.apply(corner);
+        const float x = p.x / sx, y = p.y / sy;
+        left = first ? x : std::min(left, x);
+        right = first ? x : std::max(right, x);
+        bottom = first ? y : std::min(bottom, y);
+        top = first ? y : std::max(top, y);
+        first = false;
+    }
+    return {left, bottom, right - left, top - bottom};
+}
+
 json StateDump::node(const engine::Node& n) {
     json j;
     j["type"] = n.typeName();
     j["tag"] = n.getTag();
     j["z"] = n.getLocalZOrder();
     j["position"] = {n.getPosition().x, n.getPosition().y};
+    j["box"] = screenBox(n);
     j["visible"] = n.isVisible();
     j["opacity"] = n.getOpacity();
     bool known = false;

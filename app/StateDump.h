@@ -16,6 +16,8 @@ public:
     static nlohmann::json capture();
     // One node and its subtree.
     static nlohmann::json node(const engine::Node& node);
+    // [left, bottom, width, height] of the node's content on the design screen.
+    static nlohmann::json screenBox(const engine::Node& node);
 
     // The enabled state of a node that has one: screens, menus, menu items, text fields.
     // False in `known` for nodes without such a state.

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -214,6 +215,66 @@ TEST_F(ScenarioRunnerTest, WrongFoldersAreRefusedWithTheReasonByBothHosts) {
         EXPECT_EQ(desktop.run(o), kUsageExit);
         EXPECT_NE(::testing::internal::GetCapturedStderr().find(c.says), std::string::npos);
     }
+}
+
+// A player arriving in the city reads every building's name at once: in the first view, each
+// banner's label lies inside the window, below the top bar, above the hero strip and clear of the
+// city's buttons. Read off the dump's boxes, which are in design points.
+TEST_F(ScenarioRunnerTest, TheCitysFirstViewShowsEveryBuildingsNameClearOfTheBars) {
+    ASSERT_EQ(run("clock 1700000000\nwait 3.5\ntap 200 260\nwait 1.0\ntapnode 2/5/77/1\nwait 2.5\n"
+                  "expect screen 3\nshot " +
+                  file("city.png") + "\ndump " + file("city.json") + "\n"),
+              0);
+    const nlohmann::json dump = readJson("city.json");
+    const nlohmann::json* hub = nullptr;
+    for (const auto& screen : dump["tree"]["children"][0]["children"])
+        if (screen["tag"] == 3) hub = &screen;
+    ASSERT_NE(hub, nullptr);
+    struct Box {
+        float left, bottom, right, top;
+    };
+    auto boxOf = [](const nlohmann::json& node) {
+        const auto& b = node["box"];
+        const float x = b[0], y = b[1], w = b[2], h = b[3];
+        return Box{x, y, x + w, y + h};
+    };
+    auto overlaps = [](const Box& a, const Box& b) {
+        return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+    };
+    float topBar = 480.f;
+    std::vector<Box> buttons;
+    const nlohmann::json* background = nullptr;
+    for (const auto& child : (*hub)["children"]) {
+        const int tag = child["tag"];
+        if (tag == 68 || tag == 69 || tag == 70 || tag == 71) topBar = std::min(topBar, boxOf(child).bottom);
+        if (tag == 76)
+            for (const auto& item : child["children"])
+                buttons.push_back(boxOf(item));
+        if (child["type"] == "Sprite" && child.contains("children") && child["children"].size() > 20)
+            background = &child;
+    }
+    ASSERT_LT(topBar, 480.f);
+    ASSERT_FALSE(buttons.empty());
+    ASSERT_NE(background, nullptr);
+    int names = 0;
+    for (const auto& building : (*background)["children"]) {
+        if (building["type"] != "MapObject" || !building.contains("children")) continue;
+        for (const auto& part : building["children"]) {
+            if (part["type"] != "LabelBMFont") continue;
+            ++names;
+            const std::string name = part["text"];
+            SCOPED_TRACE(name);
+            const Box box = boxOf(part);
+            EXPECT_GE(box.left, 0.f);
+            EXPECT_LE(box.right, 800.f);
+            EXPECT_LE(box.top, topBar);
+            EXPECT_GE(box.bottom, 90.f); // the hero strip's band
+            for (const Box& button : buttons)
+                EXPECT_FALSE(overlaps(box, button))
+                    << "under a button at " << button.left << ", " << button.bottom;
+        }
+    }
+    EXPECT_EQ(names, 5);
 }
 
 TEST_F(ScenarioRunnerTest, TypeWithoutAFocusedFieldFails) {

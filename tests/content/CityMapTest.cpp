@@ -198,12 +198,18 @@ TEST_F(CityMap, PlotsStayInsideTheWallsAndApart) {
 }
 
 TEST_F(CityMap, NothingStandsOnABuildingOrOnAPlot) {
-    // A building is drawn from 30 % below its tile centre up, about two tiles high and three wide,
+    // A building is drawn from 30 % below its tile centre up, about two tiles high and two wide,
     // with its name plate above: keep its column and the ones beside it free from two rows above
-    // to one row below.
+    // to one row below. A unit at a marker one row below stands in front of its steps, which hides
+    // neither the building nor its plate (the building draws over what stands behind it), so
+    // markers need only the rows from two above down to the building's own.
     auto inFootprint = [](const Tile& building, const Tile& t) {
         return std::abs(t.column - building.column) <= 1 && t.row >= building.row - 2 &&
                t.row <= building.row + 1;
+    };
+    auto behindBuilding = [](const Tile& building, const Tile& t) {
+        return std::abs(t.column - building.column) <= 1 && t.row >= building.row - 2 &&
+               t.row <= building.row;
     };
     const auto buildings = layer("Static").tiles();
     const auto plots = layer("Tree").tiles();
@@ -212,7 +218,7 @@ TEST_F(CityMap, NothingStandsOnABuildingOrOnAPlot) {
         for (const Tile& p : plots)
             EXPECT_FALSE(inFootprint(b, p)) << "plot at " << where(p) << " on " << where(b);
         for (const Tile& m : markers)
-            EXPECT_FALSE(inFootprint(b, m)) << "marker at " << where(m) << " on " << where(b);
+            EXPECT_FALSE(behindBuilding(b, m)) << "marker at " << where(m) << " on " << where(b);
         for (const Tile& o : buildings)
             if (&o != &b) {
                 EXPECT_FALSE(inFootprint(b, o)) << where(o) << " crowds " << where(b);

@@ -211,11 +211,16 @@ void Catalog::addSprites() {
 
 // City buildings (four animation frames each), the trees on the plots and the tree icons.
 void Catalog::addNpc() {
+    constexpr int kBuildingW = 104, kBuildingH = 117;
     const std::string a = "player/npcass.plist";
     for (int k = 1; k <= SceneryArt::kBuildings; ++k)
         for (int f = 1; f <= 4; ++f)
-            add(a, numbered("npc%d_%d.png", k, f), 160, 180,
-                [k, f](cairo_t* cr, int w, int h) { SceneryArt::building(cr, w, h, k, f); });
+            add(a, numbered("npc%d_%d.png", k, f), kBuildingW, kBuildingH, [k, f](cairo_t* cr, int w, int h) {
+                // The buildings are drawn on a 160 x 180 board and shrunk, so that the hub's five
+                // buildings and their name banners fit the first view of the city.
+                cairo_scale(cr, w / 160.0, h / 180.0);
+                SceneryArt::building(cr, 160, 180, k, f);
+            });
     for (int k = 1; k <= SceneryArt::kTrees; ++k)
         for (int s = 1; s <= 4; ++s)
             add(a, numbered("hero%d_%d.png", k, s), 84, 104,

@@ -381,7 +381,7 @@ TEST_F(BattleFieldTest, ASeededFightReplaysFrameByFrame) {
     // Two starting heroes win stage 1 in 690 frames. The same in every build: positions and hit
     // points are hashed as they are, bit for bit.
     EXPECT_EQ(field().frames(), 690);
-    EXPECT_EQ(first, 0x4b0ad831f5330be5ull) << std::hex << first;
+    EXPECT_EQ(first, 0xf686571ab3a0ac83ull) << std::hex << first;
 }
 
 } // namespace

@@ -204,8 +204,8 @@ TEST_F(MapClassTest, ShippedCityMapPlacesMarkersBuildingsAndPlotsInTileOrder) {
     MapClass map;
     buildCity(map);
 
-    // "Dynamic": row 8 has columns 9, 14, 22 and row 9 columns 3, 16, of 16 rows.
-    const engine::Vec2 markers[] = {{570, 450}, {870, 450}, {1350, 450}, {210, 390}, {990, 390}};
+    // "Dynamic": row 8 has columns 8 and 15, row 9 columns 12 and 15, of 16 rows.
+    const engine::Vec2 markers[] = {{510, 450}, {930, 450}, {750, 390}, {930, 390}};
     ASSERT_EQ(map.dynamicPoints.size(), std::size(markers));
     for (std::size_t i = 0; i < std::size(markers); ++i) {
         SCOPED_TRACE(i);
@@ -218,13 +218,13 @@ TEST_F(MapClassTest, ShippedCityMapPlacesMarkersBuildingsAndPlotsInTileOrder) {
         EXPECT_EQ(m.getLocalZOrder(), 0); // not sorted
     }
 
-    // "Static": gids 2, 3, 4 on row 6 and 5, 6 on row 11; the kind is gid - 1.
+    // "Static": gids 2, 3 on row 7, 4 on row 8 and 5, 6 on row 10; the kind is gid - 1.
     struct Building {
         engine::Vec2 at;
         int kind;
     };
     const Building buildings[] = {
-        {{570, 570}, 1}, {{810, 570}, 2}, {{1050, 570}, 3}, {{570, 270}, 4}, {{810, 270}, 5}};
+        {{630, 510}, 1}, {{990, 510}, 2}, {{810, 450}, 3}, {{630, 330}, 4}, {{1050, 330}, 5}};
     ASSERT_EQ(map.staticObjects.size(), std::size(buildings));
     for (std::size_t i = 0; i < std::size(buildings); ++i) {
         SCOPED_TRACE(i);
@@ -360,8 +360,8 @@ TEST_F(MapClassTest, TapsReportThePlotThenTheBuildingUnderThePannedMap) {
     const Case cases[] = {
         {"the centre of the third plot", {390, 630}, {{10, 2}}, 2, -1},
         {"the corner of the last plot's box", {1470 + kPlotW / 2, 270 - kPlotH / 2}, {{10, 11}}, 11, -1},
-        {"a building, by its kind", {810, 570}, {{11, 2}}, 11, 1},
-        {"the top of a building's box, anchored at 0.3", {570, 270 + kNpcH * 0.7f - 1}, {{11, 4}}, 11, 3},
+        {"a building, by its kind", {990, 510}, {{11, 2}}, 11, 1},
+        {"the top of a building's box, anchored at 0.3", {630, 330 + kNpcH * 0.7f - 1}, {{11, 4}}, 11, 3},
         {"nothing there", {700, 100}, {}, 11, 3},
         {"just outside a plot", {150 + kPlotW / 2 + 1, 630}, {}, 11, 3},
     };
@@ -560,7 +560,7 @@ TEST_F(MapClassTest, TearingDownTheWorldLeavesNoBodyBehind) {
         for (const auto& p : plots)
             EXPECT_EQ(p->body, nullptr);
         // The nodes are the owner's to remove.
-        EXPECT_EQ(map.background->getChildrenCount(), 1 + 5 + 5 + 12u);
+        EXPECT_EQ(map.background->getChildrenCount(), 1 + 4 + 5 + 12u);
         map.destroyWorld(); // a second teardown is harmless
         map.stepWorld(1.f / 60.f);
     }

@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -264,8 +265,9 @@ TEST_F(CityTest, EveryBuildTakesALifeFromEachLivingHero) {
     EXPECT_EQ(screen_->getMap()->treePlots[0]->getChildByTag(0), player.mapList[0].get());
 }
 
-// Residents spread over the markers: while a marker is free, no two of them arrive at the same one
-// (each lands within 50 points of its marker on both axes).
+// Residents spread over the markers: while a marker is free, no two of them arrive at the same one.
+// Each lands within 50 points of its marker on both axes, so some way of giving every resident a
+// marker of its own within that distance must exist.
 TEST_F(CityTest, ResidentsArriveAtDifferentMarkersWhileMarkersAreFree) {
     for (long seed = 0; seed < 20; ++seed) {
         SCOPED_TRACE(seed);
@@ -274,18 +276,23 @@ TEST_F(CityTest, ResidentsArriveAtDifferentMarkersWhileMarkersAreFree) {
         const auto& markers = screen_->getMap()->dynamicPoints;
         const std::vector<HeroObject*> copies = residents();
         ASSERT_LE(copies.size(), markers.size());
-        std::vector<int> arrivals(markers.size(), 0);
-        for (HeroObject* copy : copies) {
-            int own = -1;
-            for (std::size_t m = 0; m < markers.size(); ++m) {
-                const engine::Vec2 at = markers[m]->getPosition();
-                if (std::abs(copy->getPositionX() - at.x) <= 50.f &&
-                    std::abs(copy->getPositionY() - at.y) <= 50.f && arrivals[m] == 0)
-                    own = static_cast<int>(m);
-            }
-            ASSERT_GE(own, 0) << "resident " << copy->id << " shares a marker";
-            arrivals[static_cast<std::size_t>(own)] += 1;
-        }
+        auto near = [&](const HeroObject* copy, std::size_t m) {
+            const engine::Vec2 at = markers[m]->getPosition();
+            return std::abs(copy->getPositionX() - at.x) <= 50.f &&
+                   std::abs(copy->getPositionY() - at.y) <= 50.f;
+        };
+        std::vector<bool> taken(markers.size(), false);
+        std::function<bool(std::size_t)> assign = [&](std::size_t i) {
+            if (i == copies.size()) return true;
+            for (std::size_t m = 0; m < markers.size(); ++m)
+                if (!taken[m] && near(copies[i], m)) {
+                    taken[m] = true;
+                    if (assign(i + 1)) return true;
+                    taken[m] = false;
+                }
+            return false;
+        };
+        EXPECT_TRUE(assign(0)) << "two residents share a marker";
         screen_ = nullptr;
         scene_->removeAllChildrenWithCleanup(true);
     }
