@@ -539,8 +539,12 @@ TEST_F(MapClassTest, ASeededCrowdEndsInTheSameStateEveryRun) {
         map.destroyWorld();
         return hash;
     };
-    const uint64_t first = run();
-    EXPECT_EQ(run(), first);
+    // The crowd's end state as every build (optimised or sanitized, any run) leaves it. Written
+    // down rather than compared with a second run, so a change that makes the crowd depend on
+    // anything but the seed fails here. A deliberate change to the map's physics, or another
+    // Box2D, moves it: record the new value then.
+    constexpr uint64_t kCrowdHash = 8710606838680275257ull;
+    EXPECT_EQ(run(), kCrowdHash);
 }
 
 TEST_F(MapClassTest, TearingDownTheWorldLeavesNoBodyBehind) {
