@@ -1,8 +1,8 @@
 #pragma once
 // The controller's three overlays (the message dialog, the save-and-exit overlay and the door
 // transition) are made and driven through these few functions, so that the controller does not
-// depend on their classes. Until an overlay class exists its create function answers null and
-// the controller's matching operations do nothing.
+// depend on their classes. A create function answers null when the overlay cannot be made, and
+// the controller's matching operations then do nothing.
 
 #include <string>
 
