@@ -61,10 +61,6 @@ bool fightReady(unsigned timetop, unsigned now) {
     return timetop <= now;
 }
 
-unsigned fightStamp(unsigned now) {
-    return now + kFightPause;
-}
-
 std::string fightTimer(const std::string& caption, unsigned timetop, unsigned now) {
     const unsigned left = timetop > now ? timetop - now : 0;
     char buffer[64];

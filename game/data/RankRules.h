@@ -13,8 +13,6 @@ namespace ranking {
 
 // The table shows this many leaders; below them a sect gets an estimate and neighbours.
 inline constexpr int kLeaders = 20;
-// A ranking fight can be started again this long after the last one was confirmed.
-inline constexpr unsigned kFightPause = 600;
 // The own row is listed below the neighbours from this sect level on.
 inline constexpr int kOwnRowLevel = 5;
 
@@ -59,10 +57,9 @@ Neighbour makeNeighbour(const Standing& sect, const Standing& last, int& step, c
                         const std::string& unnamed, const std::function<float()>& random,
                         const std::function<int(int)>& getExp);
 
-// True once the pause after the last ranking fight is over.
+// True once the pause after the last ranking fight is over (the line-up stamps the sect's timetop
+// ten minutes ahead when it confirms a ranking fight).
 bool fightReady(unsigned timetop, unsigned now);
-// The stamp a confirmed ranking fight leaves in the sect's timetop.
-unsigned fightStamp(unsigned now);
 // "caption: mm:ss" of the time left before the next fight (00:00 once it is over).
 std::string fightTimer(const std::string& caption, unsigned timetop, unsigned now);
 

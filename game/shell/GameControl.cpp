@@ -11,6 +11,7 @@
 #include "game/city/city.h"
 #include "game/city/menubt.h"
 #include "game/city/putname.h"
+#include "game/city/toprank.h"
 #include "game/data/GameFiles.h"
 #include "game/data/PlayerClass.h"
 #include "game/heroes/hero.h"
@@ -127,8 +128,8 @@ void GameControl::saveMap(const std::vector<engine::RefPtr<MapPObject>>& plots) 
 
 // --- screens ------------------------------------------------------------------------------------
 
-// Screens not built yet: 10 maplv, 11 team, 13 toprank. Their ids open nothing and hand the
-// city straight back.
+// Screens not built yet: 10 maplv, 11 team. Their ids open nothing and hand the city straight
+// back.
 void GameControl::changeModel(int id, int arg) {
     switch (id) {
     case screen::kLoading:
@@ -145,6 +146,9 @@ void GameControl::changeModel(int id, int arg) {
         break;
     case screen::kMenuBt:
         beginMenuBt();
+        break;
+    case screen::kRank:
+        beginRank();
         break;
     case screen::kPutname:
         beginPutname();
@@ -203,6 +207,10 @@ void GameControl::beginCity() {
 
 void GameControl::beginMenuBt() {
     beginScreen<menubt>(screen::kMenuBt);
+}
+
+void GameControl::beginRank() {
+    beginScreen<toprank>(screen::kRank);
 }
 
 void GameControl::beginPutname() {

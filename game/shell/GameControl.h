@@ -73,6 +73,7 @@ public:
     void beginSelect();
     void beginCity();
     void beginMenuBt();
+    void beginRank();
     void beginPutname();
     // The hero screen shows heroList[heroId - 1].
     void beginHero(int heroId);
