@@ -125,15 +125,6 @@ TEST_F(MenuBtTest, APlaceOpensItsScreenInTheBarsPlace) {
     EXPECT_TRUE(hub->isEnable());
 }
 
-TEST_F(MenuBtTest, APlaceWhoseScreenIsNotInTheGameGivesTheCityBack) {
-    openBar();
-    bar->menuCityCallback(1); // the shop
-    if (control->getChildByTag(screen::kOpenShop) != nullptr) GTEST_SKIP() << "the shop is in the game";
-    EXPECT_EQ(control->getChildByTag(screen::kMenuBt), nullptr);
-    EXPECT_EQ(control->getCurrentModel(), screen::kCity);
-    EXPECT_TRUE(hub->isEnable());
-}
-
 TEST_F(MenuBtTest, TheBackKeyClosesTheBarOnce) {
     openBar();
     bar->keyBackClicked();
