@@ -133,7 +133,9 @@ SDL_Texture* SdlRenderer::load(Texture* texture) {
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(nullptr, surfaceDeleter);
     std::optional<DecodedImage> decoded;
     const bool png = bytes->size() >= 8 && std::memcmp(bytes->data(), "\x89PNG\r\n\x1a\n", 8) == 0;
-    if (png) {
+    // A colour key is applied to the engine decoder's pixels, so keyed pictures go through it.
+    const std::optional<Color3B>& key = texture->getColorKey();
+    if (png && !key) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
         surface.reset(rw ? IMG_LoadPNG_RW(rw) : nullptr);
         if (rw) SDL_RWclose(rw);
@@ -142,6 +144,7 @@ SDL_Texture* SdlRenderer::load(Texture* texture) {
         // .pvr.ccz, and any PNG SDL_image refused, go through the engine's own decoder.
         decoded = decodeImage(*bytes, texture->getFileName().c_str());
         if (!decoded) return fail("damaged");
+        if (key) applyColorKey(*decoded, key->r, key->g, key->b);
         surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(decoded->rgba.data(), decoded->width,
                                                          decoded->height, 32, decoded->width * 4,
                                                          SDL_PIXELFORMAT_RGBA32));

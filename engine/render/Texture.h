@@ -4,6 +4,7 @@
 // headless runs never touch image data. Shared by every sprite frame cut from the picture.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -45,6 +46,11 @@ public:
         pixelsHigh_ = h;
     }
 
+    // Pixels of this colour are made transparent where the picture is decoded (a tileset's
+    // "trans" colour); the texture cache keeps keyed and plain copies of one file apart.
+    const std::optional<Color3B>& getColorKey() const { return colorKey_; }
+    void setColorKey(const std::optional<Color3B>& key) { colorKey_ = key; }
+
     // Opaque backend slot. Setting a new handle frees the old one with its deleter.
     void* getBackendHandle() const { return handle_; }
     void setBackendHandle(void* handle, HandleDeleter deleter) {
@@ -74,6 +80,7 @@ private:
     std::string path_;
     int pixelsWide_ = 0;
     int pixelsHigh_ = 0;
+    std::optional<Color3B> colorKey_;
     void* handle_ = nullptr;
     HandleDeleter deleter_ = nullptr;
     bool backendFailed_ = false;

@@ -1,6 +1,8 @@
 #include "engine/resources/Compression.h"
 
 #include <zlib.h>
+#include <zstd.h>
+#include <zstd_errors.h>
 
 #include <array>
 #include <climits>
@@ -105,6 +107,30 @@ std::optional<std::string> inflateExact(std::string_view compressed, ZlibFormat 
         error = std::to_string(leftover) + " stray bytes after the compressed data";
         return std::nullopt;
     }
+    return out;
+}
+
+std::optional<std::string> zstdDecompressExact(std::string_view compressed, std::size_t expectedSize,
+                                               std::string& error) {
+    // One spare byte tells a stream that holds more than promised from one that fits exactly.
+    // Decompressing in one call writes straight into the buffer, so a frame that claims a huge
+    // window costs no memory beyond it.
+    std::string out(expectedSize + 1, '\0');
+    const std::size_t produced =
+        ZSTD_decompress(out.data(), out.size(), compressed.data(), compressed.size());
+    if (ZSTD_isError(produced)) {
+        if (ZSTD_getErrorCode(produced) == ZSTD_error_dstSize_tooSmall)
+            error = "data decompresses to more than the " + std::to_string(expectedSize) + " bytes expected";
+        else
+            error = std::string("zstd data is damaged (") + ZSTD_getErrorName(produced) + ")";
+        return std::nullopt;
+    }
+    if (produced != expectedSize) {
+        error = "data decompresses to " + std::to_string(produced) + " bytes, expected " +
+                std::to_string(expectedSize);
+        return std::nullopt;
+    }
+    out.resize(expectedSize);
     return out;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Base64 and zlib helpers shared by the loaders (compressed tile layers, ccz textures). Every function
+// Base64, zlib and zstd helpers shared by the loaders (compressed tile layers, ccz textures). Every function
 // takes outside bytes and fails with std::nullopt and a reason in `error` (the caller logs it with the
 // file's name); none reads past its input.
 
@@ -21,5 +21,9 @@ enum class ZlibFormat { Zlib, Gzip };
 // errors.
 std::optional<std::string> inflateExact(std::string_view compressed, ZlibFormat format,
                                         std::size_t expectedSize, std::string& error);
+
+// Decompresses one or more whole zstd frames (the system's libzstd) under the same exact-size rule.
+std::optional<std::string> zstdDecompressExact(std::string_view compressed, std::size_t expectedSize,
+                                               std::string& error);
 
 } // namespace engine

@@ -346,4 +346,13 @@ std::optional<DecodedImage> decodeImage(std::string_view bytes, const char* what
     return image;
 }
 
+void applyColorKey(std::uint8_t* rgba, int width, int height, std::size_t pitch, std::uint8_t r,
+                   std::uint8_t g, std::uint8_t b) {
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* p = rgba + static_cast<std::size_t>(y) * pitch;
+        for (int x = 0; x < width; ++x, p += 4)
+            if (p[0] == r && p[1] == g && p[2] == b) p[0] = p[1] = p[2] = p[3] = 0;
+    }
+}
+
 } // namespace engine

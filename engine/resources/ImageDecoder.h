@@ -32,4 +32,13 @@ std::optional<ImageInfo> readImageInfo(std::string_view bytes, const char* what)
 // Decodes the whole picture. Anything malformed gives nullopt and one log line.
 std::optional<DecodedImage> decodeImage(std::string_view bytes, const char* what);
 
+// Makes every pixel of colour (r, g, b) transparent black: a tileset's colour key. `pitch` is the
+// length of a row in bytes.
+void applyColorKey(std::uint8_t* rgba, int width, int height, std::size_t pitch, std::uint8_t r,
+                   std::uint8_t g, std::uint8_t b);
+inline void applyColorKey(DecodedImage& image, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    applyColorKey(image.rgba.data(), image.width, image.height, static_cast<std::size_t>(image.width) * 4, r,
+                  g, b);
+}
+
 } // namespace engine

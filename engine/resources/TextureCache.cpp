@@ -27,7 +27,17 @@ TextureCache* TextureCache::getInstance() {
 }
 
 RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
-    if (auto it = textures_.find(fileName); it != textures_.end()) return it->second;
+    return addImage(fileName, std::nullopt);
+}
+
+RefPtr<Texture> TextureCache::addImage(const std::string& fileName, const std::optional<Color3B>& colorKey) {
+    std::string key = fileName;
+    if (colorKey) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "#key=%02x%02x%02x", colorKey->r, colorKey->g, colorKey->b);
+        key += suffix;
+    }
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     const std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
     int w = kPlaceholderSize, h = kPlaceholderSize;
     std::string foundPath;
@@ -38,7 +48,8 @@ RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
         foundPath = path;
     }
     auto texture = Texture::create(fileName, w, h, foundPath);
-    textures_[fileName] = texture;
+    texture->setColorKey(colorKey);
+    textures_[key] = texture;
     return texture;
 }
 

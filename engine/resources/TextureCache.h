@@ -4,6 +4,7 @@
 // draw. Lives for the whole program; main thread only.
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -21,6 +22,8 @@ public:
     // The cached descriptor, or a new one. A missing or unreadable file still gives a descriptor
     // (placeholder size, empty path) and one log line per name.
     RefPtr<Texture> addImage(const std::string& fileName);
+    // The same picture with the pixels of `colorKey` transparent (kept apart from the plain one).
+    RefPtr<Texture> addImage(const std::string& fileName, const std::optional<Color3B>& colorKey);
     // A descriptor for a picture that exists only in memory (tests, generated pictures).
     RefPtr<Texture> addTexture(const std::string& key, int pixelsWide, int pixelsHigh);
     Texture* textureForKey(const std::string& fileName) const;

@@ -2,23 +2,48 @@
 
 #include "engine/base/Log.h"
 #include "engine/resources/Compression.h"
+#include "engine/resources/FileUtils.h"
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstring>
+#include <set>
 
 namespace engine {
 namespace {
 
+constexpr long long kMaxSide = 1 << 16;
+// Pixel coordinates beyond this are damage; it also keeps every float exact to the pixel.
+constexpr float kMaxCoord = 1 << 24;
+constexpr std::size_t kMaxObjects = 1u << 18;
+constexpr std::size_t kMaxPoints = 1u << 20;
+constexpr std::size_t kMaxTilesets = 1024;
+constexpr int kMaxGroupDepth = 32;
+constexpr int kMaxPropertyDepth = 8;
+
+constexpr std::uint32_t kFlipHorizontalBit = 0x80000000u;
+constexpr std::uint32_t kFlipVerticalBit = 0x40000000u;
+constexpr std::uint32_t kFlipDiagonalBit = 0x20000000u;
+constexpr std::uint32_t kHexRotationBit = 0x10000000u;
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() &&
+           (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
+        text.remove_prefix(1);
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
 bool readInt(pugi::xml_node node, const char* name, long long lo, long long hi, int& out, bool required) {
     auto attr = node.attribute(name);
     if (!attr) return !required;
-    std::string_view text = attr.value();
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
+    const std::string_view text = trim(attr.value());
     long long v = 0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc{} || ptr != text.data() + text.size() || v < lo || v > hi) return false;
@@ -26,60 +51,98 @@ bool readInt(pugi::xml_node node, const char* name, long long lo, long long hi, 
     return true;
 }
 
-std::map<std::string, std::string> readProperties(pugi::xml_node node) {
-    std::map<std::string, std::string> props;
+bool parseFloat(std::string_view text, float lo, float hi, float& out) {
+    text = trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    float v = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc{} || ptr != text.data() + text.size() || !std::isfinite(v) || v < lo || v > hi)
+        return false;
+    out = v;
+    return true;
+}
+
+// Absent leaves `out` alone.
+bool readFloat(pugi::xml_node node, const char* name, float lo, float hi, float& out) {
+    auto attr = node.attribute(name);
+    return !attr || parseFloat(attr.value(), lo, hi, out);
+}
+
+bool readGid(std::string_view text, std::uint32_t& out) {
+    text = trim(text);
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && ptr == text.data() + text.size();
+}
+
+// "#rrggbb", "rrggbb" or "#aarrggbb".
+std::optional<TmxColor> parseColor(std::string_view text) {
+    text = trim(text);
+    if (!text.empty() && text.front() == '#') text.remove_prefix(1);
+    if (text.size() != 6 && text.size() != 8) return std::nullopt;
+    std::uint32_t v = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 16);
+    if (ec != std::errc{} || ptr != text.data() + text.size()) return std::nullopt;
+    TmxColor c;
+    c.r = static_cast<std::uint8_t>(v >> 16), c.g = static_cast<std::uint8_t>(v >> 8);
+    c.b = static_cast<std::uint8_t>(v);
+    c.a = text.size() == 8 ? static_cast<std::uint8_t>(v >> 24) : 255;
+    return c;
+}
+
+void readProperties(pugi::xml_node node, TmxProperties& props, const std::string& prefix = {},
+                    int depth = 0) {
     for (auto p : node.child("properties").children("property")) {
         const char* name = p.attribute("name").value();
         if (!*name) continue;
+        const std::string key = prefix + name;
+        if (p.child("properties") && depth < kMaxPropertyDepth) {
+            readProperties(p, props, key + ".", depth + 1);
+            continue;
+        }
         // Multi-line string properties keep their text in the element body.
-        props[name] = p.attribute("value") ? p.attribute("value").value() : p.child_value();
+        props[key] = p.attribute("value") ? p.attribute("value").value() : p.child_value();
     }
-    return props;
+}
+
+bool isSeparator(char c) {
+    return c == ',' || c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
 bool parseCsv(std::string_view text, std::vector<std::uint32_t>& out, std::size_t expected) {
     std::size_t i = 0;
     while (i < text.size()) {
-        const char c = text[i];
-        if (c == ',' || c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+        if (isSeparator(text[i])) {
             ++i;
             continue;
         }
         std::uint32_t v = 0;
         const auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + text.size(), v);
         if (ec != std::errc{} || out.size() == expected) return false;
-        out.push_back(v & kTmxGidMask);
+        out.push_back(v);
         i = static_cast<std::size_t>(ptr - text.data());
-        if (i < text.size() && text[i] != ',' && text[i] != ' ' && text[i] != '\n' && text[i] != '\r' &&
-            text[i] != '\t')
-            return false;
+        if (i < text.size() && !isSeparator(text[i])) return false;
     }
     return true;
 }
 
-// Returns the reason for the log line, or "" when the layer's gids were read.
-std::string readLayerData(pugi::xml_node data, std::size_t tiles, std::vector<std::uint32_t>& gids) {
+// The raw 32-bit cells of a layer, flip bits still in them. Returns the reason for the log line,
+// or "" when they were read.
+std::string readLayerData(pugi::xml_node data, std::size_t tiles, std::vector<std::uint32_t>& raw) {
     const std::string_view encoding = data.attribute("encoding").value();
     const std::string_view compression = data.attribute("compression").value();
-    if (data.child("chunk")) return "infinite maps are not supported";
-    gids.reserve(tiles);
+    if (data.child("chunk")) return "infinite maps are not supported (only finite orthogonal maps are)";
+    raw.reserve(tiles);
     if (encoding.empty()) {
         if (!compression.empty()) return "compression without an encoding";
         for (auto tile : data.children("tile")) {
-            if (gids.size() == tiles) return "more tiles than the layer holds";
-            auto gid = tile.attribute("gid");
-            long long v = 0;
-            const std::string_view text = gid.value();
-            if (gid) {
-                const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-                if (ec != std::errc{} || ptr != text.data() + text.size() || v < 0 || v > 0xFFFFFFFFll)
-                    return "bad tile gid";
-            }
-            gids.push_back(static_cast<std::uint32_t>(v) & kTmxGidMask);
+            if (raw.size() == tiles) return "more tiles than the layer holds";
+            std::uint32_t v = 0;
+            if (auto gid = tile.attribute("gid"); gid && !readGid(gid.value(), v)) return "bad tile gid";
+            raw.push_back(v);
         }
     } else if (encoding == "csv") {
         if (!compression.empty()) return "compressed csv is not supported";
-        if (!parseCsv(data.child_value(), gids, tiles)) return "bad csv data";
+        if (!parseCsv(data.child_value(), raw, tiles)) return "bad csv data";
     } else if (encoding == "base64") {
         std::string error;
         auto bytes = decodeBase64(data.child_value(), error);
@@ -87,115 +150,521 @@ std::string readLayerData(pugi::xml_node data, std::size_t tiles, std::vector<st
         if (compression == "zlib" || compression == "gzip") {
             bytes = inflateExact(*bytes, compression == "gzip" ? ZlibFormat::Gzip : ZlibFormat::Zlib,
                                  tiles * 4, error);
-            if (!bytes) return error;
+        } else if (compression == "zstd") {
+            bytes = zstdDecompressExact(*bytes, tiles * 4, error);
         } else if (!compression.empty()) {
-            return "unsupported compression";
+            return "compression \"" + std::string(compression) +
+                   "\" is not supported (zlib, gzip and zstd are)";
         }
+        if (!bytes) return error;
         if (bytes->size() != tiles * 4) return "layer data has the wrong length";
         const auto* b = reinterpret_cast<const unsigned char*>(bytes->data());
-        for (std::size_t i = 0; i < tiles; ++i, b += 4) {
-            const std::uint32_t v =
-                b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-            gids.push_back(v & kTmxGidMask);
-        }
+        for (std::size_t i = 0; i < tiles; ++i, b += 4)
+            raw.push_back(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
     } else {
-        return "unsupported encoding";
+        return "encoding \"" + std::string(encoding) + "\" is not supported (csv and base64 are)";
     }
-    if (gids.size() != tiles) return "layer data has the wrong number of tiles";
+    if (raw.size() != tiles) return "layer data has the wrong number of tiles";
     return {};
 }
 
-} // namespace
+std::uint8_t flipsOf(std::uint32_t raw) {
+    return static_cast<std::uint8_t>(((raw & kFlipHorizontalBit) ? kTmxFlipHorizontal : 0) |
+                                     ((raw & kFlipVerticalBit) ? kTmxFlipVertical : 0) |
+                                     ((raw & kFlipDiagonalBit) ? kTmxFlipDiagonal : 0));
+}
 
-std::optional<TmxMap> parseTmx(std::string_view xml, const char* what) {
+// "0,0 10,5 -3,4.5"
+bool parsePoints(std::string_view text, std::vector<TmxPoint>& out) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ' || text[i] == '\n' || text[i] == '\r' || text[i] == '\t') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && text[end] != ' ' && text[end] != '\n' && text[end] != '\r' &&
+               text[end] != '\t')
+            ++end;
+        const std::string_view pair = text.substr(i, end - i);
+        const std::size_t comma = pair.find(',');
+        TmxPoint p;
+        if (comma == std::string_view::npos ||
+            !parseFloat(pair.substr(0, comma), -kMaxCoord, kMaxCoord, p.x) ||
+            !parseFloat(pair.substr(comma + 1), -kMaxCoord, kMaxCoord, p.y))
+            return false;
+        out.push_back(p);
+        i = end;
+    }
+    return !out.empty();
+}
+
+TmxColor multiply(const TmxColor& a, const TmxColor& b) {
+    auto m = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x * y + 127) / 255); };
+    return TmxColor{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+// What a group hands down to the layers inside it.
+struct Inherited {
+    bool visible = true;
+    float opacity = 1;
+    TmxColor tint;
+    float offsetX = 0, offsetY = 0;
+    int depth = 0;
+};
+
+// The attributes every kind of layer shares, combined with the enclosing groups'.
+struct LayerCommon {
+    std::string name;
+    bool visible = true;
+    float opacity = 1;
+    TmxColor tint;
+    float offsetX = 0, offsetY = 0;
+    TmxProperties properties;
+};
+
+class Reader {
+public:
+    Reader(const char* what, const TmxFileLoader& load) : what_(what), load_(load) {}
+
+    std::optional<TmxMap> read(std::string_view xml);
+
+private:
+    bool fail(const std::string& message) {
+        logWarning("%s: %s", what_, message.c_str());
+        return false;
+    }
+    // What the engine reads but does not apply: one line per kind per map.
+    void note(const std::string& key, const std::string& message) {
+        if (notes_.insert(key).second) logWarning("%s: %s", what_, message.c_str());
+    }
+
+    bool readTileset(pugi::xml_node node, TmxTileset& ts);
+    bool readTilesetBody(pugi::xml_node node, const std::string& folder, TmxTileset& ts);
+    bool readImage(pugi::xml_node image, const std::string& folder, const std::string& owner,
+                   std::string& source, int& width, int& height, std::optional<TmxColor>& colorKey);
+    bool readChildren(pugi::xml_node parent, const Inherited& inherited);
+    bool readCommon(pugi::xml_node node, const char* kind, const Inherited& inherited, LayerCommon& out);
+    bool readTileLayer(pugi::xml_node node, const Inherited& inherited);
+    bool readImageLayer(pugi::xml_node node, const Inherited& inherited);
+    bool readObjectGroup(pugi::xml_node node, const Inherited& inherited);
+    bool readObjects(pugi::xml_node group, const std::string& owner, std::vector<TmxObject>& out);
+    // False when the object is damaged; `keep` false when it is skipped on purpose.
+    bool readObject(pugi::xml_node node, const std::string& owner, TmxObject& o, bool& keep);
+
+    const char* what_;
+    const TmxFileLoader& load_;
+    TmxMap map_;
+    std::size_t tiles_ = 0, objects_ = 0, points_ = 0;
+    int nextOrder_ = 0;
+    std::set<std::string> notes_;
+    // External tilesets already read, by path (a map may name one several times).
+    std::map<std::string, TmxTileset> external_;
+};
+
+std::optional<TmxMap> Reader::read(std::string_view xml) {
     pugi::xml_document doc;
     const auto result = doc.load_buffer(xml.data(), xml.size());
     if (!result) {
-        logWarning("%s: not valid XML (%s at byte %td)", what, result.description(), result.offset);
+        logWarning("%s: not valid XML (%s at byte %td)", what_, result.description(), result.offset);
         return std::nullopt;
     }
     auto root = doc.child("map");
     if (!root) {
-        logWarning("%s: no <map> element", what);
+        fail("no <map> element");
         return std::nullopt;
     }
     const std::string_view orientation = root.attribute("orientation").value();
     if (!orientation.empty() && orientation != "orthogonal") {
-        logWarning("%s: %.*s maps are not supported", what, static_cast<int>(orientation.size()),
-                   orientation.data());
+        fail(std::string(orientation) + " maps are not supported (only finite orthogonal maps are)");
         return std::nullopt;
     }
     if (root.attribute("infinite").as_int() != 0) {
-        logWarning("%s: infinite maps are not supported", what);
+        fail("infinite maps are not supported (only finite orthogonal maps are)");
         return std::nullopt;
     }
-    TmxMap map;
-    constexpr long long kMaxSide = 1 << 16;
-    if (!readInt(root, "width", 1, kMaxSide, map.width, true) ||
-        !readInt(root, "height", 1, kMaxSide, map.height, true) ||
-        !readInt(root, "tilewidth", 1, kMaxSide, map.tileWidth, true) ||
-        !readInt(root, "tileheight", 1, kMaxSide, map.tileHeight, true)) {
-        logWarning("%s: map needs positive width, height, tilewidth and tileheight", what);
+    if (!readInt(root, "width", 1, kMaxSide, map_.width, true) ||
+        !readInt(root, "height", 1, kMaxSide, map_.height, true) ||
+        !readInt(root, "tilewidth", 1, kMaxSide, map_.tileWidth, true) ||
+        !readInt(root, "tileheight", 1, kMaxSide, map_.tileHeight, true)) {
+        fail("map needs positive width, height, tilewidth and tileheight");
         return std::nullopt;
     }
-    map.properties = readProperties(root);
-    for (auto node = root.first_child(); node; node = node.next_sibling()) {
-        if (std::strcmp(node.name(), "tileset") == 0) {
-            TmxTileset ts;
-            ts.tileWidth = map.tileWidth, ts.tileHeight = map.tileHeight;
-            if (node.attribute("source")) {
-                logWarning("%s: external tilesets are not supported", what);
-                return std::nullopt;
-            }
-            auto image = node.child("image");
-            if (!readInt(node, "firstgid", 1, kTmxGidMask, ts.firstGid, true) ||
-                !readInt(node, "tilewidth", 1, kMaxSide, ts.tileWidth, false) ||
-                !readInt(node, "tileheight", 1, kMaxSide, ts.tileHeight, false) ||
-                !readInt(node, "spacing", 0, kMaxSide, ts.spacing, false) ||
-                !readInt(node, "margin", 0, kMaxSide, ts.margin, false) ||
-                !readInt(image, "width", 0, kMaxSide, ts.imageWidth, false) ||
-                !readInt(image, "height", 0, kMaxSide, ts.imageHeight, false)) {
-                logWarning("%s: tileset \"%s\" has a malformed number", what, node.attribute("name").value());
-                return std::nullopt;
-            }
-            ts.name = node.attribute("name").value();
-            ts.image = image.attribute("source").value();
-            map.tilesets.push_back(std::move(ts));
-        } else if (std::strcmp(node.name(), "layer") == 0) {
-            TmxLayer layer;
-            layer.name = node.attribute("name").value();
-            layer.width = map.width, layer.height = map.height;
-            int visible = 1;
-            if (!readInt(node, "width", 1, kMaxSide, layer.width, false) ||
-                !readInt(node, "height", 1, kMaxSide, layer.height, false) ||
-                !readInt(node, "visible", 0, 1, visible, false)) {
-                logWarning("%s: layer \"%s\" has a malformed size or visibility", what, layer.name.c_str());
-                return std::nullopt;
-            }
-            layer.visible = visible != 0;
-            layer.opacity = node.attribute("opacity").as_float(1.0f);
-            if (!(layer.opacity >= 0.0f && layer.opacity <= 1.0f)) layer.opacity = 1.0f;
-            const std::size_t tiles =
-                static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
-            if (tiles > kTmxMaxLayerTiles) {
-                logWarning("%s: layer \"%s\" is %dx%d tiles, more than this engine holds", what,
-                           layer.name.c_str(), layer.width, layer.height);
-                return std::nullopt;
-            }
-            auto data = node.child("data");
-            if (!data) {
-                logWarning("%s: layer \"%s\" has no data", what, layer.name.c_str());
-                return std::nullopt;
-            }
-            if (const std::string error = readLayerData(data, tiles, layer.gids); !error.empty()) {
-                logWarning("%s: layer \"%s\": %s", what, layer.name.c_str(), error.c_str());
-                return std::nullopt;
-            }
-            layer.properties = readProperties(node);
-            map.layers.push_back(std::move(layer));
+    const std::string_view order = root.attribute("renderorder").value();
+    if (order.empty() || order == "right-down")
+        map_.renderOrder = TmxMap::RenderOrder::RightDown;
+    else if (order == "right-up")
+        map_.renderOrder = TmxMap::RenderOrder::RightUp;
+    else if (order == "left-down")
+        map_.renderOrder = TmxMap::RenderOrder::LeftDown;
+    else if (order == "left-up")
+        map_.renderOrder = TmxMap::RenderOrder::LeftUp;
+    else {
+        fail("unknown render order \"" + std::string(order) + "\"");
+        return std::nullopt;
+    }
+    readProperties(root, map_.properties);
+    for (auto node : root.children("tileset")) {
+        if (map_.tilesets.size() == kMaxTilesets) {
+            fail("more than " + std::to_string(kMaxTilesets) + " tilesets");
+            return std::nullopt;
+        }
+        TmxTileset ts;
+        if (!readTileset(node, ts)) return std::nullopt;
+        map_.tilesets.push_back(std::move(ts));
+    }
+    std::stable_sort(map_.tilesets.begin(), map_.tilesets.end(),
+                     [](const auto& a, const auto& b) { return a.firstGid < b.firstGid; });
+    for (std::size_t i = 1; i < map_.tilesets.size(); ++i) {
+        if (map_.tilesets[i].firstGid == map_.tilesets[i - 1].firstGid) {
+            fail("two tilesets start at gid " + std::to_string(map_.tilesets[i].firstGid));
+            return std::nullopt;
         }
     }
-    return map;
+    if (!readChildren(root, Inherited{})) return std::nullopt;
+    return std::move(map_);
+}
+
+bool Reader::readTileset(pugi::xml_node node, TmxTileset& ts) {
+    if (!readInt(node, "firstgid", 1, kTmxGidMask, ts.firstGid, true))
+        return fail("tileset \"" + std::string(node.attribute("name").value()) +
+                    "\" has a malformed firstgid");
+    const std::string source = node.attribute("source").value();
+    if (source.empty()) return readTilesetBody(node, {}, ts);
+
+    const std::string path = joinTmxPath({}, source);
+    if (path.empty() || path.front() == '/' || path.find(':') != std::string::npos)
+        return fail("external tileset \"" + source + "\" is not a relative path");
+    if (auto it = external_.find(path); it != external_.end()) {
+        const int firstGid = ts.firstGid;
+        ts = it->second;
+        ts.firstGid = firstGid;
+        return true;
+    }
+    if (!load_) return fail("external tileset \"" + source + "\" cannot be read here");
+    const auto text = load_(path);
+    if (!text) return fail("external tileset \"" + source + "\" could not be read");
+    pugi::xml_document doc;
+    const auto result = doc.load_buffer(text->data(), text->size());
+    if (!result)
+        return fail("external tileset \"" + source + "\" is not valid XML (" + result.description() +
+                    " at byte " + std::to_string(result.offset) + ")");
+    auto root = doc.child("tileset");
+    if (!root) return fail("external tileset \"" + source + "\" has no <tileset> element");
+    if (root.attribute("source")) return fail("external tileset \"" + source + "\" names another one");
+    ts.source = path;
+    if (!readTilesetBody(root, FileUtils::directoryOf(path), ts)) return false;
+    external_[path] = ts;
+    return true;
+}
+
+bool Reader::readImage(pugi::xml_node image, const std::string& folder, const std::string& owner,
+                       std::string& source, int& width, int& height, std::optional<TmxColor>& colorKey) {
+    if (image.child("data")) return fail(owner + ": pictures embedded in the map are not supported");
+    if (!readInt(image, "width", 0, kMaxSide, width, false) ||
+        !readInt(image, "height", 0, kMaxSide, height, false))
+        return fail(owner + ": picture has a malformed size");
+    if (auto trans = image.attribute("trans"); trans && *trans.value()) {
+        // A colour key has no alpha of its own: six hex digits, with or without '#'.
+        std::string_view text = trim(trans.value());
+        if (!text.empty() && text.front() == '#') text.remove_prefix(1);
+        colorKey = text.size() == 6 ? parseColor(text) : std::nullopt;
+        if (!colorKey) return fail(owner + ": malformed colour key \"" + trans.value() + "\"");
+    }
+    const std::string written = image.attribute("source").value();
+    if (written.empty()) return fail(owner + ": picture has no source");
+    source = joinTmxPath(folder, written);
+    return true;
+}
+
+bool Reader::readTilesetBody(pugi::xml_node node, const std::string& folder, TmxTileset& ts) {
+    ts.name = node.attribute("name").value();
+    const std::string owner = "tileset \"" + ts.name + "\"";
+    ts.tileWidth = map_.tileWidth, ts.tileHeight = map_.tileHeight;
+    if (!readInt(node, "tilewidth", 1, kMaxSide, ts.tileWidth, false) ||
+        !readInt(node, "tileheight", 1, kMaxSide, ts.tileHeight, false) ||
+        !readInt(node, "spacing", 0, kMaxSide, ts.spacing, false) ||
+        !readInt(node, "margin", 0, kMaxSide, ts.margin, false) ||
+        !readInt(node, "tilecount", 0, kTmxGidMask, ts.tileCount, false) ||
+        !readInt(node, "columns", 0, kMaxSide, ts.columns, false))
+        return fail(owner + " has a malformed number");
+    if (auto offset = node.child("tileoffset")) {
+        if (!readInt(offset, "x", -kMaxSide, kMaxSide, ts.offsetX, false) ||
+            !readInt(offset, "y", -kMaxSide, kMaxSide, ts.offsetY, false))
+            return fail(owner + " has a malformed tile offset");
+    }
+    const std::string_view renderSize = node.attribute("tilerendersize").value();
+    if (renderSize == "grid")
+        ts.stretchToGrid = true;
+    else if (!renderSize.empty() && renderSize != "tile")
+        return fail(owner + " has an unknown tile render size \"" + std::string(renderSize) + "\"");
+    if (ts.stretchToGrid && std::string_view(node.attribute("fillmode").value()) == "preserve-aspect-fit")
+        note("fillmode", owner + ": tiles are stretched to the grid; keeping their aspect is not supported");
+    if (auto image = node.child("image")) {
+        if (!readImage(image, folder, owner, ts.image, ts.imageWidth, ts.imageHeight, ts.colorKey))
+            return false;
+    }
+    for (auto t : node.children("tile")) {
+        TmxTile tile;
+        if (!readInt(t, "id", 0, kTmxGidMask, tile.id, true))
+            return fail(owner + " has a tile without a valid id");
+        const std::string tileOwner = owner + " tile " + std::to_string(tile.id);
+        tile.type = t.attribute("type") ? t.attribute("type").value() : t.attribute("class").value();
+        readProperties(t, tile.properties);
+        if (auto image = t.child("image")) {
+            if (!readImage(image, folder, tileOwner, tile.image, tile.imageWidth, tile.imageHeight,
+                           tile.colorKey))
+                return false;
+        }
+        if (!readInt(t, "x", 0, kMaxSide, tile.x, false) || !readInt(t, "y", 0, kMaxSide, tile.y, false) ||
+            !readInt(t, "width", 0, kMaxSide, tile.width, false) ||
+            !readInt(t, "height", 0, kMaxSide, tile.height, false))
+            return fail(tileOwner + " has a malformed sub-rectangle");
+        if (t.child("animation")) {
+            tile.animated = true;
+            note("animation", owner + ": animated tiles are drawn as their still tile");
+        }
+        if (auto group = t.child("objectgroup")) {
+            if (!readObjects(group, tileOwner, tile.objects)) return false;
+        }
+        ts.tiles[tile.id] = std::move(tile);
+    }
+    readProperties(node, ts.properties);
+    return true;
+}
+
+bool Reader::readChildren(pugi::xml_node parent, const Inherited& inherited) {
+    for (auto node = parent.first_child(); node; node = node.next_sibling()) {
+        const char* name = node.name();
+        if (std::strcmp(name, "layer") == 0) {
+            if (!readTileLayer(node, inherited)) return false;
+        } else if (std::strcmp(name, "objectgroup") == 0) {
+            if (!readObjectGroup(node, inherited)) return false;
+        } else if (std::strcmp(name, "imagelayer") == 0) {
+            if (!readImageLayer(node, inherited)) return false;
+        } else if (std::strcmp(name, "group") == 0) {
+            if (inherited.depth == kMaxGroupDepth)
+                return fail("group layers nest deeper than " + std::to_string(kMaxGroupDepth));
+            LayerCommon group;
+            if (!readCommon(node, "group", inherited, group)) return false;
+            Inherited inner{group.visible, group.opacity, group.tint,
+                            group.offsetX, group.offsetY, inherited.depth + 1};
+            if (!readChildren(node, inner)) return false;
+        }
+    }
+    return true;
+}
+
+bool Reader::readCommon(pugi::xml_node node, const char* kind, const Inherited& inherited, LayerCommon& out) {
+    out.name = node.attribute("name").value();
+    const std::string owner = std::string(kind) + " \"" + out.name + "\"";
+    int visible = 1;
+    float opacity = 1, offsetX = 0, offsetY = 0;
+    if (!readInt(node, "visible", 0, 1, visible, false) || !readFloat(node, "opacity", 0, 1, opacity) ||
+        !readFloat(node, "offsetx", -kMaxCoord, kMaxCoord, offsetX) ||
+        !readFloat(node, "offsety", -kMaxCoord, kMaxCoord, offsetY))
+        return fail(owner + " has a malformed visibility, opacity or offset");
+    TmxColor tint;
+    if (auto attr = node.attribute("tintcolor"); attr && *attr.value()) {
+        const auto c = parseColor(attr.value());
+        if (!c) return fail(owner + " has a malformed tint colour");
+        tint = *c;
+    }
+    float parallaxX = 1, parallaxY = 1;
+    if (!readFloat(node, "parallaxx", -kMaxCoord, kMaxCoord, parallaxX) ||
+        !readFloat(node, "parallaxy", -kMaxCoord, kMaxCoord, parallaxY))
+        return fail(owner + " has a malformed parallax factor");
+    if (parallaxX != 1 || parallaxY != 1) note("parallax", owner + ": parallax scrolling is not applied");
+    out.visible = inherited.visible && visible != 0;
+    const TmxColor combined = multiply(inherited.tint, tint);
+    out.tint = TmxColor{combined.r, combined.g, combined.b, 255};
+    out.opacity = inherited.opacity * opacity * (static_cast<float>(tint.a) / 255.f);
+    out.offsetX = inherited.offsetX + offsetX;
+    out.offsetY = inherited.offsetY + offsetY;
+    readProperties(node, out.properties);
+    return true;
+}
+
+bool Reader::readTileLayer(pugi::xml_node node, const Inherited& inherited) {
+    LayerCommon common;
+    if (!readCommon(node, "layer", inherited, common)) return false;
+    TmxLayer layer;
+    layer.name = common.name;
+    layer.width = map_.width, layer.height = map_.height;
+    if (!readInt(node, "width", 1, kMaxSide, layer.width, false) ||
+        !readInt(node, "height", 1, kMaxSide, layer.height, false))
+        return fail("layer \"" + layer.name + "\" has a malformed size");
+    const std::size_t tiles = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
+    if (tiles > kTmxMaxLayerTiles)
+        return fail("layer \"" + layer.name + "\" is " + std::to_string(layer.width) + "x" +
+                    std::to_string(layer.height) + " tiles, more than this engine holds");
+    if (tiles_ + tiles > kTmxMaxMapTiles) return fail("the layers hold more tiles than this engine holds");
+    tiles_ += tiles;
+    auto data = node.child("data");
+    if (!data) return fail("layer \"" + layer.name + "\" has no data");
+    std::vector<std::uint32_t> raw;
+    if (const std::string error = readLayerData(data, tiles, raw); !error.empty())
+        return fail("layer \"" + layer.name + "\": " + error);
+    layer.gids.resize(tiles);
+    layer.flips.resize(tiles);
+    std::size_t hexRotated = 0;
+    for (std::size_t i = 0; i < tiles; ++i) {
+        layer.gids[i] = raw[i] & kTmxGidMask;
+        layer.flips[i] = layer.gids[i] != 0 ? flipsOf(raw[i]) : 0;
+        if (raw[i] & kHexRotationBit) ++hexRotated;
+    }
+    if (hexRotated > 0)
+        note("hex rotation", "layer \"" + layer.name + "\": " + std::to_string(hexRotated) +
+                                 " cells carry the hexagonal rotation bit, which an orthogonal map ignores");
+    layer.order = nextOrder_++;
+    layer.visible = common.visible;
+    layer.opacity = common.opacity;
+    layer.tint = common.tint;
+    layer.offsetX = common.offsetX, layer.offsetY = common.offsetY;
+    layer.properties = std::move(common.properties);
+    map_.layers.push_back(std::move(layer));
+    return true;
+}
+
+bool Reader::readImageLayer(pugi::xml_node node, const Inherited& inherited) {
+    LayerCommon common;
+    if (!readCommon(node, "image layer", inherited, common)) return false;
+    TmxImageLayer layer;
+    layer.name = common.name;
+    const std::string owner = "image layer \"" + layer.name + "\"";
+    auto image = node.child("image");
+    // The editor writes an empty picture for an image layer that shows nothing yet.
+    if (!image || !*image.attribute("source").value()) return true;
+    if (!readImage(image, {}, owner, layer.image, layer.imageWidth, layer.imageHeight, layer.colorKey))
+        return false;
+    if (node.attribute("repeatx").as_int() != 0 || node.attribute("repeaty").as_int() != 0)
+        note("image repeat", owner + ": repeating the picture is not supported; it is drawn once");
+    layer.order = nextOrder_++;
+    layer.visible = common.visible;
+    layer.opacity = common.opacity;
+    layer.tint = common.tint;
+    layer.offsetX = common.offsetX, layer.offsetY = common.offsetY;
+    layer.properties = std::move(common.properties);
+    map_.imageLayers.push_back(std::move(layer));
+    return true;
+}
+
+bool Reader::readObjectGroup(pugi::xml_node node, const Inherited& inherited) {
+    LayerCommon common;
+    if (!readCommon(node, "object group", inherited, common)) return false;
+    TmxObjectGroup group;
+    group.name = common.name;
+    group.visible = common.visible;
+    group.opacity = common.opacity;
+    group.offsetX = common.offsetX, group.offsetY = common.offsetY;
+    group.properties = std::move(common.properties);
+    if (!readObjects(node, "object group \"" + group.name + "\"", group.objects)) return false;
+    map_.objectGroups.push_back(std::move(group));
+    return true;
+}
+
+bool Reader::readObjects(pugi::xml_node group, const std::string& owner, std::vector<TmxObject>& out) {
+    for (auto node : group.children("object")) {
+        if (objects_ == kMaxObjects)
+            return fail("more than " + std::to_string(kMaxObjects) + " objects, more than this engine holds");
+        ++objects_;
+        TmxObject o;
+        bool keep = true;
+        if (!readObject(node, owner, o, keep)) return false;
+        if (keep) out.push_back(std::move(o));
+    }
+    return true;
+}
+
+bool Reader::readObject(pugi::xml_node node, const std::string& owner, TmxObject& o, bool& keep) {
+    if (!readInt(node, "id", 0, INT_MAX, o.id, false))
+        return fail(owner + " has an object with a malformed id");
+    const std::string self = owner + " object " + std::to_string(o.id);
+    if (node.attribute("template")) {
+        note("template", self + " is made from a template, which is not supported; such objects are skipped");
+        keep = false;
+        return true;
+    }
+    o.name = node.attribute("name").value();
+    o.type = node.attribute("type") ? node.attribute("type").value() : node.attribute("class").value();
+    int visible = 1;
+    if (!readFloat(node, "x", -kMaxCoord, kMaxCoord, o.x) ||
+        !readFloat(node, "y", -kMaxCoord, kMaxCoord, o.y) ||
+        !readFloat(node, "width", 0, kMaxCoord, o.width) ||
+        !readFloat(node, "height", 0, kMaxCoord, o.height) ||
+        !readFloat(node, "rotation", -kMaxCoord, kMaxCoord, o.rotation) ||
+        !readInt(node, "visible", 0, 1, visible, false))
+        return fail(self + " has a malformed position, size, rotation or visibility");
+    o.visible = visible != 0;
+    if (auto gid = node.attribute("gid")) {
+        std::uint32_t raw = 0;
+        if (!readGid(gid.value(), raw) || (raw & kTmxGidMask) == 0)
+            return fail(self + " has a malformed gid");
+        o.gid = raw & kTmxGidMask;
+        o.flips = flipsOf(raw);
+        o.shape = TmxObject::Shape::Tile;
+    }
+    readProperties(node, o.properties);
+    for (auto child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        const char* name = child.name();
+        if (std::strcmp(name, "properties") == 0) continue;
+        if (o.shape != TmxObject::Shape::Rectangle) return fail(self + " has more than one shape");
+        if (std::strcmp(name, "ellipse") == 0) {
+            o.shape = TmxObject::Shape::Ellipse;
+        } else if (std::strcmp(name, "point") == 0) {
+            o.shape = TmxObject::Shape::Point;
+        } else if (std::strcmp(name, "polygon") == 0 || std::strcmp(name, "polyline") == 0) {
+            o.shape = name[4] == 'g' ? TmxObject::Shape::Polygon : TmxObject::Shape::Polyline;
+            if (!parsePoints(child.attribute("points").value(), o.points))
+                return fail(self + " has malformed points");
+            points_ += o.points.size();
+            if (points_ > kMaxPoints) return fail("the objects hold more points than this engine holds");
+        } else if (std::strcmp(name, "text") == 0) {
+            o.shape = TmxObject::Shape::Text;
+            o.text = child.child_value();
+        } else {
+            note(std::string("shape ") + name,
+                 self + " has a shape <" + name + "> that is not supported; such objects are skipped");
+            keep = false;
+            return true;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<TmxMap> parseTmx(std::string_view xml, const char* what, const TmxFileLoader& load) {
+    return Reader(what, load).read(xml);
+}
+
+std::string joinTmxPath(const std::string& folder, const std::string& relative) {
+    if (!relative.empty() && relative.front() == '/') return relative;
+    const std::string whole = folder + relative;
+    std::vector<std::string_view> parts;
+    const bool absolute = !whole.empty() && whole.front() == '/';
+    std::size_t i = 0;
+    while (i <= whole.size()) {
+        std::size_t end = whole.find('/', i);
+        if (end == std::string::npos) end = whole.size();
+        const std::string_view part(whole.data() + i, end - i);
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else if (!absolute)
+                parts.push_back(part);
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        i = end + 1;
+    }
+    std::string out = absolute ? "/" : "";
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (k > 0) out += '/';
+        out += parts[k];
+    }
+    return out;
 }
 
 } // namespace engine

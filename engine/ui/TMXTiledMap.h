@@ -1,6 +1,9 @@
 #pragma once
-// An orthogonal tile map from a .tmx file: one TMXLayer child per tile layer, in file order, and
-// the map's own size and properties. Tileset pictures are found beside the map.
+// An orthogonal tile map from a .tmx file: one TMXLayer child per tile layer and one sprite per
+// image layer, in file order (layers inside group layers included, placed at their offsets), the
+// object groups to list, and the map's own size and properties. External tilesets and every
+// picture are found relative to the file that names them; a path that climbs out of the content
+// folders is refused.
 
 #include <map>
 #include <string>
@@ -8,6 +11,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/ui/TMXLayer.h"
+#include "engine/ui/TMXObjectGroup.h"
 
 namespace engine {
 
@@ -27,6 +31,10 @@ public:
     const std::map<std::string, std::string>& getProperties() const { return properties_; }
     const std::vector<RefPtr<TMXLayer>>& getLayers() const { return layers_; }
 
+    // The first object group of that name; null when there is none.
+    TMXObjectGroup* getObjectGroup(const std::string& name) const;
+    const std::vector<RefPtr<TMXObjectGroup>>& getObjectGroups() const { return objectGroups_; }
+
 private:
     bool initWithMap(const TmxMap& map, const std::string& tmxFile);
 
@@ -34,6 +42,7 @@ private:
     Size tileSize_;
     std::map<std::string, std::string> properties_;
     std::vector<RefPtr<TMXLayer>> layers_;
+    std::vector<RefPtr<TMXObjectGroup>> objectGroups_;
 };
 
 } // namespace engine
