@@ -1,6 +1,8 @@
 #pragma once
-// Reads BMFont text .fnt files (info, common, page, chars, char, kernings, kerning lines). Pure data:
-// the label widget lays text out from it.
+// Reads BMFont .fnt files in all three of the format's spellings, told apart by their first bytes:
+// text (info, common, page, chars, char, kernings, kerning lines), XML (the same fields as elements
+// under <font>) and binary version 3 ("BMF" and its blocks). Pure data: the label widget lays text
+// out from it.
 
 #include <cstdint>
 #include <map>
@@ -39,8 +41,9 @@ struct FntFont {
     }
 };
 
-// Unknown tags and keys are ignored (the format grows); a file without a common line, a page or any
-// glyph, or with a malformed number, gives nullopt and one log line naming the line.
+// Unknown tags, keys and blocks are ignored (the format grows); a file without common metrics, a
+// page or any glyph, or with a malformed number or block, gives nullopt and one log line naming the
+// line (text), the element (XML) or the block (binary).
 std::optional<FntFont> parseFnt(std::string_view text, const char* what);
 
 } // namespace engine

@@ -17,6 +17,9 @@ constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1
 constexpr std::size_t kCczHeader = 16;
 constexpr std::size_t kPvrHeader = 52;
 constexpr std::uint32_t kPvrRgba8888 = 0x12;
+constexpr std::uint32_t kMaxPvrMetadata = 1u << 20;
+constexpr std::uint32_t kPvr3Version = 0x03525650;        // "PVR\3" read little-endian
+constexpr std::uint32_t kPvr3VersionSwapped = 0x50565203; // the same, written big-endian
 
 std::uint32_t be32(const unsigned char* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
@@ -230,9 +233,14 @@ std::string decodePng(std::string_view bytes, DecodedImage& out) {
 
 // ---- CCZ / PVR ----
 
+enum class PvrPixels { Rgba8888, Rgba4444, Rgba5551, Rgb565, Rgb888 };
+
 struct PvrLayout {
     std::uint32_t width = 0, height = 0;
-    std::uint32_t uncompressed = 0;
+    std::uint32_t uncompressed = 0; // the CCZ's promise: header, metadata and pixels
+    std::size_t pixelOffset = kPvrHeader;
+    PvrPixels pixels = PvrPixels::Rgba8888;
+    bool premultiplied = false;
 };
 
 std::string readCczHeader(std::string_view bytes, PvrLayout& layout) {
@@ -246,13 +254,23 @@ std::string readCczHeader(std::string_view bytes, PvrLayout& layout) {
     return {};
 }
 
-std::string checkPvrHeader(const unsigned char* p, PvrLayout& layout) {
-    if (le32(p) != kPvrHeader) return "PVR header length is not 52 (only PVR v2 is supported)";
+int bytesPerPixel(PvrPixels f) {
+    switch (f) {
+    case PvrPixels::Rgba8888:
+        return 4;
+    case PvrPixels::Rgb888:
+        return 3;
+    default:
+        return 2;
+    }
+}
+
+std::string checkPvr2Header(const unsigned char* p, PvrLayout& layout) {
     if (std::memcmp(p + 44, "PVR!", 4) != 0) return "PVR tag is missing";
     const std::uint32_t height = le32(p + 4), width = le32(p + 8);
     const std::uint32_t mipmaps = le32(p + 12), flags = le32(p + 16), dataLength = le32(p + 20);
     const std::uint32_t bpp = le32(p + 24), surfaces = le32(p + 48);
-    if ((flags & 0xFF) != kPvrRgba8888 || bpp != 32) return "PVR pixel format is not RGBA8888";
+    if ((flags & 0xFF) != kPvrRgba8888 || bpp != 32) return "PVR v2 pixel format is not RGBA8888";
     if (mipmaps != 0) return "PVR with mipmaps is not supported";
     if (surfaces > 1) return "PVR with several surfaces is not supported";
     if (!sizeAllowed(width, height))
@@ -262,6 +280,125 @@ std::string checkPvrHeader(const unsigned char* p, PvrLayout& layout) {
     if (layout.uncompressed != kPvrHeader + pixels) return "CCZ length disagrees with the PVR size";
     layout.width = width, layout.height = height;
     return {};
+}
+
+// Version 3: a 52-byte header naming the channels and their bits, then metadata blocks (skipped),
+// then the pixels, largest mipmap level first.
+std::string checkPvr3Header(const unsigned char* p, PvrLayout& layout) {
+    const std::uint32_t flags = le32(p + 4);
+    const std::uint32_t channelType = le32(p + 20);
+    const std::uint32_t height = le32(p + 24), width = le32(p + 28), depth = le32(p + 32);
+    const std::uint32_t surfaces = le32(p + 36), faces = le32(p + 40), metadata = le32(p + 48);
+    std::uint32_t mipmaps = le32(p + 44);
+    const char* names = reinterpret_cast<const char*>(p + 8);
+    const unsigned char* bits = p + 12;
+    static const struct {
+        const char* names;
+        unsigned char bits[4];
+        PvrPixels format;
+    } kFormats[] = {
+        {"rgba", {8, 8, 8, 8}, PvrPixels::Rgba8888}, {"rgba", {4, 4, 4, 4}, PvrPixels::Rgba4444},
+        {"rgba", {5, 5, 5, 1}, PvrPixels::Rgba5551}, {"rgb\0", {5, 6, 5, 0}, PvrPixels::Rgb565},
+        {"rgb\0", {8, 8, 8, 0}, PvrPixels::Rgb888},
+    };
+    bool known = false;
+    for (const auto& f : kFormats) {
+        if (std::memcmp(names, f.names, 4) == 0 && std::memcmp(bits, f.bits, 4) == 0) {
+            layout.pixels = f.format;
+            known = true;
+        }
+    }
+    constexpr const char* kSupported = " (RGBA8888, RGBA4444, RGBA5551, RGB565 and RGB888 are)";
+    if (!known) {
+        if (le32(bits) == 0)
+            return "PVR v3 compressed pixel format " + std::to_string(le32(p + 8)) + " is not supported" +
+                   kSupported;
+        std::string name;
+        for (int i = 0; i < 4 && names[i]; ++i) {
+            const char c = names[i];
+            name += (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ? c : '?';
+        }
+        for (int i = 0; i < 4 && bits[i]; ++i)
+            name += std::to_string(bits[i]);
+        return "PVR v3 pixel format " + name + " is not supported" + kSupported;
+    }
+    // Unsigned 8- or 16-bit channels, normalised or not; signed and float data is not colour.
+    if (channelType != 0 && channelType != 2 && channelType != 4 && channelType != 6)
+        return "PVR v3 channel type " + std::to_string(channelType) + " is not supported (unsigned only)";
+    if (depth != 1 || faces != 1 || surfaces != 1)
+        return "PVR v3 with depth, several surfaces or cube faces is not supported";
+    if (!sizeAllowed(width, height))
+        return "PVR size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range";
+    // Metadata is a few small records (orientation, border); more is damage, and would be inflated whole.
+    if (metadata > kMaxPvrMetadata)
+        return "PVR v3 metadata of " + std::to_string(metadata) + " bytes is too large";
+    if (mipmaps == 0) mipmaps = 1;
+    if (mipmaps > 32) return "PVR v3 has " + std::to_string(mipmaps) + " mipmap levels";
+    std::uint64_t pixelBytes = 0;
+    for (std::uint32_t level = 0; level < mipmaps; ++level)
+        pixelBytes += std::uint64_t{std::max(width >> level, 1u)} * std::max(height >> level, 1u) *
+                      static_cast<std::uint64_t>(bytesPerPixel(layout.pixels));
+    if (std::uint64_t{layout.uncompressed} != kPvrHeader + std::uint64_t{metadata} + pixelBytes)
+        return "CCZ length disagrees with the PVR size";
+    layout.width = width, layout.height = height;
+    layout.pixelOffset = kPvrHeader + metadata;
+    layout.premultiplied = (flags & 0x02) != 0;
+    return {};
+}
+
+std::string checkPvrHeader(const unsigned char* p, PvrLayout& layout) {
+    const std::uint32_t first = le32(p);
+    if (first == kPvrHeader) return checkPvr2Header(p, layout);
+    if (first == kPvr3Version) return checkPvr3Header(p, layout);
+    if (first == kPvr3VersionSwapped) return "big-endian PVR v3 is not supported";
+    return "not a PVR v2 or v3 header";
+}
+
+// The base level's pixels as straight (not premultiplied) RGBA8888. Packed 16-bit pixels are
+// little-endian words with the first channel in the highest bits.
+void expandPvrPixels(const unsigned char* src, const PvrLayout& layout, std::vector<std::uint8_t>& out) {
+    const std::size_t count = std::size_t{layout.width} * layout.height;
+    out.resize(count * 4);
+    std::uint8_t* d = out.data();
+    auto five = [](unsigned v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); };
+    for (std::size_t i = 0; i < count; ++i, d += 4) {
+        switch (layout.pixels) {
+        case PvrPixels::Rgba8888:
+            std::memcpy(d, src + i * 4, 4);
+            break;
+        case PvrPixels::Rgb888:
+            std::memcpy(d, src + i * 3, 3);
+            d[3] = 255;
+            break;
+        case PvrPixels::Rgba4444: {
+            const unsigned v = src[i * 2] | (src[i * 2 + 1] << 8);
+            d[0] = static_cast<std::uint8_t>(((v >> 12) & 15) * 17),
+            d[1] = static_cast<std::uint8_t>(((v >> 8) & 15) * 17);
+            d[2] = static_cast<std::uint8_t>(((v >> 4) & 15) * 17),
+            d[3] = static_cast<std::uint8_t>((v & 15) * 17);
+            break;
+        }
+        case PvrPixels::Rgba5551: {
+            const unsigned v = src[i * 2] | (src[i * 2 + 1] << 8);
+            d[0] = five((v >> 11) & 31), d[1] = five((v >> 6) & 31), d[2] = five((v >> 1) & 31);
+            d[3] = (v & 1) ? 255 : 0;
+            break;
+        }
+        case PvrPixels::Rgb565: {
+            const unsigned v = src[i * 2] | (src[i * 2 + 1] << 8);
+            const unsigned g = (v >> 5) & 63;
+            d[0] = five((v >> 11) & 31), d[1] = static_cast<std::uint8_t>((g << 2) | (g >> 4)),
+            d[2] = five(v & 31);
+            d[3] = 255;
+            break;
+        }
+        }
+        if (layout.premultiplied) {
+            const unsigned a = d[3];
+            for (int c = 0; c < 3; ++c)
+                d[c] = a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (d[c] * 255u + a / 2) / a));
+        }
+    }
 }
 
 // Inflates only as much as the PVR header needs.
@@ -329,7 +466,8 @@ std::optional<DecodedImage> decodeImage(std::string_view bytes, const char* what
             auto raw = inflateExact(bytes.substr(kCczHeader), ZlibFormat::Zlib, layout.uncompressed, error);
             if (raw) {
                 image.width = static_cast<int>(layout.width), image.height = static_cast<int>(layout.height);
-                image.rgba.assign(raw->begin() + kPvrHeader, raw->end());
+                expandPvrPixels(reinterpret_cast<const unsigned char*>(raw->data()) + layout.pixelOffset,
+                                layout, image.rgba);
             } else {
                 error = "CCZ data: " + error;
             }

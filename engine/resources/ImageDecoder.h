@@ -1,7 +1,9 @@
 #pragma once
 // Texture file formats, chosen by their magic bytes: PNG (8-bit grey, grey+alpha, RGB, RGBA and
-// palette; not interlaced) and .pvr.ccz (the "CCZ!" header around a zlib stream of a PVR v2
-// RGBA8888 picture). Headless runs only ever ask for the size, which never decodes pixels.
+// palette; not interlaced) and .pvr.ccz (the "CCZ!" header around a zlib stream of a PVR picture:
+// v2 in RGBA8888, or v3 in RGBA8888, RGBA4444, RGBA5551, RGB565 or RGB888, its metadata skipped,
+// premultiplied alpha undone, only the largest mipmap level kept). Headless runs only ever ask for
+// the size, which never decodes pixels.
 
 #include <cstdint>
 #include <optional>

@@ -76,6 +76,19 @@ bool readFrame(pugi::xml_node dict, SpriteSheetFrame& f) {
     float r[4];
     if (readNumbers(dict, "frame", r, 4) || readNumbers(dict, "textureRect", r, 4)) {
         f.x = r[0], f.y = r[1], f.width = r[2], f.height = r[3];
+        bool rotated = false;
+        if (readBool(dict, "rotated", rotated) || readBool(dict, "textureRotated", rotated))
+            f.rotated = rotated;
+        // Early format-3 sheets store a rotated frame's rectangle turned, so its width and height
+        // are swapped; spriteSize holds the upright size in every generation of the format.
+        if (dictValue(dict, "spriteSize")) {
+            float size[2];
+            if (!readNumbers(dict, "spriteSize", size, 2)) return false;
+            const bool same = size[0] == f.width && size[1] == f.height;
+            const bool turned = f.rotated && size[0] == f.height && size[1] == f.width;
+            if (!same && !turned) return false;
+            f.width = size[0], f.height = size[1];
+        }
         float o[2] = {0, 0};
         float s[2] = {f.width, f.height};
         if (!optionalPair(dict, "offset", "spriteOffset", o) ||
@@ -83,9 +96,14 @@ bool readFrame(pugi::xml_node dict, SpriteSheetFrame& f) {
             return false;
         f.offsetX = o[0], f.offsetY = o[1];
         f.sourceWidth = s[0], f.sourceHeight = s[1];
-        bool rotated = false;
-        if (readBool(dict, "rotated", rotated) || readBool(dict, "textureRotated", rotated))
-            f.rotated = rotated;
+        if (auto aliases = dictValue(dict, "aliases")) {
+            if (std::strcmp(aliases.name(), "array") != 0) return false;
+            for (auto a : aliases.children()) {
+                if (a.type() != pugi::node_element) continue;
+                if (std::strcmp(a.name(), "string") != 0 || !*a.child_value()) return false;
+                f.aliases.emplace_back(a.child_value());
+            }
+        }
     } else {
         if (!readNumber(dict, "x", f.x) || !readNumber(dict, "y", f.y) ||
             !readNumber(dict, "width", f.width) || !readNumber(dict, "height", f.height))
@@ -105,6 +123,13 @@ bool readFrame(pugi::xml_node dict, SpriteSheetFrame& f) {
            sane(f.sourceHeight, false);
 }
 
+// A frame read wrongly shows as one that runs past the sheet's edge.
+bool insideSheet(const SpriteSheetFrame& f, float sheetWidth, float sheetHeight) {
+    if (sheetWidth <= 0 || sheetHeight <= 0) return true;
+    const float w = f.rotated ? f.height : f.width, h = f.rotated ? f.width : f.height;
+    return f.x + w <= sheetWidth && f.y + h <= sheetHeight;
+}
+
 } // namespace
 
 std::optional<SpriteSheet> parseSpriteSheetPlist(std::string_view xml, const char* what) {
@@ -121,6 +146,7 @@ std::optional<SpriteSheet> parseSpriteSheetPlist(std::string_view xml, const cha
         return std::nullopt;
     }
     SpriteSheet sheet;
+    float sheetWidth = 0, sheetHeight = 0; // 0 when the sheet does not say
     if (auto meta = dictValue(root, "metadata"); meta && std::strcmp(meta.name(), "dict") == 0) {
         float format = 0;
         if (readNumber(meta, "format", format) && format >= 0 && format <= 100)
@@ -128,6 +154,9 @@ std::optional<SpriteSheet> parseSpriteSheetPlist(std::string_view xml, const cha
         auto tex = dictValue(meta, "textureFileName");
         if (!tex) tex = dictValue(meta, "realTextureFileName");
         if (tex && std::strcmp(tex.name(), "string") == 0) sheet.textureFileName = tex.child_value();
+        float size[2];
+        if (readNumbers(meta, "size", size, 2) && size[0] > 0 && size[1] > 0)
+            sheetWidth = size[0], sheetHeight = size[1];
     }
     int skipped = 0;
     for (auto key = frames.child("key"); key; key = key.next_sibling("key")) {
@@ -137,7 +166,7 @@ std::optional<SpriteSheet> parseSpriteSheetPlist(std::string_view xml, const cha
         SpriteSheetFrame frame;
         frame.name = key.child_value();
         if (frame.name.empty() || !value || std::strcmp(value.name(), "dict") != 0 ||
-            !readFrame(value, frame)) {
+            !readFrame(value, frame) || !insideSheet(frame, sheetWidth, sheetHeight)) {
             if (++skipped == 1)
                 logWarning("%s: frame \"%s\" is malformed; skipped", what, frame.name.c_str());
             continue;

@@ -14,8 +14,10 @@ namespace engine {
 // turned 90 degrees clockwise, so the box occupies height x width pixels in the texture.
 // offsetX/Y: where the trimmed box's centre sits relative to the untrimmed picture's centre (y up).
 // sourceWidth/Height: the untrimmed picture's size, which becomes the sprite's content size.
+// aliases: other names the same frame answers to.
 struct SpriteSheetFrame {
     std::string name;
+    std::vector<std::string> aliases;
     float x = 0, y = 0, width = 0, height = 0;
     float offsetX = 0, offsetY = 0;
     float sourceWidth = 0, sourceHeight = 0;

@@ -47,6 +47,10 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& plist, std::st
         frame->setName(f.name);
         frames_[f.name] = frame;
         names.emplace_back(f.name, frame);
+        for (const auto& alias : f.aliases) {
+            frames_[alias] = frame;
+            names.emplace_back(alias, frame);
+        }
     }
     return true;
 }
