@@ -1,4 +1,5 @@
-// BMFont text files: any bytes must give a font whose glyphs all name a page, or nothing.
+// BMFont files in any spelling (text, XML, binary): any bytes must give a font whose glyphs all
+// name a page, or nothing.
 #include "FuzzSupport.h"
 
 #include "engine/resources/FntReader.h"
@@ -8,7 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (font) {
         SECT_FUZZ_CHECK(font->lineHeight > 0 && !font->glyphs.empty());
         for (const auto& [id, g] : font->glyphs) {
+            SECT_FUZZ_CHECK(id <= 0x10FFFF);
             SECT_FUZZ_CHECK(g.page >= 0 && static_cast<std::size_t>(g.page) < font->pages.size());
+            SECT_FUZZ_CHECK(!font->pages[static_cast<std::size_t>(g.page)].empty());
             SECT_FUZZ_CHECK(g.width >= 0 && g.height >= 0);
         }
     }

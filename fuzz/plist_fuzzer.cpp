@@ -10,6 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             SECT_FUZZ_CHECK(!f.name.empty());
             SECT_FUZZ_CHECK(f.width >= 0 && f.height >= 0 && f.x >= 0 && f.y >= 0);
             SECT_FUZZ_CHECK(f.sourceWidth >= 0 && f.sourceHeight >= 0);
+            for (const auto& alias : f.aliases)
+                SECT_FUZZ_CHECK(!alias.empty());
         }
     }
     return 0;

@@ -2,7 +2,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/resources/Compression.h"
-#include "engine/resources/FileUtils.h"
 
 #include <pugixml.hpp>
 
@@ -353,7 +352,7 @@ bool Reader::readTileset(pugi::xml_node node, TmxTileset& ts) {
     if (!root) return fail("external tileset \"" + source + "\" has no <tileset> element");
     if (root.attribute("source")) return fail("external tileset \"" + source + "\" names another one");
     ts.source = path;
-    if (!readTilesetBody(root, FileUtils::directoryOf(path), ts)) return false;
+    if (!readTilesetBody(root, path.substr(0, path.rfind('/') + 1), ts)) return false;
     external_[path] = ts;
     return true;
 }
@@ -640,8 +639,7 @@ std::optional<TmxMap> parseTmx(std::string_view xml, const char* what, const Tmx
 }
 
 std::string joinTmxPath(const std::string& folder, const std::string& relative) {
-    if (!relative.empty() && relative.front() == '/') return relative;
-    const std::string whole = folder + relative;
+    const std::string whole = !relative.empty() && relative.front() == '/' ? relative : folder + relative;
     std::vector<std::string_view> parts;
     const bool absolute = !whole.empty() && whole.front() == '/';
     std::size_t i = 0;

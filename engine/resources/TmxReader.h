@@ -162,7 +162,7 @@ using TmxFileLoader = std::function<std::optional<std::string>(const std::string
 std::optional<TmxMap> parseTmx(std::string_view xml, const char* what, const TmxFileLoader& load = {});
 
 // `relative` taken from `folder` ("" or ending in '/'), with "." and "x/.." folded away. The result
-// may start with "../" when it leaves the folder; an absolute `relative` comes back as it is.
+// may start with "../" when it leaves the folder; an absolute `relative` ignores the folder.
 std::string joinTmxPath(const std::string& folder, const std::string& relative);
 
 } // namespace engine

@@ -2,6 +2,7 @@
 // Small writers for the binary formats the loaders read, so tests build exact samples in code.
 
 #include <zlib.h>
+#include <zstd.h>
 
 #include <cstdint>
 #include <string>
@@ -43,6 +44,12 @@ inline std::string deflate(std::string_view in, int windowBits = 15) {
     ::deflate(&s, Z_FINISH);
     out.resize(s.total_out);
     deflateEnd(&s);
+    return out;
+}
+
+inline std::string zstd(std::string_view in) {
+    std::string out(ZSTD_compressBound(in.size()), '\0');
+    out.resize(ZSTD_compress(out.data(), out.size(), in.data(), in.size(), 3));
     return out;
 }
 
@@ -94,6 +101,31 @@ inline std::string pvr(std::uint32_t w, std::uint32_t h, std::string_view rgba, 
     putLe32(p, 1);
     p += rgba;
     return p;
+}
+
+// A PVR v3 file: `channels` names them ("rgba", "rgb"), `bits` gives each one's width.
+struct Pvr3 {
+    std::uint32_t width = 1, height = 1;
+    std::string channels = "rgba";
+    std::vector<std::uint8_t> bits = {8, 8, 8, 8};
+    std::uint32_t flags = 0; // 2: premultiplied alpha
+    std::uint32_t channelType = 0;
+    std::uint32_t mipmaps = 1;
+    std::string metadata;
+};
+inline std::string pvr3(const Pvr3& h, std::string_view pixels) {
+    std::string p;
+    putLe32(p, 0x03525650u);
+    putLe32(p, h.flags);
+    std::string names = h.channels;
+    names.resize(4, '\0');
+    p += names;
+    for (std::size_t i = 0; i < 4; ++i)
+        p += static_cast<char>(i < h.bits.size() ? h.bits[i] : 0);
+    for (std::uint32_t v : {0u, h.channelType, h.height, h.width, 1u, 1u, 1u, h.mipmaps,
+                            static_cast<std::uint32_t>(h.metadata.size())})
+        putLe32(p, v);
+    return p + h.metadata + std::string(pixels);
 }
 
 inline std::string ccz(std::string_view payload, std::uint32_t declaredLength) {

@@ -1,0 +1,1 @@
+<tileset name="props" tilewidth="48" tileheight="64" tilecount="2" columns="0"><tile id="0"><image source="props/tree.png" width="48" height="64"/></tile><tile id="5" class="rock" x="2" y="2" width="10" height="8"><image source="../props/rock.png" trans="00ff00" width="20" height="12"/></tile></tileset>
