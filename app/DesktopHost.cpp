@@ -36,6 +36,13 @@ extern "C" void onShotSignal(int) {
     shotRequested = 1;
 }
 
+// SIGTERM (a session ending, `kill`) ends the game as closing the window does, so the slot in play
+// is saved by the normal shutdown.
+volatile std::sig_atomic_t endRequested = 0;
+extern "C" void onEndSignal(int) {
+    endRequested = 1;
+}
+
 struct SdlSession {
     SDL_Window* window = nullptr;
     ~SdlSession() {
@@ -57,7 +64,7 @@ public:
             SDL_Event e;
             while (SDL_PollEvent(&e))
                 handle(e);
-            if (quitRequested()) {
+            if (quitRequested() || endRequested) {
                 clearQuitRequest();
                 quit_ = true;
             }
@@ -231,6 +238,7 @@ int DesktopHost::run(const AppOptions& options) {
     engine::Director::getInstance()->setRenderer(renderer.get());
     SDL_StartTextInput();
     std::signal(SIGUSR1, onShotSignal);
+    std::signal(SIGTERM, onEndSignal);
 
     int code = 0;
     if (host.launch()) {

@@ -20,6 +20,7 @@ namespace engine {
 namespace {
 
 std::atomic<AtomicWriteStage> injectedFailure{AtomicWriteStage::None};
+std::atomic<int> writesBeforeFailure{0};
 std::atomic<unsigned> tempCounter{0};
 std::atomic<LinkSupport> linkSupport{LinkSupport::Full};
 
@@ -126,8 +127,9 @@ bool keepPreviousGeneration(const std::string& path) {
 
 } // namespace
 
-void setAtomicWriteFailure(AtomicWriteStage stage) {
+void setAtomicWriteFailure(AtomicWriteStage stage, int after) {
     injectedFailure = stage;
+    writesBeforeFailure = after;
 }
 
 void setLinkSupport(LinkSupport support) {
@@ -135,7 +137,11 @@ void setLinkSupport(LinkSupport support) {
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view data, const AtomicWriteOptions& options) {
-    const AtomicWriteStage fail = injectedFailure.load();
+    AtomicWriteStage fail = injectedFailure.load();
+    if (fail != AtomicWriteStage::None && writesBeforeFailure > 0) {
+        --writesBeforeFailure;
+        fail = AtomicWriteStage::None;
+    }
     for (const std::string& target : {path, path + ".bak"}) {
         if (target != path && !options.keepPrevious) break;
         if (isOtherThanRegular(target)) {

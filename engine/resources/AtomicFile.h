@@ -34,14 +34,17 @@ std::optional<std::string> moveAside(const std::string& path, const char* tag);
 int sweepStaleTemporaries(const std::string& folder);
 
 // Test seam: makes the next writes fail at a chosen stage, as if the program were killed or the disk
-// filled there. Write fails after half the bytes reached the temp file.
+// filled there. Write fails after half the bytes reached the temp file. With `after`, that many
+// writes succeed first.
 enum class AtomicWriteStage { None, Write, Fsync, Rename };
-void setAtomicWriteFailure(AtomicWriteStage stage);
+void setAtomicWriteFailure(AtomicWriteStage stage, int after = 0);
 
 // Restores normal writes when it goes out of scope.
 class ScopedAtomicWriteFailure {
 public:
-    explicit ScopedAtomicWriteFailure(AtomicWriteStage stage) { setAtomicWriteFailure(stage); }
+    explicit ScopedAtomicWriteFailure(AtomicWriteStage stage, int after = 0) {
+        setAtomicWriteFailure(stage, after);
+    }
     ~ScopedAtomicWriteFailure() { setAtomicWriteFailure(AtomicWriteStage::None); }
     ScopedAtomicWriteFailure(const ScopedAtomicWriteFailure&) = delete;
     ScopedAtomicWriteFailure& operator=(const ScopedAtomicWriteFailure&) = delete;

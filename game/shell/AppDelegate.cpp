@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/shell/GameControl.h"
 #include "game/shell/GameScene.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -19,7 +20,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    engine::Director::getInstance()->stopAnimation();
+    engine::Director* director = engine::Director::getInstance();
+    // A phone ends a game in the background without its shutdown: what was won is saved now.
+    if (engine::Scene* scene = director->getRunningScene())
+        if (auto* control = scene->getChildByTag<GameControl>(0)) control->saveSlot();
+    director->stopAnimation();
     // Muted music (volume 0) was never audible, so there is nothing to pause.
     engine::Audio& audio = engine::Audio::get();
     if (audio.getBackgroundMusicVolume() > 0.f) audio.pauseBackgroundMusic();

@@ -7,7 +7,8 @@ class AppDelegate {
 public:
     // Sets the 1/60 s frame interval and runs the game's scene. False if the scene could not be made.
     bool applicationDidFinishLaunching();
-    // The frame loop stops; playing music pauses.
+    // The slot in play is saved (the game may be ended from the background without its shutdown),
+    // the frame loop stops, playing music pauses.
     void applicationDidEnterBackground();
     // The frame loop restarts; paused music resumes.
     void applicationWillEnterForeground();

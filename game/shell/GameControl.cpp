@@ -1,5 +1,9 @@
 #include "game/shell/GameControl.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "engine/audio/Audio.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/FontCache.h"
@@ -41,12 +45,8 @@ bool GameControl::init() {
 
 GameControl::~GameControl() {
     // Leaving with a slot in play keeps what was won since the last save.
-    if (ownedPlayer_ && ownedPlayer_->slotLoaded) {
-        saveMonphai(ownedPlayer_->monphaiList);
-        saveHero(ownedPlayer_->heroList);
-        saveItem(ownedPlayer_->itemList);
-        saveMap(ownedPlayer_->mapList);
-    }
+    shuttingDown_ = true;
+    saveSlot();
     // The screens hold the player without owning it: they go first.
     removeAllChildrenWithCleanup(true);
     player_ = nullptr;
@@ -79,7 +79,8 @@ void GameControl::place(engine::Node* layer) const {
 // --- look-ups -----------------------------------------------------------------------------------
 
 int GameControl::getExp(int lv) {
-    return 100 * lv + 50 * (lv / 3);
+    // Levels come from files; the curve must not overflow on any of them.
+    return static_cast<int>(std::clamp<std::int64_t>(100ll * lv + 50ll * (lv / 3), INT_MIN, INT_MAX));
 }
 
 engine::Vec2 GameControl::getPointScale(engine::Vec2 p) {
@@ -97,33 +98,62 @@ std::string GameControl::getText(int id) {
 
 // --- saving -------------------------------------------------------------------------------------
 
-void GameControl::saveMonphai(const std::vector<engine::RefPtr<MPObject>>& sects) {
+bool GameControl::saveMonphai(const std::vector<engine::RefPtr<MPObject>>& sects) {
     // The sect file is written from the player's sect in play; the list is not needed.
-    GameFiles::saveMonphai(*ownedPlayer_);
+    return saved(GameFiles::saveMonphai(*ownedPlayer_));
 }
 
-void GameControl::saveHero(const std::vector<engine::RefPtr<HeroObject>>& heroes) {
-    GameFiles::saveHero(*ownedPlayer_, heroes);
+bool GameControl::saveHero(const std::vector<engine::RefPtr<HeroObject>>& heroes) {
+    return saved(GameFiles::saveHero(*ownedPlayer_, heroes));
 }
 
-void GameControl::saveItem(const std::vector<engine::RefPtr<ItemObject>>& items) {
-    GameFiles::saveItem(*ownedPlayer_, items);
+bool GameControl::saveItem(const std::vector<engine::RefPtr<ItemObject>>& items) {
+    return saved(GameFiles::saveItem(*ownedPlayer_, items));
 }
 
-void GameControl::saveLevels(int stage, int stars) {
-    GameFiles::saveLevels(*ownedPlayer_, stage, stars);
+bool GameControl::saveLevels(int stage, int stars) {
+    return saved(GameFiles::saveLevels(*ownedPlayer_, stage, stars));
 }
 
-void GameControl::saveVip(int id) {
-    GameFiles::saveVip(*ownedPlayer_, id);
+bool GameControl::saveVip(int id) {
+    return saved(GameFiles::saveVip(*ownedPlayer_, id));
 }
 
-void GameControl::saveWin(int id) {
-    GameFiles::saveWin(*ownedPlayer_, id);
+bool GameControl::saveWin(int id) {
+    return saved(GameFiles::saveWin(*ownedPlayer_, id));
 }
 
-void GameControl::saveMap(const std::vector<engine::RefPtr<MapPObject>>& plots) {
-    GameFiles::saveMap(*ownedPlayer_, plots);
+bool GameControl::saveMap(const std::vector<engine::RefPtr<MapPObject>>& plots) {
+    return saved(GameFiles::saveMap(*ownedPlayer_, plots));
+}
+
+bool GameControl::saveSlot() {
+    if (!ownedPlayer_ || !ownedPlayer_->slotLoaded) return true;
+    // One save operation writes the sect, heroes, items and plots together.
+    return saved(GameFiles::saveMonphai(*ownedPlayer_));
+}
+
+bool GameControl::saved(bool ok) {
+    if (ok) {
+        failureTold_ = false;
+        return true;
+    }
+    if (failureTold_ || shuttingDown_) return false;
+    failureTold_ = true;
+    // The exit overlay shows the failure on its own bar.
+    if (getChildByTag(kExitTag) != nullptr) return false;
+    // After the caller is done: it may be about to open a dialog of its own.
+    scheduleOnce([this](float) { tellSaveFailure(); }, 0.f, "tell save failure");
+    return false;
+}
+
+void GameControl::tellSaveFailure() {
+    if (getChildByTag(kDialogTag) != nullptr) {
+        failurePending_ = true; // shown when that dialog closes
+        return;
+    }
+    if (GameLayer* current = screenToHandBack()) current->setEnable(false);
+    openDialog(0, getText(saving::kFailedText), getText(saving::kRetryText));
 }
 
 // --- screens ------------------------------------------------------------------------------------
@@ -267,7 +297,12 @@ void GameControl::removeModel(int id, bool keepCityDisabled, bool backToCity) {
 
 void GameControl::setEnable(bool on) {
     if (!on) return;
+    if (GameLayer* current = screenToHandBack()) current->setEnable(true);
+}
+
+GameLayer* GameControl::screenToHandBack() const {
     switch (currentModel_) {
+    case screen::kSelect:
     case screen::kCity:
     case screen::kHero:
     case screen::kOpenHero:
@@ -276,10 +311,9 @@ void GameControl::setEnable(bool on) {
     case screen::kOpenWin:
     case screen::kSilver:
     case screen::kPutname:
-        if (GameLayer* current = getScreen<GameLayer>(currentModel_)) current->setEnable(true);
-        break;
+        return getScreen<GameLayer>(currentModel_);
     default:
-        break;
+        return nullptr;
     }
 }
 
@@ -300,6 +334,11 @@ void GameControl::openDialog(int kind, const std::string& line1, const std::stri
 
 void GameControl::closeDialog() {
     removeChildByTag(kDialogTag, true);
+    if (failurePending_) {
+        failurePending_ = false;
+        tellSaveFailure();
+        return;
+    }
     setEnable(true);
 }
 

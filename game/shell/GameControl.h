@@ -42,13 +42,13 @@ public:
     int getExp(int lv) override;
     engine::Vec2 getPointScale(engine::Vec2 p) override;
     void openSound(const std::string& path) override;
-    void saveMonphai(const std::vector<engine::RefPtr<MPObject>>& sects) override;
-    void saveHero(const std::vector<engine::RefPtr<HeroObject>>& heroes) override;
-    void saveItem(const std::vector<engine::RefPtr<ItemObject>>& items) override;
-    void saveLevels(int stage, int stars) override;
-    void saveVip(int id) override;
-    void saveWin(int id) override;
-    void saveMap(const std::vector<engine::RefPtr<MapPObject>>& plots) override;
+    bool saveMonphai(const std::vector<engine::RefPtr<MPObject>>& sects) override;
+    bool saveHero(const std::vector<engine::RefPtr<HeroObject>>& heroes) override;
+    bool saveItem(const std::vector<engine::RefPtr<ItemObject>>& items) override;
+    bool saveLevels(int stage, int stars) override;
+    bool saveVip(int id) override;
+    bool saveWin(int id) override;
+    bool saveMap(const std::vector<engine::RefPtr<MapPObject>>& plots) override;
     void changeModel(int id, int arg) override;
     void removeModel(int id, bool keepCityDisabled, bool backToCity) override;
     void sendModel(int code) override;
@@ -63,9 +63,13 @@ public:
     void loadOkDoor(int step) override;
     void closeDoor() override;
 
-    // Re-enables the current screen (on = true) when it is the city or one of the pop-ups that
-    // wait for a dialog (5-9, 12, 14); anything else, and on = false, does nothing.
+    // Re-enables the current screen (on = true) when it is the slot screen, the city or one of the
+    // pop-ups that wait for a dialog (5-9, 12, 14); anything else, and on = false, does nothing.
     void setEnable(bool on) override;
+
+    // Saves the slot in play, when one is loaded (the host's background hook, and shutdown). A
+    // failure is told as any other.
+    bool saveSlot();
 
     // --- begin operations: one per screen id, each through beginScreen ----------------------
     void beginLoading();
@@ -121,6 +125,19 @@ public:
     void place(engine::Node* layer) const;
 
 private:
+    // Every save operation's result passes here. A failed save is told to the player once, with a
+    // dialog after the caller is done (the exit overlay says it itself); a save that succeeds
+    // again ends the quiet. The next save writes whatever failed (GameFiles).
+    bool saved(bool ok);
+    void tellSaveFailure();
+    // The current screen when the controller can hand it back after a dialog, else null.
+    GameLayer* screenToHandBack() const;
+
+    // True from a failed save being told until a save succeeds; `failurePending_` while it waits
+    // for another dialog to close. Both live as long as the controller.
+    bool failureTold_ = false;
+    bool failurePending_ = false;
+    bool shuttingDown_ = false;
     // The screen that is current: set by the begin operations, back to 3 when a pop-up closes.
     int currentModel_ = screen::kLoading;
     // The whole player state; created at initialisation, destroyed in the destructor.

@@ -15,6 +15,13 @@ class HeroObject;
 class ItemObject;
 class MapPObject;
 
+// Texts about saving that the controller and the screens show: a save that did not reach the disk,
+// and that it is written again with the next save.
+namespace saving {
+inline constexpr int kFailedText = 92;
+inline constexpr int kRetryText = 93;
+} // namespace saving
+
 class GameplayLayerDelegate {
 public:
     virtual ~GameplayLayerDelegate() = default;
@@ -26,14 +33,16 @@ public:
     // Plays the effect once, if sound is on.
     virtual void openSound(const std::string& path) = 0;
 
-    // The save operations: each writes its part of the slot in play.
-    virtual void saveMonphai(const std::vector<engine::RefPtr<MPObject>>& sects) = 0;
-    virtual void saveHero(const std::vector<engine::RefPtr<HeroObject>>& heroes) = 0;
-    virtual void saveItem(const std::vector<engine::RefPtr<ItemObject>>& items) = 0;
-    virtual void saveLevels(int stage, int stars) = 0;
-    virtual void saveVip(int id) = 0;
-    virtual void saveWin(int id) = 0;
-    virtual void saveMap(const std::vector<engine::RefPtr<MapPObject>>& plots) = 0;
+    // The save operations: each writes its part of the slot in play, with the rest of the slot in
+    // the same step. False when the save did not reach the disk (the player is told once, and the
+    // next save writes it again).
+    virtual bool saveMonphai(const std::vector<engine::RefPtr<MPObject>>& sects) = 0;
+    virtual bool saveHero(const std::vector<engine::RefPtr<HeroObject>>& heroes) = 0;
+    virtual bool saveItem(const std::vector<engine::RefPtr<ItemObject>>& items) = 0;
+    virtual bool saveLevels(int stage, int stars) = 0;
+    virtual bool saveVip(int id) = 0;
+    virtual bool saveWin(int id) = 0;
+    virtual bool saveMap(const std::vector<engine::RefPtr<MapPObject>>& plots) = 0;
 
     // Opens screen `id`; `arg` reaches only the hero screen (the hero id).
     virtual void changeModel(int id, int arg) = 0;

@@ -105,23 +105,38 @@ void exitgo::saveStep() {
         return;
     }
     if (delegate_ != nullptr && player_ != nullptr) {
+        bool ok = true;
         switch (step_) {
         case 0:
-            delegate_->saveMonphai(player_->monphaiList);
+            ok = delegate_->saveMonphai(player_->monphaiList);
             break;
         case 1:
-            delegate_->saveHero(player_->heroList);
+            ok = delegate_->saveHero(player_->heroList);
             break;
         case 2:
-            delegate_->saveItem(player_->itemList);
+            ok = delegate_->saveItem(player_->itemList);
             break;
         default:
-            delegate_->saveMap(player_->mapList);
+            ok = delegate_->saveMap(player_->mapList);
             break;
+        }
+        if (!ok) {
+            saveFailed();
+            return;
         }
     }
     ++step_;
     moveBar();
+}
+
+// The game is not left as if it were saved: the bar stops, the label says the save failed, and
+// the close button (still live) hands the city back.
+void exitgo::saveFailed() {
+    failed_ = true;
+    if (auto* label = getChildByTag<engine::LabelBMFont>(kTextTag)) {
+        label->setString(delegate_ != nullptr ? delegate_->getText(saving::kFailedText) : std::string());
+        label->setColor({255, 0, 0});
+    }
 }
 
 void exitgo::menuCloseCallback() {

@@ -2,7 +2,8 @@
 // The save-and-exit overlay (tag 104) that the city's close button opens: a progress bar while
 // the sect, heroes, items and plots are saved one after another (0.8 s each). When all four are
 // written the step counter is 10 and the controller returns to the main menu; the close button or
-// the back key cancels part-way and hands the city back (files already written stay written).
+// the back key cancels part-way and hands the city back (files already written stay written). A
+// save that fails stops the overlay there and says so; closing it hands the city back.
 
 #include "engine/base/Ref.h"
 #include "game/shell/GameLayer.h"
@@ -38,6 +39,8 @@ public:
 
     // 0..4 while saving, 10 once everything is saved.
     int getStep() const { return step_; }
+    // A save step failed; the overlay waits for the close button.
+    bool hasFailed() const { return failed_; }
     engine::Sprite* getBar() const { return bar_; }
 
 private:
@@ -45,9 +48,11 @@ private:
     void maskfinish();
     void saveStep();
     void moveBar();
+    void saveFailed();
 
     // Parts saved so far; 10 once saving finished. Lives as long as the overlay.
     int step_ = 0;
+    bool failed_ = false;
     // The progress bar; a child of the overlay.
     engine::Sprite* bar_ = nullptr;
 };

@@ -100,6 +100,13 @@ void selectok::setPlayer(PlayerClass* player) {
         const bool created = sect != nullptr && sect->iscreate;
         auto slot = makeItem(created ? "btselect.png" : "btselect_dis.png", [this, k] { chooseSlot(k + 1); });
         std::string level;
+        if (sect != nullptr && !created && GameFiles::slotHasFiles(sect->id)) {
+            const std::string text = delegate_ != nullptr ? delegate_->getText(kDamagedText) : std::string();
+            if (auto label = makeLabel(text, 80, -10)) {
+                label->setColor({255, 0, 0});
+                slot->addChild(label, 0, kSlotDamagedTag);
+            }
+        }
         if (created) {
             char buffer[55];
             std::snprintf(buffer, sizeof buffer, "Lv.%d", sect->lv);
@@ -194,7 +201,22 @@ void selectok::chooseSlot(int slot) {
     player_->monphai = player_->monphaiList[static_cast<std::size_t>(slot - 1)].get();
     beginMP();
     if (!player_->monphai->iscreate) openhero(player_->monphai);
+    if (!player_->monphai->iscreate) {
+        refuseSlot();
+        return;
+    }
     loadingMP();
+}
+
+void selectok::refuseSlot() {
+    removeChildByTag(kMaskTag, true);
+    removeChildByTag(kMessageTag, true);
+    player_->monphai = nullptr;
+    // The screen stays disabled under the dialog; closing it hands the screen back.
+    if (delegate_ != nullptr)
+        delegate_->openDialog(0, delegate_->getText(saving::kFailedText), std::string());
+    else
+        setEnable(true);
 }
 
 void selectok::showMessage(const char* dots) {
@@ -221,10 +243,9 @@ void selectok::openhero(MPObject* sect) {
     if (sect != nullptr) foundSect(*sect);
 }
 
-void selectok::foundSect(MPObject& sect) {
+bool selectok::foundSect(MPObject& sect) {
     const int type = static_cast<int>(3.f * randomUnit());
     sect.type = type == 0 ? 3 : type;
-    GameFiles::foundSlotFiles(sect.id, sect.type, randomUnit);
     sect.lv = 1;
     sect.exp = 0;
     sect.money = kStartMoney;
@@ -236,7 +257,11 @@ void selectok::foundSect(MPObject& sect) {
     sect.lost = 0;
     sect.countopen = 0;
     sect.countbuy = 0;
-    // The name is given later on the naming screen; the sect row is written by the next saveMonphai.
+    // The sect row is written with the new files, in one step: a sect whose files exist without its
+    // row would look empty at the next start. The name is given later on the naming screen.
+    if (GameFiles::foundSlot(sect, randomUnit)) return true;
+    sect.iscreate = false;
+    return false;
 }
 
 // The steps below run on the mask, one after another; without a mask picture they run on the

@@ -2,7 +2,9 @@
 // The save-slot screen (id 2): the three sects on the city picture. Choosing an empty slot founds
 // a sect there (type drawn, files made from the templates with the starting kit); choosing any slot
 // then loads its heroes, items and plots behind a short "loading..." message and opens the city.
-// Once a slot is chosen there is no way back.
+// Once a slot is chosen there is no way back. A slot whose sect row says "not founded" while files
+// of its own remain (a damaged sect file) is shown as damaged; founding there keeps those files
+// aside instead of replacing them.
 
 #include "engine/base/Ref.h"
 #include "game/shell/GameLayer.h"
@@ -29,6 +31,9 @@ public:
     // On each slot button: the sect's name and level labels.
     static constexpr int kSlotNameTag = 1;
     static constexpr int kSlotLevelTag = 2;
+    // On a damaged slot (no sect in its row, yet files of its own): the red "damaged" label.
+    static constexpr int kSlotDamagedTag = 3;
+    static constexpr int kDamagedText = 94;
     static constexpr float kDotTime = 0.5f;
 
     // Starting values of a newly founded sect.
@@ -66,12 +71,16 @@ public:
     engine::MenuItemSprite* getSlotButton(int slot) const;
     engine::MenuItemSprite* getSoundItem() const { return soundItem_; }
 
-    // Founding without the screen: draws the type, writes the slot's files, sets the starting values.
-    static void foundSect(MPObject& sect);
+    // Founding without the screen: draws the type, sets the starting values and writes them with the
+    // slot's new files (any old ones are moved aside first). False when nothing could be written;
+    // the sect then stays an empty slot.
+    static bool foundSect(MPObject& sect);
 
 private:
     selectok() = default;
     void chooseSlot(int slot);
+    // Founding failed: back to the slots, and the player is told.
+    void refuseSlot();
     void showMessage(const char* dots);
     engine::Sprite* mask() const;
 

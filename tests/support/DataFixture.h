@@ -65,6 +65,14 @@ protected:
 
     bool logged(const std::string& part) const { return log_.contains(part); }
 
+    // A file of `n` rows under `root`, ids 1..n, each with the attributes `extra`.
+    static std::string rowsOf(const char* root, int n, const std::string& extra) {
+        std::string text = std::string("<") + root + ">\n";
+        for (int id = 1; id <= n; ++id)
+            text += "\t<a id=\"" + std::to_string(id) + "\" " + extra + " />\n";
+        return text + "</" + root + ">\n";
+    }
+
     TempDir dir_;
     LogCapture log_{engine::LogLevel::Info}; // every line from Info up, restored in TearDown
     std::string root_, saves_, content_;

@@ -45,24 +45,24 @@ public:
     void openSound(const std::string& path) override {
         if (player_.soundOn) engine::Audio::get().playEffect(path, false);
     }
-    void saveMonphai(const std::vector<engine::RefPtr<MPObject>>&) override {
+    bool saveMonphai(const std::vector<engine::RefPtr<MPObject>>&) override {
         calls.push_back("saveMonphai");
-        GameFiles::saveMonphai(player_);
+        return GameFiles::saveMonphai(player_);
     }
-    void saveHero(const std::vector<engine::RefPtr<HeroObject>>& heroes) override {
+    bool saveHero(const std::vector<engine::RefPtr<HeroObject>>& heroes) override {
         calls.push_back("saveHero");
-        GameFiles::saveHero(player_, heroes);
+        return GameFiles::saveHero(player_, heroes);
     }
-    void saveItem(const std::vector<engine::RefPtr<ItemObject>>& items) override {
+    bool saveItem(const std::vector<engine::RefPtr<ItemObject>>& items) override {
         calls.push_back("saveItem");
-        GameFiles::saveItem(player_, items);
+        return GameFiles::saveItem(player_, items);
     }
-    void saveLevels(int, int) override {}
-    void saveVip(int) override {}
-    void saveWin(int) override {}
-    void saveMap(const std::vector<engine::RefPtr<MapPObject>>& plots) override {
+    bool saveLevels(int, int) override { return true; }
+    bool saveVip(int) override { return true; }
+    bool saveWin(int) override { return true; }
+    bool saveMap(const std::vector<engine::RefPtr<MapPObject>>& plots) override {
         calls.push_back("saveMap");
-        GameFiles::saveMap(player_, plots);
+        return GameFiles::saveMap(player_, plots);
     }
     void changeModel(int id, int arg) override {
         calls.push_back("changeModel " + std::to_string(id) + " " + std::to_string(arg));

@@ -4,6 +4,8 @@
 #include "game/data/GameFiles.h"
 
 #include "game/data/AppObject.h"
+#include "game/data/HeroObject.h"
+#include "game/data/MPObject.h"
 
 #include "engine/resources/AtomicFile.h"
 #include "tests/support/DataFixture.h"
@@ -34,7 +36,7 @@ const char* kVipTemplate = R"(<at>
 const char* kWinTemplate = R"(<at>
 	<a id="1" name="First blood" text="Win once" upc1="1" upc2="100" upc3="0" upc4="0" gold="2" isget="0" />
 	<a id="2" name="Veteran" text="Win ten" upc1="5" upc2="500" upc3="0" upc4="0" gold="3" isget="0" />
-	<a id="2" name="Twin" text="Same id again" upc1="0" upc2="0" upc3="0" upc4="0" gold="0" isget="0" />
+	<a id="3" name="Champion" text="Win a hundred" upc1="9" upc2="900" upc3="0" upc4="0" gold="4" isget="0" />
 </at>
 )";
 
@@ -126,7 +128,7 @@ TEST_F(GameFilesTest, TemplateBooleansReadAsTheGameMeansThem) {
     EXPECT_EQ(packs[2]->upc4, 8);
 }
 
-TEST_F(GameFilesTest, SaveWinClaimsTheFirstMatchingRowOnly) {
+TEST_F(GameFilesTest, SaveWinClaimsItsRowOnly) {
     putSave("\\xmltumarswin_3.xml", kWinTemplate);
     ASSERT_TRUE(GameFiles::saveWinOf(3, 2));
     pugi::xml_document doc = GameFiles::loadSave("\\xmltumarswin_3.xml");
@@ -255,12 +257,14 @@ TEST_F(GameFilesTest, WithBothGenerationsDamagedTheTemplateLoadsAndNothingIsDele
     EXPECT_NE(save("\\xmltumarswin_1.xml").find("First blood"), std::string::npos);
 }
 
-TEST_F(GameFilesTest, SavingIntoADamagedFileChangesNothing) {
+TEST_F(GameFilesTest, SavingIntoADamagedFileSetsItAsideAndWritesNothingNew) {
     const std::string damaged = std::string(kVipTemplate).substr(0, 90);
     putSave("\\xmltumarsvip_1.xml", damaged);
     EXPECT_FALSE(GameFiles::saveVipOf(1, 2));
-    EXPECT_EQ(save("\\xmltumarsvip_1.xml"), damaged);
-    EXPECT_EQ(savesStartingWith("").size(), 1u);
+    const auto names = savesStartingWith("");
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind("\\xmltumarsvip_1.xml.corrupt-", 0), 0u);
+    EXPECT_EQ(save(names[0]), damaged);
 }
 
 } // namespace
@@ -268,13 +272,6 @@ TEST_F(GameFilesTest, SavingIntoADamagedFileChangesNothing) {
 // --- Founding a sect -------------------------------------------------------------------------------
 
 namespace {
-
-std::string rowsOf(const char* root, int n, const char* extra) {
-    std::string text = std::string("<") + root + ">\n";
-    for (int id = 1; id <= n; ++id)
-        text += "\t<a id=\"" + std::to_string(id) + "\" " + extra + " />\n";
-    return text + "</" + root + ">\n";
-}
 
 class FoundSlotTest : public DataFixture {
 protected:
@@ -285,13 +282,27 @@ protected:
         putContent(GameFiles::kItemFile, rowsOf("at", 10, "count=\"5\" lv=\"3\""));
         putContent(GameFiles::kMapFile,
                    rowsOf("at", 8, "type=\"2\" hero=\"0\" step=\"0\" count=\"0\" time=\"99\""));
+        putContent(GameFiles::kSectFile, rowsOf("atsb", 3, "iscreate=\"0\" lv=\"0\" gold=\"0\""));
+    }
+
+    // A sect with the starting values the slot screen gives it.
+    static engine::RefPtr<MPObject> newSect(int id, int type) {
+        engine::RefPtr<MPObject> sect = MPObject::create();
+        sect->id = id;
+        sect->type = type;
+        sect->lv = 1;
+        sect->money = 200;
+        sect->gold = 1000;
+        sect->lvplay = 1;
+        sect->iscreate = true;
+        return sect;
     }
 };
 
 TEST_F(FoundSlotTest, ANewSectGetsTheStartingKit) {
     std::vector<float> draws{0.0f, 0.5f, 0.99f, 1.0f, 0.2f, 0.4f, 0.6f, 0.8f};
     std::size_t next = 0;
-    ASSERT_TRUE(GameFiles::foundSlotFiles(2, 2, [&] { return draws[next++ % draws.size()]; }));
+    ASSERT_TRUE(GameFiles::foundSlot(*newSect(2, 2), [&] { return draws[next++ % draws.size()]; }));
 
     pugi::xml_document heroes = GameFiles::loadSave("\\xmltumarshero_2.xml");
     for (pugi::xml_node row : GameFiles::rows(heroes, GameFiles::kRoot)) {
@@ -327,14 +338,70 @@ TEST_F(FoundSlotTest, ANewSectGetsTheStartingKit) {
     EXPECT_EQ(kinds, (std::vector<int>{1, 3, 5, 5, 2, 3, 4, 5}));
     EXPECT_EQ(steps, (std::vector<int>{4, 4, 4, 4, 4, 4, 1, 1}));
     EXPECT_NE(save("\\xmltumarsmap_2.xml").find("hero=\"3.5\""), std::string::npos);
+
+    // The sect's row is written with them, so the files never exist without a founded row.
+    const auto sects = GameFiles::readMonphai(GameFiles::loadSave(GameFiles::kSectSave));
+    ASSERT_EQ(sects.size(), 3u);
+    EXPECT_TRUE(sects[1]->iscreate);
+    EXPECT_EQ(sects[1]->gold, 1000);
+    EXPECT_FALSE(sects[0]->iscreate);
 }
 
 TEST_F(FoundSlotTest, AMissingTemplateMakesNoFileForIt) {
     std::filesystem::remove(content_ + GameFiles::kItemFile);
-    EXPECT_FALSE(GameFiles::foundSlotFiles(1, 1, [] { return 0.5f; }));
+    EXPECT_TRUE(GameFiles::foundSlot(*newSect(1, 1), [] { return 0.5f; }));
     EXPECT_TRUE(hasSave("\\xmltumarshero_1.xml"));
     EXPECT_FALSE(hasSave("\\xmltumarsitem_1.xml"));
     EXPECT_TRUE(hasSave("\\xmltumarsmap_1.xml"));
+}
+
+// The sect file is damaged and its previous generation still shows slot 1 as not founded, while
+// the slot's files are whole: the slot is damaged, not empty, and founding in it loses nothing.
+TEST_F(FoundSlotTest, FoundingNeverReplacesTheFilesASlotStillHas) {
+    const std::string heroes = rowsOf("at", 8, "lv=\"33\" count=\"3\"");
+    const std::string items = rowsOf("at", 10, "count=\"44\"");
+    putSave("\\xmltumarshero_1.xml", heroes);
+    putSave("\\xmltumarshero_1.xml.bak", heroes);
+    putSave("\\xmltumarsitem_1.xml", items);
+    putSave("\\xmltumarswin_1.xml", rowsOf("at", 2, "isget=\"true\""));
+    putSave(GameFiles::kSectSave,
+            "<atsb><a id=\"1\" iscreate=\"1\" lv=\"40\"/><a id=\"1\"/><a id=\"3\"/></atsb>");
+    putSave(std::string(GameFiles::kSectSave) + ".bak", rowsOf("atsb", 3, "iscreate=\"0\""));
+
+    const auto sects = GameFiles::readMonphai(GameFiles::loadSave(GameFiles::kSectSave));
+    ASSERT_EQ(sects.size(), 3u);
+    EXPECT_FALSE(sects[0]->iscreate);
+    EXPECT_TRUE(GameFiles::slotHasFiles(1));
+    EXPECT_FALSE(GameFiles::slotHasFiles(2));
+    ASSERT_EQ(savesStartingWith("\\xmltumarssb.xml.corrupt-").size(), 1u);
+
+    ASSERT_TRUE(GameFiles::foundSlot(*newSect(1, 1), [] { return 0.5f; }));
+    // Every earlier file (and previous generation) of the slot is kept beside it, byte for byte.
+    const auto kept = [&](const std::string& name) {
+        const auto found = savesStartingWith(name + ".old-");
+        return found.size() == 1 ? save(found[0])
+                                 : std::string("(") + std::to_string(found.size()) + " kept)";
+    };
+    EXPECT_EQ(kept("\\xmltumarshero_1.xml"), heroes);
+    EXPECT_EQ(kept("\\xmltumarshero_1.xml.bak"), heroes);
+    EXPECT_EQ(kept("\\xmltumarsitem_1.xml"), items);
+    EXPECT_EQ(kept("\\xmltumarswin_1.xml"), rowsOf("at", 2, "isget=\"true\""));
+    // The new sect has its own starting files and no previous generation of the old one.
+    const auto fresh = GameFiles::readHeroes(GameFiles::loadSave("\\xmltumarshero_1.xml"));
+    ASSERT_EQ(fresh.size(), 8u);
+    EXPECT_EQ(fresh[0]->lv, 1);
+    EXPECT_EQ(fresh[0]->count, 3);
+    EXPECT_FALSE(hasSave("\\xmltumarshero_1.xml.bak"));
+    EXPECT_FALSE(hasSave("\\xmltumarswin_1.xml"));
+    EXPECT_TRUE(GameFiles::readMonphai(GameFiles::loadSave(GameFiles::kSectSave))[0]->iscreate);
+}
+
+TEST_F(FoundSlotTest, ASectFileThatCannotBeWrittenStopsFoundingBeforeAnythingMoves) {
+    putSave("\\xmltumarshero_1.xml", rowsOf("at", 8, "lv=\"33\""));
+    std::filesystem::create_directories(saves_ + GameFiles::kSectSave);
+    EXPECT_FALSE(GameFiles::foundSlot(*newSect(1, 1), [] { return 0.5f; }));
+    EXPECT_EQ(save("\\xmltumarshero_1.xml"), rowsOf("at", 8, "lv=\"33\""));
+    EXPECT_TRUE(savesStartingWith("\\xmltumarshero_1.xml.").empty());
 }
 
 } // namespace

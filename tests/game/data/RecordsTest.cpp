@@ -191,8 +191,7 @@ TEST(PlayerClassTest, ClearingTheSlotTakesItsRecordsOffTheScreen) {
 const char* kSects = R"(<atsb>
 	<a id="1" type="1" name="Alpha" lv="4" exp="10" vip="0" rank="0" win="3" lost="1" countopen="0" countbuy="0" iscreate="1" lvplay="5" money="200" gold="1000" timetop="0" timeboss="0" timeturbin="0" lc="7" motto="keep me" />
 	<a id="2" type="0" name="" lv="0" exp="0" vip="0" rank="0" win="0" lost="0" countopen="0" countbuy="0" iscreate="0" lvplay="0" money="0" gold="0" timetop="0" timeboss="0" timeturbin="0" lc="0" />
-	<a id="2" type="0" name="Shadow" lv="9" />
-	<a id="3" type="0" name="" lv="0" iscreate="0" />
+	<a id="3" type="0" name="Shadow" lv="9" iscreate="0" />
 </atsb>
 )";
 
@@ -209,7 +208,7 @@ protected:
         DataFixture::SetUp();
         putSave(GameFiles::kSectSave, kSects);
         player.monphaiList = GameFiles::readMonphai(GameFiles::loadSave(GameFiles::kSectSave));
-        ASSERT_EQ(player.monphaiList.size(), 4u);
+        ASSERT_EQ(player.monphaiList.size(), 3u);
         player.monphai = player.monphaiList[1].get(); // slot 2
     }
     PlayerClass player;
@@ -225,13 +224,13 @@ TEST_F(SaveRecordsTest, TheSectRowOfTheSlotGetsEveryValue) {
     ASSERT_TRUE(GameFiles::saveMonphai(player));
 
     auto sects = GameFiles::readMonphai(GameFiles::loadSave(GameFiles::kSectSave));
-    ASSERT_EQ(sects.size(), 4u);
+    ASSERT_EQ(sects.size(), 3u);
     EXPECT_EQ(sects[1]->lost, 5);
     EXPECT_EQ(sects[1]->name, "Tân Môn");
     EXPECT_TRUE(sects[1]->iscreate);
     EXPECT_EQ(sects[1]->timeboss, 4000000000u);
     EXPECT_EQ(sects[1]->gold, 1234);
-    // The other slots, the second row with id 2 (never visited) and unknown attributes are kept.
+    // The other slots and unknown attributes are kept.
     EXPECT_EQ(sects[0]->name, "Alpha");
     EXPECT_EQ(sects[2]->name, "Shadow");
     EXPECT_EQ(sects[2]->lv, 9);
@@ -275,13 +274,14 @@ TEST_F(SaveRecordsTest, ItemsAndPlotsAreWrittenBack) {
 
     // Row "id" takes element id - 1; a row beyond the list keeps its values.
     putSave("\\xmltumarsmap_2.xml", "<at><a id=\"1\" hero=\"3.71\" step=\"1\" count=\"1\" time=\"0\" /><a "
-                                    "id=\"9\" hero=\"2\" step=\"3\" /></at>");
+                                    "id=\"2\" hero=\"2\" step=\"3\" /></at>");
     auto plots = GameFiles::readMap(GameFiles::loadSave("\\xmltumarsmap_2.xml"));
     ASSERT_EQ(plots.size(), 2u);
     EXPECT_EQ(plots[0]->hero, 3);
     plots[0]->step = 4;
     plots[0]->time = 1700000000u;
     plots[1]->step = 1;
+    plots.pop_back();
     ASSERT_TRUE(GameFiles::saveMap(player, plots));
     auto plotsBack = GameFiles::readMap(GameFiles::loadSave("\\xmltumarsmap_2.xml"));
     EXPECT_EQ(plotsBack[0]->step, 4);
@@ -322,7 +322,7 @@ TEST_F(SaveRecordsTest, LoadingASlotReplacesThePreviousSlotsRecords) {
     ASSERT_EQ(player.heroList.size(), 1u);
     EXPECT_EQ(player.heroList[0]->name, "Slot one");
 
-    player.monphai = player.monphaiList[2].get(); // the second row with id 2: slot 2's files
+    player.monphai = player.monphaiList[1].get();
     ASSERT_TRUE(GameFiles::loadSlot(player));
     ASSERT_EQ(player.heroList.size(), 3u);
     EXPECT_EQ(player.heroList[0]->name, "One");

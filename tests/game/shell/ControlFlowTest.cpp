@@ -1,10 +1,15 @@
 // The screens and overlays as the controller opens them: launch to menu to a loaded slot, and the
 // controller's overlay rules.
 
+#include "engine/resources/AtomicFile.h"
+#include "game/city/city.h"
 #include "game/data/GameFiles.h"
+#include "game/data/MPObject.h"
+#include "game/data/MapPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/data/VipRules.h"
 #include "game/heroes/openvip.h"
+#include "game/shell/AppDelegate.h"
 #include "game/shell/GameControl.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/dialog.h"
@@ -86,15 +91,102 @@ TEST_F(ControlFlow, DoorOpensAndClosesThroughTheController) {
 
 TEST_F(ControlFlow, ExitOverlayGoesAwayWhenDoneOrCancelled) {
     GameControl* control = startGame();
-    control->openExit();
-    ASSERT_NE(control->getScreen<exitgo>(GameControl::kExitTag), nullptr);
-    advance(0.35 + 0.8 * 5);
-    EXPECT_EQ(control->getChildByTag(GameControl::kExitTag), nullptr);
-
+    city* hub = walkIntoCity(control);
+    ASSERT_NE(hub, nullptr);
+    hub->setEnable(false);
     control->openExit();
     advance(0.35 + 0.8);
     control->getScreen<exitgo>(GameControl::kExitTag)->menuCloseCallback();
     EXPECT_EQ(control->getChildByTag(GameControl::kExitTag), nullptr);
+    EXPECT_TRUE(hub->isEnable());
+
+    control->openExit();
+    ASSERT_NE(control->getScreen<exitgo>(GameControl::kExitTag), nullptr);
+    advance(0.35 + 0.8 * 5);
+    EXPECT_EQ(control->getChildByTag(GameControl::kExitTag), nullptr);
+    EXPECT_EQ(control->getCurrentModel(), screen::kMenu);
+}
+
+// --- A save that does not reach the disk ------------------------------------------------------------
+
+namespace {
+std::string dialogLine(GameControl* control, int tag) {
+    auto* shown = control->getScreen<dialog>(GameControl::kDialogTag);
+    if (shown == nullptr) return "(no dialog)";
+    return shown->getChildByTag(dialog::kPanelTag)->getChildByTag<engine::LabelBMFont>(tag)->getString();
+}
+} // namespace
+
+TEST_F(ControlFlow, AFailedSaveIsToldOnceAndWrittenWithTheNextSave) {
+    GameControl* control = startGame();
+    city* hub = walkIntoCity(control);
+    ASSERT_NE(hub, nullptr);
+    PlayerClass* p = control->getPlayer();
+    p->monphai->gold = 4321;
+    {
+        engine::ScopedAtomicWriteFailure full(engine::AtomicWriteStage::Write);
+        EXPECT_FALSE(control->saveMonphai(p->monphaiList));
+        EXPECT_FALSE(control->saveMap(p->mapList));
+        EXPECT_EQ(control->getChildByTag(GameControl::kDialogTag), nullptr); // after the caller is done
+        advance(0.1);
+        EXPECT_EQ(dialogLine(control, dialog::kLine1Tag), control->getText(saving::kFailedText));
+        EXPECT_EQ(dialogLine(control, dialog::kLine2Tag), control->getText(saving::kRetryText));
+        EXPECT_FALSE(hub->isEnable());
+        control->getScreen<dialog>(GameControl::kDialogTag)->menuCloseCallback();
+        advance(0.3);
+        EXPECT_TRUE(hub->isEnable());
+        // Told once: the next failures say nothing more.
+        EXPECT_FALSE(control->saveHero(p->heroList));
+        advance(0.1);
+        EXPECT_EQ(control->getChildByTag(GameControl::kDialogTag), nullptr);
+    }
+    EXPECT_EQ(save(GameFiles::kSectSave).find("gold=\"4321\""), std::string::npos);
+    // The next save writes what failed; a later failure is told again.
+    EXPECT_TRUE(control->saveItem(p->itemList));
+    EXPECT_NE(save(GameFiles::kSectSave).find("gold=\"4321\""), std::string::npos);
+    engine::ScopedAtomicWriteFailure full(engine::AtomicWriteStage::Rename);
+    p->monphai->gold = 5;
+    // A screen's own dialog comes first; the failure follows when it closes.
+    EXPECT_FALSE(control->saveMonphai(p->monphaiList));
+    control->openDialog(0, "bought", "");
+    advance(0.1);
+    EXPECT_EQ(dialogLine(control, dialog::kLine1Tag), "bought");
+    control->getScreen<dialog>(GameControl::kDialogTag)->menuCloseCallback();
+    advance(0.3);
+    EXPECT_EQ(dialogLine(control, dialog::kLine1Tag), control->getText(saving::kFailedText));
+}
+
+TEST_F(ControlFlow, TheExitOverlayReportsAFailedSaveInsteadOfEndingAsSaved) {
+    GameControl* control = startGame();
+    city* hub = walkIntoCity(control);
+    ASSERT_NE(hub, nullptr);
+    hub->setEnable(false);
+    engine::ScopedAtomicWriteFailure full(engine::AtomicWriteStage::Write);
+    control->getPlayer()->monphai->gold = 99;
+    control->openExit();
+    advance(0.35 + 0.8 * 6);
+    auto* overlay = control->getScreen<exitgo>(GameControl::kExitTag);
+    ASSERT_NE(overlay, nullptr); // still there: not ended as saved
+    EXPECT_TRUE(overlay->hasFailed());
+    EXPECT_LT(overlay->getStep(), exitgo::kSaved);
+    EXPECT_EQ(overlay->getChildByTag<engine::LabelBMFont>(exitgo::kTextTag)->getString(),
+              control->getText(saving::kFailedText));
+    EXPECT_EQ(control->getChildByTag(GameControl::kDialogTag), nullptr); // said once, on the overlay
+    overlay->menuCloseCallback();
+    EXPECT_EQ(control->getCurrentModel(), screen::kCity);
+    EXPECT_TRUE(hub->isEnable());
+}
+
+TEST_F(ControlFlow, GoingToTheBackgroundSavesTheSlot) {
+    GameControl* control = startGame();
+    ASSERT_NE(walkIntoCity(control), nullptr);
+    control->getPlayer()->monphai->gold = 2468;
+    control->getPlayer()->mapList[0]->time = 123;
+    AppDelegate app;
+    app.applicationDidEnterBackground();
+    EXPECT_NE(save(GameFiles::kSectSave).find("gold=\"2468\""), std::string::npos);
+    EXPECT_NE(save("\\xmltumarsmap_1.xml").find("time=\"123\""), std::string::npos);
+    app.applicationWillEnterForeground();
 }
 
 TEST_F(ControlFlow, ASecondLaunchShowsTheFoundedSlotWithItsLevel) {

@@ -179,8 +179,8 @@ TEST_F(ControllerTest, RemovingAScreenThatIsNotThereIsHarmless) {
 }
 
 TEST_F(ControllerTest, SetEnableReEnablesOnlyTheScreensThatWaitForADialog) {
-    const int reEnabled[] = {3, 5, 6, 7, 8, 9, 12, 14};
-    const int leftAlone[] = {0, 1, 2, 4, 10, 11, 13, 15, 30, 40};
+    const int reEnabled[] = {2, 3, 5, 6, 7, 8, 9, 12, 14};
+    const int leftAlone[] = {0, 1, 4, 10, 11, 13, 15, 30, 40};
     auto run = [&](int id, bool expectEnabled) {
         SCOPED_TRACE(testing::Message() << "current screen " << id);
         GameControl* control = startGame();

@@ -224,3 +224,39 @@ TEST_F(SelectokScreen, CloseAndBackKeyReturnToTheMenuOnlyWhileEnabled) {
     EXPECT_EQ(control.calls, (std::vector<std::string>{"changeModel 1 0", "removeModel 2 0 1"}));
     EXPECT_EQ(audio().count("playEffect", "sound/click.ogg"), 1u);
 }
+
+// The sect file lost slot 2's row (it reads "not founded") while the slot's own files are whole:
+// the slot is offered as damaged, and founding there keeps the old files beside the new ones.
+TEST_F(SelectokScreen, ASlotWithFilesButNoFoundedSectIsDamagedAndFoundingKeepsThem) {
+    const std::string heroes = "<at><a id=\"1\" lv=\"31\" count=\"3\"/></at>";
+    std::ofstream(saves_ + "\\xmltumarshero_2.xml", std::ios::binary) << heroes;
+    auto screen = open<selectok>(2);
+    EXPECT_EQ(frameOf(screen->getSlotButton(2)), "btselect_dis.png");
+    EXPECT_EQ(labelsOf(screen->getSlotButton(2)), (std::vector<std::string>{control.getText(94), ""}));
+    EXPECT_EQ(labelsOf(screen->getSlotButton(3)), (std::vector<std::string>{""}));
+
+    screen->menuHero2Callback();
+    EXPECT_TRUE(sect(2).iscreate);
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(saves_))
+        if (entry.path().filename().string().rfind("\\xmltumarshero_2.xml.old-", 0) == 0)
+            kept.push_back(entry.path().string());
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), heroes);
+    EXPECT_NE(save("\\xmltumarssb.xml").find("iscreate=\"true\""), std::string::npos);
+}
+
+TEST_F(SelectokScreen, WhenNothingCanBeFoundedThePlayerIsToldAndStaysOnTheSlots) {
+    std::filesystem::remove(saves_ + "\\xmltumarssb.xml");
+    std::filesystem::create_directories(saves_ + "\\xmltumarssb.xml"); // cannot be written
+    auto screen = open<selectok>(2);
+    screen->menuHero1Callback();
+    EXPECT_FALSE(sect(1).iscreate);
+    EXPECT_EQ(player.monphai, nullptr);
+    EXPECT_TRUE(control.called("openDialog"));
+    EXPECT_EQ(screen->getChildByTag(selectok::kMaskTag), nullptr);
+    advance(3.0);
+    EXPECT_FALSE(control.called("changeModel 3 0")); // no city for a sect that is not there
+    EXPECT_FALSE(hasSave("\\xmltumarshero_1.xml"));
+}

@@ -38,7 +38,8 @@ TEST_F(ShutdownTest, BeforeAnySlotWasChosenNothingIsWritten) {
 }
 
 TEST_F(ShutdownTest, WithASlotLoadedSectHeroesItemsAndMapAreSaved) {
-    putSave("\\xmltumarssb.xml", R"(<atsb><a id="1" gold="5" name="old"/><a id="2" gold="6"/></atsb>)");
+    putSave("\\xmltumarssb.xml",
+            R"(<atsb><a id="1" gold="5" name="old"/><a id="2" gold="6"/><a id="3"/></atsb>)");
     putSave("\\xmltumarshero_1.xml", R"(<at><a id="1" lv="1"/></at>)");
     putSave("\\xmltumarsitem_1.xml", R"(<at><a id="1" count="0"/></at>)");
     putSave("\\xmltumarsmap_1.xml", R"(<at><a id="1" hero="0"/></at>)");
