@@ -25,7 +25,7 @@ namespace {
 constexpr int kFinger = 0;
 
 std::string quote(const std::string& s) {
-    return nlohmann::json(s).dump();
+    return StateDump::text(nlohmann::json(s));
 }
 
 std::string pathText(const std::vector<int>& path) {
@@ -213,18 +213,18 @@ int ScenarioRunner::run(const ScenarioCommand& c) {
     case Kind::ExpectJson: {
         nlohmann::json state = StateDump::capture();
         nlohmann::json::json_pointer pointer(c.text);
-        if (!state.contains(pointer)) return failure(c, c.value.dump(), "nothing at " + c.text);
+        if (!state.contains(pointer)) return failure(c, StateDump::text(c.value), "nothing at " + c.text);
         const nlohmann::json& found = state.at(pointer);
         // 1000 and 1000.0 are the same number to a script.
         bool same = found == c.value;
         if (!same && found.is_number() && c.value.is_number())
             same = found.get<double>() == c.value.get<double>();
-        if (!same) return failure(c, c.value.dump(), found.dump());
+        if (!same) return failure(c, StateDump::text(c.value), StateDump::text(found));
         break;
     }
     case Kind::Dump: {
         std::ofstream out(c.text, std::ios::binary | std::ios::trunc);
-        out << StateDump::capture().dump(2) << '\n';
+        out << StateDump::text(StateDump::capture(), 2) << '\n';
         out.close();
         if (!out) return error(c, "cannot write " + c.text);
         break;

@@ -136,6 +136,10 @@ template <class T, class F> json listJson(const std::vector<engine::RefPtr<T>>& 
 
 } // namespace
 
+std::string StateDump::text(const json& value, int indent) {
+    return value.dump(indent, ' ', false, json::error_handler_t::replace);
+}
+
 bool StateDump::enabledOf(const engine::Node& n, bool& known) {
     known = true;
     if (auto* g = dynamic_cast<const GameLayer*>(&n)) return g->isEnable();

@@ -18,6 +18,9 @@ public:
     static nlohmann::json node(const engine::Node& node);
     // [left, bottom, width, height] of the node's content on the design screen.
     static nlohmann::json screenBox(const engine::Node& node);
+    // JSON text (indented by `indent` spaces, or on one line for -1). Names keep whatever bytes the
+    // game keeps, so bytes that are not UTF-8 come out as U+FFFD instead of stopping the run.
+    static std::string text(const nlohmann::json& value, int indent = -1);
 
     // The enabled state of a node that has one: screens, menus, menu items, text fields.
     // False in `known` for nodes without such a state.

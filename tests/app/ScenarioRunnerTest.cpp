@@ -137,6 +137,21 @@ TEST_F(ScenarioRunnerTest, DumpHoldsTheScreensThePlayerAndTheTree) {
     EXPECT_EQ(slots["screens"]["2"]["type"], "selectok");
 }
 
+// The game keeps a name's bytes as the file has them; the dump and the expectations show bytes
+// that are not UTF-8 as U+FFFD instead of stopping the run.
+TEST_F(ScenarioRunnerTest, ANameThatIsNotUtf8IsDumpedAndComparedWithoutStopping) {
+    std::filesystem::create_directories(file("data"));
+    std::ofstream(file("data/\\xmltumarssb.xml"), std::ios::binary)
+        << "<atsb><a id=\"1\" name=\"M\xff\xfe\" iscreate=\"1\" lv=\"2\"/><a id=\"2\"/><a id=\"3\"/></atsb>";
+    std::string err;
+    EXPECT_EQ(run("wait 3.5\ndump " + file("state.json") + "\nexpect json /sects/0/name \"x\"\n", &err),
+              ScenarioRunner::kFailed);
+    EXPECT_NE(err.find("found:    \"M\xef\xbf\xbd\xef\xbf\xbd\""), std::string::npos) << err;
+    nlohmann::json state = readJson("state.json");
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_EQ(state["sects"][0]["name"], "M\xef\xbf\xbd\xef\xbf\xbd");
+}
+
 TEST_F(ScenarioRunnerTest, ShotWritesTheFrameAsAPicture) {
     ASSERT_EQ(run("wait 3.5\nshot " + file("menu.png") + "\n"), ScenarioRunner::kOk);
     std::ifstream in(file("menu.png"), std::ios::binary);

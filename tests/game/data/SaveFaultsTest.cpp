@@ -190,6 +190,11 @@ TEST_F(SaveFaultsTest, EveryNumberIsHeldInItsRangeWithOneLinePerValue) {
 // the next start finds all four files of one generation.
 TEST_F(SaveFaultsTest, AKillInsideASaveOfSeveralFilesLeavesOneWholeGeneration) {
     playSlot();
+    // Generation 0, for a kill before the child's first save is through.
+    sect_->gold = 0;
+    player_.heroList[0]->lv = 0;
+    player_.itemList[0]->count = 0;
+    player_.mapList[0]->time = 0;
     ASSERT_TRUE(GameFiles::saveMonphai(player_));
     std::mt19937 rng(2024);
     std::uniform_int_distribution<int> delayUs(0, 30000);
