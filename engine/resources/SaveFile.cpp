@@ -47,13 +47,13 @@ SaveRead readSaveFile(const std::string& path, std::size_t maxBytes, const SaveC
         result.state = SaveState::Loaded;
         return result;
     case Found::Unreadable:
-        logError("%s cannot be read and is left as it is", path.c_str());
+        logError("save file %s cannot be read and is left as it is", path.c_str());
         return blocked(path, maxBytes, check);
     case Found::Damaged: {
         const auto aside = moveAside(path, "corrupt");
         if (!aside) return blocked(path, maxBytes, check);
-        logError("%s is damaged (%s); kept as %s, reading its previous generation", path.c_str(), why.c_str(),
-                 aside->c_str());
+        logError("save file %s is damaged (%s); kept as %s, reading its previous generation", path.c_str(),
+                 why.c_str(), aside->c_str());
         break;
     }
     case Found::Missing:

@@ -20,9 +20,9 @@ namespace {
 class OverControl : public StubControl {
 public:
     explicit OverControl(PlayerClass& player) : StubControl(player), player_(player) {}
-    void saveLevels(int stage, int stars) override {
+    bool saveLevels(int stage, int stars) override {
         calls.push_back("saveLevels " + std::to_string(stage) + " " + std::to_string(stars));
-        GameFiles::saveLevels(player_, stage, stars);
+        return GameFiles::saveLevels(player_, stage, stars);
     }
 
 private:
