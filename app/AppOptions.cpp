@@ -61,6 +61,7 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
     AppOptions& o = result.options;
 
     CLI::App app{"Sect: found a martial sect and build it up.", "sect"};
+    app.footer("sect simulate --help: play battles headless and see how they go.");
     app.set_version_flag("--version", std::string("sect ") + SECT_VERSION);
     std::string window = "800x480";
     app.add_option("--window", window, "Window size WxH; the game scales to any size")

@@ -4,10 +4,10 @@
 // whatever runs a battle without having gone through those screens: the simulator, the benchmark
 // and the tests.
 
-namespace fight {
+namespace battle {
 
 // Loads the shared atlases, "map/mapplay<mapId>.plist" and registers the armatures. Registering
 // again what is registered already changes nothing.
 void loadAssets(int mapId);
 
-} // namespace fight
+} // namespace battle

@@ -299,9 +299,18 @@ void BattleField::onMovementEvent3(engine::Armature* effect, int eventType) {
 // --- the fight ----------------------------------------------------------------------------------
 
 void BattleField::update(float dt) {
+    physicsPhase(dt);
+    unitPhase();
+}
+
+void BattleField::physicsPhase(float dt) {
     if (over_ || !map_.world) return;
     ++frames_;
     map_.world->Step(dt, MapClass::kVelocityIterations, MapClass::kPositionIterations);
+}
+
+void BattleField::unitPhase() {
+    if (over_ || !map_.world) return;
     if (!heroPass()) return;
     monsterPass();
 }

@@ -58,6 +58,9 @@ public:
     // One frame of the fight: the world's step, the hero pass, the monster pass. Does nothing
     // once a side is gone.
     void update(float dt);
+    // The two phases of update, for the benchmark to time apart: the step, then the passes.
+    void physicsPhase(float dt);
+    void unitPhase();
     bool isOver() const { return over_; }
     // Frames fought so far.
     int64_t frames() const { return frames_; }

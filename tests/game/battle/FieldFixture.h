@@ -80,7 +80,7 @@ protected:
         engine::setLogSink([this](engine::LogLevel level, std::string_view line) {
             if (level >= engine::LogLevel::Warning) warnings.emplace_back(line);
         });
-        fight::loadAssets(1);
+        battle::loadAssets(1);
         player.heroList = GameFiles::readHeroes(GameFiles::loadContent(GameFiles::kHeroFile));
         player.itemList = GameFiles::readItems(GameFiles::loadContent(GameFiles::kItemFile));
         player.selectId = 1;

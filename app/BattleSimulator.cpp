@@ -1,0 +1,270 @@
+#include "app/BattleSimulator.h"
+
+#include <CLI/CLI.hpp>
+#include <pugixml.hpp>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+
+#include "app/AppOptions.h"
+#include "engine/base/Log.h"
+#include "engine/resources/FileUtils.h"
+#include "game/battle/BattleAssets.h"
+#include "game/battle/BattleRun.h"
+#include "game/data/FightRules.h"
+#include "game/data/GameFiles.h"
+#include "game/data/HeroObject.h"
+#include "game/data/HeroRules.h"
+#include "game/data/ItemObject.h"
+#include "game/data/MPObject.h"
+
+namespace {
+
+bool parseInt(const std::string& text, int& out) {
+    if (text.empty()) return false;
+    std::size_t used = 0;
+    try {
+        out = std::stoi(text, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == text.size();
+}
+
+std::vector<std::string> split(const std::string& text, char by) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, by))
+        parts.push_back(part);
+    if (!text.empty() && text.back() == by) parts.emplace_back();
+    return parts;
+}
+
+// A save file of the folder, read as it stands; never created or written.
+bool readSave(const std::string& dir, const std::string& name, pugi::xml_document& doc, std::ostream& err) {
+    const std::filesystem::path path = std::filesystem::path(dir) / name;
+    const pugi::xml_parse_result result = doc.load_file(path.c_str());
+    if (!result) {
+        err << "sect simulate: cannot read " << path.string() << " (" << result.description() << ")\n";
+        return false;
+    }
+    return true;
+}
+
+// The progress bar, on a terminal only.
+void progress(std::ostream& err, int done, int total) {
+    constexpr int kWidth = 30;
+    const int filled = total > 0 ? done * kWidth / total : kWidth;
+    err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+        << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << done << "/" << total;
+    if (done == total) err << "\r" << std::string(kWidth + 24, ' ') << "\r";
+    err.flush();
+}
+
+} // namespace
+
+bool BattleSimulator::heroFromSpec(const std::string& spec,
+                                   const std::vector<engine::RefPtr<HeroObject>>& roster,
+                                   const std::vector<engine::RefPtr<ItemObject>>& items,
+                                   engine::RefPtr<HeroObject>& hero, std::string& error) {
+    const std::vector<std::string> parts = split(spec, ':');
+    int id = 0, lv = 1, gems = 0;
+    if (parts.empty() || parts.size() > 4 || !parseInt(parts[0], id)) {
+        error = "a hero is ID[:LEVEL[:ITEM+ITEM...[:GEMS]]], not \"" + spec + "\"";
+        return false;
+    }
+    if (id < 1 || static_cast<std::size_t>(id) > roster.size()) {
+        error = "there is no hero " + std::to_string(id);
+        return false;
+    }
+    if (parts.size() > 1 && (!parseInt(parts[1], lv) || lv < 1)) {
+        error = "the level of \"" + spec + "\" is not a number from 1";
+        return false;
+    }
+    if (parts.size() > 3 && (!parseInt(parts[3], gems) || gems < 0)) {
+        error = "the gem level of \"" + spec + "\" is not a number from 0";
+        return false;
+    }
+    hero = BattleRun::copyHero(*roster[static_cast<std::size_t>(id - 1)]);
+    hero->lv = lv;
+    hero->exp = 0;
+    hero->count = 1;
+    hero->upc1 += fight::kLevelAttack * (lv - 1);
+    hero->upc2 += fight::kLevelHealth * (lv - 1);
+    auto sect = MPObject::create();
+    if (parts.size() > 2 && !parts[2].empty())
+        for (const std::string& itemText : split(parts[2], '+')) {
+            int item = 0;
+            if (!parseInt(itemText, item) || item < 1 || static_cast<std::size_t>(item) > items.size()) {
+                error = "there is no item \"" + itemText + "\"";
+                return false;
+            }
+            roster::updatehero(*hero, *sect, +1, *items[static_cast<std::size_t>(item - 1)]);
+        }
+    // The first two gem slots at the same level.
+    for (int slot = 1; slot <= 2; ++slot) {
+        const roster::GemStep step = roster::gemStep(slot);
+        hero->upc1 += step.upc1 * gems;
+        hero->upc2 += step.upc2 * gems;
+        *roster::gemField(*hero, slot) = gems;
+    }
+    return true;
+}
+
+SimulateTotals BattleSimulator::run(const SimulateOptions& o, std::ostream& out, std::ostream& err,
+                                    bool& ok) {
+    SimulateTotals totals;
+    ok = false;
+    const std::string assets = resolveAssetsDir(o.assetsDir);
+    if (assets.empty()) {
+        err << "sect simulate: no assets folder found; give --assets DIR\n";
+        return totals;
+    }
+    engine::FileUtils::getInstance()->setSearchPaths({assets});
+
+    BattleSetup setup;
+    setup.playMode = o.boss ? fight::kBoss : fight::kStage;
+    int progressLevel = 1;
+    std::string who;
+    if (!o.dataDir.empty()) {
+        pugi::xml_document sects, heroes;
+        if (!readSave(o.dataDir, GameFiles::kSectSave, sects, err)) return totals;
+        const MPObject* sect = nullptr;
+        const auto all = GameFiles::readMonphai(sects);
+        if (o.slot >= 1 && static_cast<std::size_t>(o.slot) <= all.size()) sect = all[o.slot - 1].get();
+        if (sect == nullptr || !sect->iscreate) {
+            err << "sect simulate: slot " << o.slot << " holds no sect\n";
+            return totals;
+        }
+        progressLevel = sect->lvplay;
+        if (!readSave(o.dataDir, GameFiles::slotFileName(GameFiles::kHeroSave, sect->id), heroes, err))
+            return totals;
+        setup.roster = GameFiles::readHeroes(heroes);
+        who = "slot " + std::to_string(o.slot) + " (" + sect->name + ")";
+    } else {
+        const auto roster = GameFiles::readHeroes(GameFiles::loadContent(GameFiles::kHeroFile));
+        const auto items = GameFiles::readItems(GameFiles::loadContent(GameFiles::kItemFile));
+        for (const auto& h : roster) {
+            setup.roster.push_back(BattleRun::copyHero(*h));
+            setup.roster.back()->status = 0;
+        }
+        int slot = 0;
+        for (const std::string& spec : o.heroes) {
+            engine::RefPtr<HeroObject> hero;
+            std::string error;
+            if (!heroFromSpec(spec, roster, items, hero, error)) {
+                err << "sect simulate: " << error << "\n";
+                return totals;
+            }
+            hero->status = ++slot;
+            setup.roster[static_cast<std::size_t>(hero->id - 1)] = hero;
+        }
+        who = "the line-up given";
+    }
+    std::vector<const HeroObject*> lineUp;
+    for (const auto& h : setup.roster)
+        if (h->status >= 1) lineUp.push_back(h.get());
+    if (lineUp.empty()) {
+        err << "sect simulate: no hero in the line-up (give --hero, or a slot whose line-up is set)\n";
+        return totals;
+    }
+    setup.selectId = o.stage > 0 ? o.stage : progressLevel;
+    setup.lvplay = o.lvplay > 0 ? o.lvplay : progressLevel;
+    setup.drawBossLevel = !(o.boss && o.stage > 0);
+
+    battle::loadAssets(1);
+    if (!o.boss)
+        out << "stage battle at sub-level " << setup.selectId;
+    else if (setup.drawBossLevel)
+        out << "boss fight drawn from progress " << setup.lvplay << " (level " << setup.lvplay + 10 << " to "
+            << setup.lvplay + 19 << ")";
+    else
+        out << "boss fight at level " << setup.selectId;
+    out << ", " << who << ":";
+    for (const HeroObject* h : lineUp)
+        out << " " << h->id << " (lv " << h->lv << ", attack " << h->upc1 << ", health " << h->upc2 << ")";
+    out << "\n";
+
+    const bool bar = !o.quiet && ::isatty(STDERR_FILENO) && &err == &std::cerr;
+    BattleRun battle(setup);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < o.runs; ++i) {
+        const BattleOutcome result = battle.fight(o.seed + i);
+        ++totals.runs;
+        if (!result.ended)
+            ++totals.unfinished;
+        else if (result.won)
+            ++totals.won;
+        else
+            ++totals.lost;
+        totals.seconds += static_cast<double>(result.frames) / 60.0;
+        totals.gold += result.gold;
+        totals.exp += result.exp;
+        if (bar) progress(err, i + 1, o.runs);
+    }
+    totals.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const double n = totals.runs > 0 ? totals.runs : 1;
+    char line[200];
+    std::snprintf(line, sizeof line, "%d runs from seed %ld: %d won, %d lost, %d unfinished\n", totals.runs,
+                  o.seed, totals.won, totals.lost, totals.unfinished);
+    out << line;
+    std::snprintf(
+        line, sizeof line, "mean length %.1f s of game time, mean gold %.1f, mean experience %.1f\n",
+        totals.seconds / n, static_cast<double>(totals.gold) / n, static_cast<double>(totals.exp) / n);
+    out << line;
+    std::snprintf(line, sizeof line, "%.0f battles per second\n",
+                  totals.wallSeconds > 0 ? totals.runs / totals.wallSeconds : 0.0);
+    out << line;
+    ok = true;
+    return totals;
+}
+
+int BattleSimulator::main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    SimulateOptions o;
+    CLI::App app{"Plays battles headless with the real battle code and prints how they went.",
+                 "sect simulate"};
+    app.add_option("--data-dir", o.dataDir, "A save folder: fight with the line-up of its slot (only read)");
+    app.add_option("--slot", o.slot, "The slot of the save folder (1..3)")->default_val(1);
+    app.add_option("--hero", o.heroes,
+                   "A line-up hero ID[:LEVEL[:ITEM+ITEM...[:GEMS]]], e.g. 1:13:7+15+21:2; repeat for more");
+    app.add_option(
+        "--stage", o.stage,
+        "The sub-level fought (default: the sect's progress, else 1); with --boss the boss's level");
+    app.add_flag("--boss", o.boss, "A boss fight instead (its level is drawn from the progress)");
+    app.add_option("--lvplay", o.lvplay,
+                   "The progress a boss fight is drawn from (default: the sect's, else 1)");
+    app.add_option("--runs", o.runs, "How many battles")->default_val(100);
+    app.add_option("--seed", o.seed, "The first battle's seed; each next battle takes the next")
+        ->default_val(1);
+    app.add_option("--assets", o.assetsDir, "The game's assets folder (default: beside the executable)");
+    app.add_flag("--quiet", o.quiet, "No progress bar");
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e, out, err);
+        return code == 0 ? 0 : kUsageExit;
+    }
+    if (o.runs < 1) {
+        err << "sect simulate: --runs wants at least 1\n";
+        return kUsageExit;
+    }
+    if (!o.dataDir.empty() && !o.heroes.empty()) {
+        err << "sect simulate: give a save folder or heroes, not both\n";
+        return kUsageExit;
+    }
+    // A battle logs nothing a reader of the figures needs; warnings and errors still show.
+    engine::setLogSink([&err](engine::LogLevel level, std::string_view line) {
+        if (level >= engine::LogLevel::Warning) err << line << "\n";
+    });
+    bool ok = false;
+    run(o, out, err, ok);
+    engine::setLogSink({});
+    return ok ? 0 : kUsageExit;
+}

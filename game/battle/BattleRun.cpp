@@ -1,0 +1,133 @@
+#include "game/battle/BattleRun.h"
+
+#include <cstdio>
+
+#include "engine/scene/Director.h"
+#include "engine/ui/SpriteFrameCache.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/play.h"
+#include "game/data/FightRules.h"
+#include "game/data/MPObject.h"
+#include "game/platform/Seams.h"
+#include "game/shell/ScreenIds.h"
+
+namespace {
+
+constexpr float kFrame = static_cast<float>(engine::Director::kFixedStep);
+
+void step() {
+    engine::Director::getInstance()->stepFrame(kFrame);
+}
+
+} // namespace
+
+BattleRun::BattleRun(BattleSetup setup) : setup_(std::move(setup)) {}
+
+BattleRun::~BattleRun() {
+    end();
+}
+
+engine::RefPtr<HeroObject> BattleRun::copyHero(const HeroObject& from) {
+    engine::RefPtr<HeroObject> to = HeroObject::create();
+    to->lc = from.lc;
+    to->id = from.id;
+    to->name = from.name;
+    to->aname = from.aname;
+    to->type = from.type;
+    to->lv = from.lv;
+    to->exp = from.exp;
+    to->price = from.price;
+    to->priceom = from.priceom;
+    to->priceog = from.priceog;
+    to->upc1 = from.upc1;
+    to->upc2 = from.upc2;
+    to->upc3 = from.upc3;
+    to->upc4 = from.upc4;
+    to->count = from.count;
+    to->star = from.star;
+    to->it1 = from.it1;
+    to->it2 = from.it2;
+    to->it3 = from.it3;
+    to->status = from.status;
+    to->km1 = from.km1;
+    to->km2 = from.km2;
+    to->km3 = from.km3;
+    to->km4 = from.km4;
+    return to;
+}
+
+void BattleRun::begin(long seed) {
+    end();
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    scene_ = engine::Scene::create();
+    director->runWithScene(scene_);
+    seedRandom(seed);
+
+    player_ = std::make_unique<PlayerClass>();
+    control_ = std::make_unique<QuietControl>(player_.get());
+    auto sect = MPObject::create();
+    sect->id = 1;
+    sect->iscreate = true;
+    sect->lvplay = setup_.lvplay;
+    player_->monphaiList.push_back(sect);
+    player_->monphai = sect.get();
+    for (const auto& hero : setup_.roster)
+        player_->heroList.push_back(copyHero(*hero));
+    player_->playMode = setup_.playMode;
+    player_->bonusTime = setup_.bonusTime;
+    switch (setup_.playMode) {
+    case fight::kBoss:
+        // As the city's boss gate draws it.
+        player_->selectId =
+            setup_.drawBossLevel
+                ? static_cast<int>(randomUnit() * 10.f + 10.f + static_cast<float>(setup_.lvplay))
+                : setup_.selectId;
+        player_->mapId = 6;
+        break;
+    case fight::kRanking:
+        player_->selectId = setup_.selectId;
+        player_->mapId = 3;
+        break;
+    default:
+        player_->selectId = setup_.selectId;
+        player_->mapId = PlayerClass::stageMapOf(setup_.selectId);
+        break;
+    }
+    // The line-up screen loads the battle map's atlas, and the battle screen unloads it.
+    char atlas[40];
+    std::snprintf(atlas, sizeof atlas, "map/mapplay%d.plist", player_->mapId);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
+
+    screen_ = play::create();
+    screen_->setTag(screen::kPlay);
+    screen_->setDelegate(control_.get());
+    screen_->setPlayer(player_.get());
+    scene_->addChild(screen_, 0, screen::kPlay);
+    while (!screen_->hasBegun())
+        step();
+}
+
+BattleOutcome BattleRun::finish() {
+    BattleOutcome out;
+    if (!screen_) return out;
+    const int64_t limit = static_cast<int64_t>(kMaxFightSeconds) * 60;
+    auto fought = [this] { return screen_->getField() != nullptr ? screen_->getField()->frames() : 0; };
+    while (!screen_->hasEnded() && fought() < limit)
+        step();
+    out.ended = screen_->hasEnded();
+    out.won = out.ended && player_->lastWin;
+    out.frames = fought();
+    out.gold = player_->battleGold;
+    out.exp = player_->battleExp;
+    out.selectId = player_->selectId;
+    end();
+    return out;
+}
+
+void BattleRun::end() {
+    if (scene_) scene_->removeAllChildrenWithCleanup(true);
+    screen_ = nullptr;
+    scene_ = nullptr;
+    engine::Director::getInstance()->reset();
+}

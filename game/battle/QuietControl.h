@@ -1,0 +1,48 @@
+#pragma once
+// A controller for a battle played on its own, without the rest of the game: it answers the
+// look-ups (texts, the experience curve), plays no sound, saves nothing and opens no screen, and
+// only remembers that the battle asked for its result screen. The simulator, the benchmark and
+// the tests run the real battle screen against it.
+
+#include <string>
+#include <vector>
+
+#include "game/shell/GameplayLayerDelegate.h"
+
+class PlayerClass;
+
+class QuietControl : public GameplayLayerDelegate {
+public:
+    explicit QuietControl(const PlayerClass* player = nullptr) : player_(player) {}
+
+    int getExp(int lv) override { return 100 * lv + 50 * (lv / 3); }
+    engine::Vec2 getPointScale(engine::Vec2 p) override { return p; }
+    void openSound(const std::string&) override {}
+    void saveMonphai(const std::vector<engine::RefPtr<MPObject>>&) override {}
+    void saveHero(const std::vector<engine::RefPtr<HeroObject>>&) override {}
+    void saveItem(const std::vector<engine::RefPtr<ItemObject>>&) override {}
+    void saveLevels(int, int) override {}
+    void saveVip(int) override {}
+    void saveWin(int) override {}
+    void saveMap(const std::vector<engine::RefPtr<MapPObject>>&) override {}
+    void changeModel(int id, int) override;
+    void removeModel(int, bool, bool) override {}
+    void sendModel(int) override {}
+    std::string getText(int id) override;
+    void openDialog(int, const std::string&, const std::string&) override {}
+    void closeDialog() override {}
+    void openExit() override {}
+    void closeExit() override {}
+    void openDoor() override {}
+    void okDoor() override {}
+    void loadDoor(int, int) override {}
+    void loadOkDoor(int) override {}
+    void closeDoor() override {}
+
+    // The battle has asked for its result screen.
+    bool resultAsked() const { return resultAsked_; }
+
+private:
+    const PlayerClass* player_;
+    bool resultAsked_ = false;
+};
