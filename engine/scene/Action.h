@@ -66,8 +66,8 @@ protected:
 
 // Base of every timed action (and of the widgets' frame animation). Subclasses implement
 // update(t) and, when they read the target's state, startWithTarget(). Stepping and the end test
-// are the same for all of them and final, so the action manager and the repeats call them
-// directly, without a virtual hop, on every frame.
+// are the same for all of them and final: a sequence drives its children through update(t) alone,
+// and so does the action manager, which keeps the time of every running action itself.
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;

@@ -15,6 +15,7 @@ public:
     static RefPtr<MoveTo> create(float duration, const Vec2& position);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    const Vec2& getEndPosition() const { return end_; }
 
 protected:
     Vec2 start_, end_, delta_;
@@ -26,6 +27,7 @@ public:
     static RefPtr<MoveBy> create(float duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    const Vec2& getDelta() const { return delta_; }
 
 protected:
     Vec2 start_, delta_;
@@ -37,6 +39,9 @@ public:
     static RefPtr<ScaleTo> create(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    // The scale it ends at (a ScaleBy's is known once it has started).
+    float getEndScaleX() const { return endX_; }
+    float getEndScaleY() const { return endY_; }
 
 protected:
     float startX_ = 1, startY_ = 1, endX_ = 1, endY_ = 1;
@@ -48,6 +53,8 @@ public:
     static RefPtr<ScaleBy> create(float duration, float scale);
     static RefPtr<ScaleBy> create(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
+    float getFactorX() const { return byX_; }
+    float getFactorY() const { return byY_; }
 
 private:
     float byX_ = 1, byY_ = 1;
@@ -58,6 +65,7 @@ public:
     static RefPtr<FadeTo> create(float duration, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    uint8_t getTargetOpacity() const { return to_; }
 
 protected:
     uint8_t from_ = 255, to_ = 255;
@@ -83,6 +91,7 @@ public:
     static RefPtr<RotateBy> create(float duration, float deltaAngle);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    float getDeltaAngle() const { return delta_; }
 
 protected:
     float start_ = 0, delta_ = 0;
@@ -94,6 +103,7 @@ public:
     static RefPtr<RotateTo> create(float duration, float angle);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    float getTargetAngle() const { return to_; }
 
 protected:
     float to_ = 0, start_ = 0, delta_ = 0;
@@ -118,6 +128,8 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    std::size_t getActionCount() const { return parts_.size(); }
+    FiniteTimeAction* getActionAt(std::size_t i) const { return parts_[i].action.get(); }
 
 private:
     // Each child with its place on the sequence's time line, side by side so that a frame reads
@@ -156,6 +168,8 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    FiniteTimeAction* getInnerAction() const { return inner_.get(); }
+    unsigned getTimes() const { return times_; }
 
 private:
     RefPtr<FiniteTimeAction> inner_;
@@ -180,9 +194,6 @@ public:
     ActionInterval* getInnerAction() const { return inner_.get(); }
 
 private:
-    // The action manager steps the inner action itself and calls restart() when it is done,
-    // so that a frame need not read this object at all.
-    friend class ActionManager;
     // Restarts the inner action after a step that finished it, unless that step stopped this
     // action (its run id is no longer `run`).
     void restart(uint32_t run);

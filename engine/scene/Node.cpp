@@ -45,11 +45,6 @@ void Node::setLocalZOrder(int z) {
         localZOrder_ = z;
 }
 
-void Node::setPosition(const Vec2& p) {
-    position_ = p;
-    transformDirty_ = true;
-}
-
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchorPoint_ = anchor;
     transformDirty_ = true;
@@ -57,26 +52,6 @@ void Node::setAnchorPoint(const Vec2& anchor) {
 
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
-    transformDirty_ = true;
-}
-
-void Node::setScaleX(float sx) {
-    scaleX_ = sx;
-    transformDirty_ = true;
-}
-
-void Node::setScaleY(float sy) {
-    scaleY_ = sy;
-    transformDirty_ = true;
-}
-
-void Node::setScale(float sx, float sy) {
-    setScaleX(sx);
-    setScaleY(sy);
-}
-
-void Node::setRotation(float degrees) {
-    rotation_ = degrees;
     transformDirty_ = true;
 }
 

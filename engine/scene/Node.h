@@ -67,7 +67,11 @@ public:
     void setZOrder(int z) { setLocalZOrder(z); }
 
     const Vec2& getPosition() const { return position_; }
-    virtual void setPosition(const Vec2& p);
+    // The setters that actions drive every frame are plain inline stores (not virtual).
+    void setPosition(const Vec2& p) {
+        position_ = p;
+        transformDirty_ = true;
+    }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
@@ -88,13 +92,26 @@ public:
     float getScaleY() const { return scaleY_; }
     // The x scale (the common case: both axes alike).
     float getScale() const { return scaleX_; }
-    virtual void setScaleX(float sx);
-    virtual void setScaleY(float sy);
+    void setScaleX(float sx) {
+        scaleX_ = sx;
+        transformDirty_ = true;
+    }
+    void setScaleY(float sy) {
+        scaleY_ = sy;
+        transformDirty_ = true;
+    }
     void setScale(float s) { setScale(s, s); }
-    void setScale(float sx, float sy);
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+        transformDirty_ = true;
+    }
 
     float getRotation() const { return rotation_; }
-    virtual void setRotation(float degreesClockwise);
+    void setRotation(float degreesClockwise) {
+        rotation_ = degreesClockwise;
+        transformDirty_ = true;
+    }
 
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorPointForPosition_; }
     void ignoreAnchorPointForPosition(bool ignore);
@@ -107,7 +124,7 @@ public:
     bool isShownOnScreen() const;
 
     uint8_t getOpacity() const { return opacity_; }
-    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    void setOpacity(uint8_t opacity) { opacity_ = opacity; }
     // Own opacity times the parents' displayed opacity (each /255) while cascading.
     uint8_t getDisplayedOpacity() const;
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }

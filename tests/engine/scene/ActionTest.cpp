@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/Actions.h"
 #include "tests/support/EngineFixture.h"
@@ -159,6 +162,64 @@ TEST_F(Actions, AnActionStartedDuringAFrameRunsItsFullDuration) {
     EXPECT_EQ(startedAt, 30);
     EXPECT_EQ(endedAt, 42);
     EXPECT_EQ(ended, 1);
+}
+
+TEST_F(Actions, TheManagerPlaysActionsAsTheActionsThemselvesDo) {
+    // The manager runs its own flat copy of sequences, repeats and the common interval actions;
+    // the same action stepped as an object on a twin node must give the same node every frame.
+    using Make = std::function<RefPtr<Action>()>;
+    const std::pair<const char*, Make> cases[] = {
+        {"nested sequences and repeats",
+         [] {
+             return Sequence::create(
+                 {MoveBy::create(0.2f, {10, 5}),
+                  Repeat::create(
+                      Sequence::create({ScaleBy::create(0.1f, 1.5f), RotateTo::create(0.15f, -120.f)}), 3),
+                  Sequence::create({FadeOut::create(0.1f), FadeIn::create(0.25f)}),
+                  MoveTo::create(0.3f, {-4, 9})});
+         }},
+        {"a spawn inside a repeat forever",
+         [] {
+             return RepeatForever::create(Sequence::create(
+                 {Spawn::create({MoveBy::create(0.25f, {3, 0}), FadeTo::create(0.1f, 40)}),
+                  DelayTime::create(0.05f), RotateBy::create(0.2f, 33.f), ScaleTo::create(0.1f, 0.5f, 2.f)}));
+         }},
+        {"a long repeat of one step", [] { return Repeat::create(RotateBy::create(0.05f, 7.f), 400); }},
+        {"a repeat forever of one step",
+         [] {
+             return RepeatForever::create(MoveBy::create(0.3f, {1, -1}));
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        auto twin = Probe::create();
+        scene->addChild(twin);
+        for (Node* n : {static_cast<Node*>(node.get()), static_cast<Node*>(twin.get())}) {
+            n->setPosition(1, 2), n->setScale(1.f), n->setRotation(10.f), n->setOpacity(200);
+        }
+        node->runAction(make());
+        RefPtr<Action> alone = make();
+        alone->startWithTarget(twin.get());
+        const float dts[] = {1 / 60.f, 1 / 60.f, 0.07f, 1 / 60.f, 0.31f, 1 / 30.f};
+        for (int frame = 0; frame < 120; ++frame) {
+            const float dt = dts[frame % 6];
+            director()->stepFrame(dt);
+            if (!alone->isDone()) {
+                alone->step(dt);
+                if (alone->isDone()) alone->stop();
+            }
+            SCOPED_TRACE(frame);
+            ASSERT_NEAR(node->getPositionX(), twin->getPositionX(), 1e-3f);
+            ASSERT_NEAR(node->getPositionY(), twin->getPositionY(), 1e-3f);
+            ASSERT_NEAR(node->getScaleX(), twin->getScaleX(), 1e-4f);
+            ASSERT_NEAR(node->getScaleY(), twin->getScaleY(), 1e-4f);
+            ASSERT_NEAR(node->getRotation(), twin->getRotation(), 1e-2f);
+            ASSERT_NEAR(node->getOpacity(), twin->getOpacity(), 1);
+        }
+        EXPECT_EQ(node->numberOfRunningActions() == 0, alone->isDone());
+        node->stopAllActions();
+        twin->removeFromParent();
+    }
 }
 
 TEST_F(Actions, RunningTheSameActionTwiceIsIgnored) {
