@@ -1,7 +1,7 @@
 #pragma once
 // A controller for a battle played on its own, without the rest of the game: it answers the
-// look-ups (texts, the experience curve), plays no sound, saves nothing and opens no screen, and
-// only remembers that the battle asked for its result screen. The simulator, the benchmark and
+// look-ups (texts, the experience curve), plays no sound, saves nothing (and answers that it did) and opens
+// no screen, and only remembers that the battle asked for its result screen. The simulator, the benchmark and
 // the tests run the real battle screen against it.
 
 #include <string>
@@ -18,13 +18,13 @@ public:
     int getExp(int lv) override { return 100 * lv + 50 * (lv / 3); }
     engine::Vec2 getPointScale(engine::Vec2 p) override { return p; }
     void openSound(const std::string&) override {}
-    void saveMonphai(const std::vector<engine::RefPtr<MPObject>>&) override {}
-    void saveHero(const std::vector<engine::RefPtr<HeroObject>>&) override {}
-    void saveItem(const std::vector<engine::RefPtr<ItemObject>>&) override {}
-    void saveLevels(int, int) override {}
-    void saveVip(int) override {}
-    void saveWin(int) override {}
-    void saveMap(const std::vector<engine::RefPtr<MapPObject>>&) override {}
+    bool saveMonphai(const std::vector<engine::RefPtr<MPObject>>&) override { return true; }
+    bool saveHero(const std::vector<engine::RefPtr<HeroObject>>&) override { return true; }
+    bool saveItem(const std::vector<engine::RefPtr<ItemObject>>&) override { return true; }
+    bool saveLevels(int, int) override { return true; }
+    bool saveVip(int) override { return true; }
+    bool saveWin(int) override { return true; }
+    bool saveMap(const std::vector<engine::RefPtr<MapPObject>>&) override { return true; }
     void changeModel(int id, int) override;
     void removeModel(int, bool, bool) override {}
     void sendModel(int) override {}
