@@ -1,7 +1,7 @@
 // Tile maps: any bytes must give layers holding exactly width x height unflipped gids with a flip
-// byte each, objects whose shape matches their data, and tilesets in gid order, or nothing. A zero
-// byte splits the input: what follows it is served as the text of any external tileset the map
-// names, so the map and its .tsx are fuzzed together.
+// byte each, objects whose shape matches their data, and tilesets in gid order, or nothing. Zero
+// bytes split the input into the map, the text served for any external tileset it names and the
+// text served for any object template (a name ending in ".tx"), so they are fuzzed together.
 #include "FuzzSupport.h"
 
 #include "engine/resources/TmxReader.h"
@@ -25,14 +25,21 @@ void checkObjects(const std::vector<engine::TmxObject>& objects) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input = fuzzInput(data, size);
-    const std::size_t split = input.find('\0');
-    const std::string_view map = input.substr(0, split);
-    const std::string tsx =
-        split == std::string_view::npos ? std::string{} : std::string(input.substr(split + 1));
+    std::string_view parts[3];
+    std::size_t count = 0, start = 0;
+    while (count < 3) {
+        const std::size_t end = count < 2 ? input.find('\0', start) : std::string_view::npos;
+        parts[count++] =
+            input.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    const std::string_view map = parts[0];
     const engine::TmxFileLoader load = [&](const std::string& path) -> std::optional<std::string> {
         SECT_FUZZ_CHECK(!path.empty() && path.front() != '/');
-        if (split == std::string_view::npos) return std::nullopt;
-        return tsx;
+        const std::size_t part = path.ends_with(".tx") ? 2 : 1;
+        if (part >= count) return std::nullopt;
+        return std::string(parts[part]);
     };
     const auto parsed = engine::parseTmx(map, "fuzz.tmx", load);
     if (!parsed) return 0;

@@ -21,6 +21,7 @@ constexpr float kMaxCoord = 1 << 24;
 constexpr std::size_t kMaxObjects = 1u << 18;
 constexpr std::size_t kMaxPoints = 1u << 20;
 constexpr std::size_t kMaxTilesets = 1024;
+constexpr std::size_t kMaxTemplates = 1024;
 constexpr int kMaxGroupDepth = 32;
 constexpr int kMaxPropertyDepth = 8;
 
@@ -247,9 +248,14 @@ private:
     bool readTileLayer(pugi::xml_node node, const Inherited& inherited);
     bool readImageLayer(pugi::xml_node node, const Inherited& inherited);
     bool readObjectGroup(pugi::xml_node node, const Inherited& inherited);
-    bool readObjects(pugi::xml_node group, const std::string& owner, std::vector<TmxObject>& out);
+    // `templates`: whether objects may be made from template files (not a tile's collision shapes).
+    bool readObjects(pugi::xml_node group, const std::string& owner, bool templates,
+                     std::vector<TmxObject>& out);
     // False when the object is damaged; `keep` false when it is skipped on purpose.
-    bool readObject(pugi::xml_node node, const std::string& owner, TmxObject& o, bool& keep);
+    bool readObject(pugi::xml_node node, const std::string& owner, bool templates, TmxObject& o, bool& keep);
+    // The object of the template file at `path` (relative to the map's folder), read once; null
+    // after one log line when it cannot be had.
+    const TmxObject* readTemplate(const std::string& path, const std::string& user);
 
     const char* what_;
     const TmxFileLoader& load_;
@@ -259,6 +265,7 @@ private:
     std::set<std::string> notes_;
     // External tilesets already read, by path (a map may name one several times).
     std::map<std::string, TmxTileset> external_;
+    std::map<std::string, TmxObject> templates_; // by path
 };
 
 std::optional<TmxMap> Reader::read(std::string_view xml) {
@@ -424,7 +431,7 @@ bool Reader::readTilesetBody(pugi::xml_node node, const std::string& folder, Tmx
             note("animation", owner + ": animated tiles are drawn as their still tile");
         }
         if (auto group = t.child("objectgroup")) {
-            if (!readObjects(group, tileOwner, tile.objects)) return false;
+            if (!readObjects(group, tileOwner, false, tile.objects)) return false;
         }
         ts.tiles[tile.id] = std::move(tile);
     }
@@ -557,36 +564,50 @@ bool Reader::readObjectGroup(pugi::xml_node node, const Inherited& inherited) {
     group.opacity = common.opacity;
     group.offsetX = common.offsetX, group.offsetY = common.offsetY;
     group.properties = std::move(common.properties);
-    if (!readObjects(node, "object group \"" + group.name + "\"", group.objects)) return false;
+    if (!readObjects(node, "object group \"" + group.name + "\"", true, group.objects)) return false;
     map_.objectGroups.push_back(std::move(group));
     return true;
 }
 
-bool Reader::readObjects(pugi::xml_node group, const std::string& owner, std::vector<TmxObject>& out) {
+bool Reader::readObjects(pugi::xml_node group, const std::string& owner, bool templates,
+                         std::vector<TmxObject>& out) {
     for (auto node : group.children("object")) {
         if (objects_ == kMaxObjects)
             return fail("more than " + std::to_string(kMaxObjects) + " objects, more than this engine holds");
         ++objects_;
         TmxObject o;
         bool keep = true;
-        if (!readObject(node, owner, o, keep)) return false;
+        if (!readObject(node, owner, templates, o, keep)) return false;
         if (keep) out.push_back(std::move(o));
     }
     return true;
 }
 
-bool Reader::readObject(pugi::xml_node node, const std::string& owner, TmxObject& o, bool& keep) {
-    if (!readInt(node, "id", 0, INT_MAX, o.id, false))
+bool Reader::readObject(pugi::xml_node node, const std::string& owner, bool templates, TmxObject& o,
+                        bool& keep) {
+    int id = 0;
+    if (!readInt(node, "id", 0, INT_MAX, id, false))
         return fail(owner + " has an object with a malformed id");
-    const std::string self = owner + " object " + std::to_string(o.id);
-    if (node.attribute("template")) {
-        note("template", self + " is made from a template, which is not supported; such objects are skipped");
-        keep = false;
-        return true;
+    const std::string self = owner + " object " + std::to_string(id);
+    // A templated object starts as its template's object; what the instance states overrides it.
+    if (auto tmpl = node.attribute("template")) {
+        if (!templates) {
+            note("tile template",
+                 self + " is made from a template, which collision shapes cannot be; skipped");
+            keep = false;
+            return true;
+        }
+        const TmxObject* base = readTemplate(joinTmxPath({}, tmpl.value()), self);
+        if (!base) return false;
+        o = *base;
     }
-    o.name = node.attribute("name").value();
-    o.type = node.attribute("type") ? node.attribute("type").value() : node.attribute("class").value();
-    int visible = 1;
+    o.id = id;
+    if (auto name = node.attribute("name")) o.name = name.value();
+    if (auto type = node.attribute("type"))
+        o.type = type.value();
+    else if (auto cls = node.attribute("class"))
+        o.type = cls.value();
+    int visible = o.visible ? 1 : 0;
     if (!readFloat(node, "x", -kMaxCoord, kMaxCoord, o.x) ||
         !readFloat(node, "y", -kMaxCoord, kMaxCoord, o.y) ||
         !readFloat(node, "width", 0, kMaxCoord, o.width) ||
@@ -602,13 +623,18 @@ bool Reader::readObject(pugi::xml_node node, const std::string& owner, TmxObject
         o.gid = raw & kTmxGidMask;
         o.flips = flipsOf(raw);
         o.shape = TmxObject::Shape::Tile;
+        o.points.clear();
     }
     readProperties(node, o.properties);
+    bool sawShape = false;
     for (auto child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
         const char* name = child.name();
         if (std::strcmp(name, "properties") == 0) continue;
-        if (o.shape != TmxObject::Shape::Rectangle) return fail(self + " has more than one shape");
+        if (sawShape || o.gid != 0) return fail(self + " has more than one shape");
+        sawShape = true;
+        o.points.clear();
+        o.text.clear();
         if (std::strcmp(name, "ellipse") == 0) {
             o.shape = TmxObject::Shape::Ellipse;
         } else if (std::strcmp(name, "point") == 0) {
@@ -630,6 +656,51 @@ bool Reader::readObject(pugi::xml_node node, const std::string& owner, TmxObject
         }
     }
     return true;
+}
+
+const TmxObject* Reader::readTemplate(const std::string& path, const std::string& user) {
+    if (auto it = templates_.find(path); it != templates_.end()) return &it->second;
+    auto refuse = [&](const std::string& why) -> const TmxObject* {
+        fail(user + ": template \"" + path + "\" " + why);
+        return nullptr;
+    };
+    if (path.empty() || path.front() == '/' || path.find(':') != std::string::npos)
+        return refuse("is not a relative path");
+    if (!load_) return refuse("cannot be read here");
+    if (templates_.size() == kMaxTemplates) return refuse("is one template too many");
+    const auto text = load_(path);
+    if (!text) return refuse("could not be read");
+    pugi::xml_document doc;
+    const auto result = doc.load_buffer(text->data(), text->size());
+    if (!result) return refuse(std::string("is not valid XML (") + result.description() + ")");
+    auto root = doc.child("template");
+    auto node = root.child("object");
+    if (!node) return refuse("has no <template> with an <object>");
+    if (node.attribute("template")) return refuse("is made from another template");
+    TmxObject base;
+    bool keep = true;
+    // Its own shapes and properties read like any object's; only its gid needs the map's numbering.
+    if (!readObject(node, "template \"" + path + "\"", false, base, keep)) return nullptr;
+    if (!keep) return refuse("has a shape that is not supported");
+    if (base.gid != 0) {
+        // The gid counts from the template's own reference to a tileset file; the map must hold the
+        // same file, and numbers its tiles from its own first gid.
+        auto ts = root.child("tileset");
+        int firstGid = 0;
+        const std::string source = ts.attribute("source").value();
+        if (!ts || source.empty() || !readInt(ts, "firstgid", 1, kTmxGidMask, firstGid, true))
+            return refuse("has a tile without an external tileset");
+        const std::string tileset = joinTmxPath(path.substr(0, path.rfind('/') + 1), source);
+        const auto it = std::find_if(map_.tilesets.begin(), map_.tilesets.end(),
+                                     [&](const TmxTileset& t) { return t.source == tileset; });
+        if (it == map_.tilesets.end() || base.gid < static_cast<std::uint32_t>(firstGid))
+            return refuse("uses tileset \"" + tileset + "\", which the map does not");
+        const std::uint64_t gid = std::uint64_t{base.gid} - static_cast<std::uint32_t>(firstGid) +
+                                  static_cast<std::uint32_t>(it->firstGid);
+        if (gid > kTmxGidMask) return refuse("has a gid past the last one");
+        base.gid = static_cast<std::uint32_t>(gid);
+    }
+    return &templates_.emplace(path, std::move(base)).first->second;
 }
 
 } // namespace

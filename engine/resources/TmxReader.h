@@ -5,12 +5,13 @@
 //   properties, classes and collision shapes;
 // - tile layers (csv, base64, base64 with zlib, gzip or zstd, or plain <tile> elements), keeping
 //   each cell's horizontal, vertical and diagonal flip;
-// - object groups (rectangles, ellipses, points, polygons, polylines, texts and tile objects);
+// - object groups (rectangles, ellipses, points, polygons, polylines, texts and tile objects),
+//   objects made from template files included;
 // - image layers, and group layers, flattened with their offset, opacity, tint and visibility
 //   applied to what they hold;
 // - properties of the map, tilesets, tiles, layers, groups and objects.
-// Refused with one log line: other orientations, infinite maps, object templates (the object is
-// skipped) and anything malformed. Pure data; the TMXTiledMap node is built from it.
+// Refused with one log line: other orientations, infinite maps and anything malformed. Pure data;
+// the TMXTiledMap node is built from it.
 
 #include <cstdint>
 #include <functional>
@@ -153,12 +154,13 @@ struct TmxMap {
 constexpr std::size_t kTmxMaxLayerTiles = 1u << 20;
 constexpr std::size_t kTmxMaxMapTiles = 1u << 24;
 
-// Gives the text of a file the map refers to (an external tileset), by its path relative to the
-// map's folder as joinTmxPath spells it; nullopt (after its own log line) when it cannot.
+// Gives the text of a file the map refers to (an external tileset or an object template), by its
+// path relative to the map's folder as joinTmxPath spells it; nullopt (after its own log line) when
+// it cannot.
 using TmxFileLoader = std::function<std::optional<std::string>(const std::string& path)>;
 
 // Anything malformed or unsupported gives nullopt and one log line naming `what`. Without a loader
-// a map with an external tileset is refused.
+// a map with an external tileset or a templated object is refused.
 std::optional<TmxMap> parseTmx(std::string_view xml, const char* what, const TmxFileLoader& load = {});
 
 // `relative` taken from `folder` ("" or ending in '/'), with "." and "x/.." folded away. The result

@@ -54,8 +54,9 @@ bool findSource(const std::vector<TMXLayer::Tileset>& tilesets, unsigned gid, co
         const int columns = (imageW - 2 * info.margin + info.spacing) / (tw + info.spacing);
         const int rows = (imageH - 2 * info.margin + info.spacing) / (th + info.spacing);
         if (columns <= 0 || rows <= 0) return false;
-        unsigned count = static_cast<unsigned>(columns) * static_cast<unsigned>(rows);
-        if (info.tileCount > 0) count = std::min(count, static_cast<unsigned>(info.tileCount));
+        // Up to 65536 x 65536 one-pixel tiles: more than 32 bits hold.
+        std::uint64_t count = std::uint64_t{static_cast<unsigned>(columns)} * static_cast<unsigned>(rows);
+        if (info.tileCount > 0) count = std::min<std::uint64_t>(count, static_cast<unsigned>(info.tileCount));
         if (index >= count) return false;
         const int cx = static_cast<int>(index % static_cast<unsigned>(columns));
         const int cy = static_cast<int>(index / static_cast<unsigned>(columns));

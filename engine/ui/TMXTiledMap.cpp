@@ -10,8 +10,8 @@
 namespace engine {
 namespace {
 
-// A tileset file is a few kilobytes; anything this large is not one.
-constexpr std::size_t kMaxTilesetFileBytes = 16u << 20;
+// A tileset or template file is a few kilobytes; anything this large is not one.
+constexpr std::size_t kMaxReferencedFileBytes = 16u << 20;
 
 // `relative` (to the map's folder) as a name for the file finder, or "" (after one log line) when
 // it is absolute or climbs above the folders the game's content lives in.
@@ -54,14 +54,14 @@ RefPtr<TMXTiledMap> TMXTiledMap::create(const std::string& tmxFile) {
 
 RefPtr<TMXTiledMap> TMXTiledMap::createWithXML(const std::string& xml, const std::string& tmxFile) {
     const TmxFileLoader load = [&tmxFile](const std::string& relative) -> std::optional<std::string> {
-        const std::string name = contentPath(tmxFile, relative, "tileset");
+        const std::string name = contentPath(tmxFile, relative, "file");
         if (name.empty()) return std::nullopt;
         const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
         if (path.empty()) {
-            logWarning("%s: tileset file %s not found", tmxFile.c_str(), name.c_str());
+            logWarning("%s: %s not found", tmxFile.c_str(), name.c_str());
             return std::nullopt;
         }
-        return readWholeFile(path, kMaxTilesetFileBytes);
+        return readWholeFile(path, kMaxReferencedFileBytes);
     };
     const auto map = parseTmx(xml, tmxFile.c_str(), load);
     if (!map) return nullptr;

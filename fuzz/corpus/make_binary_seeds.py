@@ -66,7 +66,7 @@ open("tmx/objects.tmx", "w").write(mhead + '<tileset firstgid="1" name="t" tilew
     '<object id="5" x="2" y="3" visible="0"><polyline points="0,0 4,4"/></object>'
     '<object id="6" x="0" y="0" width="40" height="10"><text wrap="1">gate</text></object>'
     '<object id="7" gid="2147483650" x="16" y="32" width="16" height="16"/>'
-    '<object id="8" template="t.tx" x="3" y="3"/></objectgroup></map>\n')
+    '</objectgroup></map>\n')
 open("tmx/groups.tmx", "w").write(mhead + '<tileset firstgid="1" name="t" tilewidth="16" tileheight="32" tilerendersize="grid"><image source="t.png" width="32" height="32"/></tileset>'
     '<group name="outer" offsetx="10" offsety="20" opacity="0.5" tintcolor="#ff8080" parallaxx="0.5">'
     '<imagelayer name="sky" offsetx="1" offsety="2"><image source="sky.png" width="64" height="32"/></imagelayer>'
@@ -110,3 +110,11 @@ open("plist/format3_rotated.plist", "w").write('<plist version="1.0"><dict><key>
     '<key>spriteSize</key><string>{20,30}</string><key>spriteSourceSize</key><string>{22,32}</string>'
     '<key>textureRect</key><string>{{2,2},{30,20}}</string><key>textureRotated</key><true/></dict></dict>'
     '<key>metadata</key><dict><key>format</key><integer>3</integer><key>size</key><string>{64,64}</string></dict></dict></plist>\n')
+
+# A map with templated objects: map, then the tileset, then the template, split by zero bytes.
+template = ('<template><tileset firstgid="1" source="ground.tsx"/><object name="tree" type="plant" gid="2" width="32" height="48">'
+            '<properties><property name="age" value="10"/></properties></object></template>\n')
+open("tmx/templates.tmx", "wb").write((mhead + '<tileset firstgid="1" name="t" tilewidth="16" tileheight="16"><image source="t.png" width="32" height="32"/></tileset>'
+    '<tileset firstgid="101" source="ground.tsx"/><objectgroup name="trees"><object id="1" template="tree.tx" x="3" y="4"/>'
+    '<object id="2" template="tree.tx" name="old" width="64"><properties><property name="age" value="300"/></properties></object></objectgroup></map>\n').encode()
+    + b"\0" + tsx.encode() + b"\0" + template.encode())

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 using namespace engine;
 using uitest::UiTest;
@@ -193,7 +194,6 @@ TEST(TmxFiles, ObjectGroupsHoldEveryShapeWithItsFields) {
   <object id="5" name="road" x="2" y="3" visible="0"><polyline points="0,0 4,4"/></object>
   <object id="6" name="sign" x="0" y="0" width="40" height="10"><text wrap="1">Sect gate</text></object>
   <object id="7" name="chest" gid="2147483650" x="16" y="32" width="16" height="16"/>
-  <object id="8" template="../templates/tree.tx" x="3" y="3"/>
  </objectgroup>)");
     LogCapture log;
     const auto map = parseTmx(xml, "objects.tmx");
@@ -219,7 +219,6 @@ TEST(TmxFiles, ObjectGroupsHoldEveryShapeWithItsFields) {
         {"sign", Shape::Text, "", {0, 0, 40, 10, 0}},
         {"chest", Shape::Tile, "", {16, 32, 16, 16, 0}},
     };
-    // The templated object is skipped, and said so.
     ASSERT_EQ(g.objects.size(), std::size(expected));
     for (std::size_t i = 0; i < g.objects.size(); ++i) {
         const TmxObject& o = g.objects[i];
@@ -237,8 +236,116 @@ TEST(TmxFiles, ObjectGroupsHoldEveryShapeWithItsFields) {
     EXPECT_EQ(g.objects[5].text, "Sect gate");
     EXPECT_EQ(g.objects[6].gid, 2u);
     EXPECT_EQ(g.objects[6].flips, kTmxFlipHorizontal);
-    ASSERT_EQ(log.lines.size(), 1u) << log.joined();
-    EXPECT_NE(log.lines[0].find("object 8 is made from a template"), std::string::npos) << log.lines[0];
+    EXPECT_TRUE(log.lines.empty()) << log.joined();
+}
+
+namespace {
+
+// A tree template whose tile counts from its own reference to the ground tileset, and a zone
+// template with a shape of its own.
+const char* kTreeTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<template>
+ <tileset firstgid="1" source="../tilesets/ground.tsx"/>
+ <object name="tree" type="plant" gid="2" width="32" height="48">
+  <properties><property name="age" value="10"/><property name="fruit" value="peach"/></properties>
+ </object>
+</template>)";
+const char* kZoneTemplate =
+    R"(<template><object name="zone" width="10" height="10"><ellipse/></object></template>)";
+
+std::string templatedMap(const std::string& objects) {
+    return mapWith(
+        R"(<tileset firstgid="1" name="t" tilewidth="16" tileheight="16"><image source="t.png" width="32" height="32"/></tileset>
+<tileset firstgid="101" source="../tilesets/ground.tsx"/>)",
+        "<objectgroup name=\"trees\">" + objects + "</objectgroup>");
+}
+
+} // namespace
+
+TEST(TmxFiles, TemplatedObjectsStartAsTheirTemplateAndKeepWhatTheyStateThemselves) {
+    std::map<std::string, std::string> files = {{"../tilesets/ground.tsx", tsxFile()},
+                                                {"../templates/tree.tx", kTreeTemplate},
+                                                {"../templates/zone.tx", kZoneTemplate}};
+    std::map<std::string, int> reads;
+    const TmxFileLoader load = [&](const std::string& path) -> std::optional<std::string> {
+        ++reads[path];
+        const auto it = files.find(path);
+        return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+    LogCapture log;
+    const auto map = parseTmx(templatedMap(R"(
+  <object id="8" template="../templates/tree.tx" x="3" y="4"/>
+  <object id="9" template="../templates/tree.tx" name="old tree" x="5" y="6" width="64">
+   <properties><property name="age" value="300"/></properties>
+  </object>
+  <object id="10" template="../templates/./zone.tx" x="1" y="1"/>
+  <object id="11" template="../templates/zone.tx" x="2" y="2"><point/></object>)"),
+                              "levels/one.tmx", load);
+    ASSERT_TRUE(map) << log.joined();
+    EXPECT_EQ(reads["../templates/tree.tx"], 1);
+    EXPECT_EQ(reads["../templates/zone.tx"], 1);
+    const auto& objects = map->objectGroups.at(0).objects;
+    ASSERT_EQ(objects.size(), 4u);
+    const TmxObject& tree = objects[0];
+    EXPECT_EQ(tree.id, 8);
+    EXPECT_EQ(tree.name, "tree");
+    EXPECT_EQ(tree.type, "plant");
+    EXPECT_EQ(tree.shape, TmxObject::Shape::Tile);
+    EXPECT_EQ(tree.gid, 102u); // the ground tileset's second tile, as this map numbers it
+    EXPECT_EQ((std::vector<float>{tree.x, tree.y, tree.width, tree.height}),
+              (std::vector<float>{3, 4, 32, 48}));
+    EXPECT_EQ(tree.properties, (TmxProperties{{"age", "10"}, {"fruit", "peach"}}));
+    const TmxObject& old = objects[1];
+    EXPECT_EQ(old.name, "old tree");
+    EXPECT_EQ(old.width, 64);
+    EXPECT_EQ(old.height, 48);
+    EXPECT_EQ(old.properties, (TmxProperties{{"age", "300"}, {"fruit", "peach"}}));
+    EXPECT_EQ(objects[2].shape, TmxObject::Shape::Ellipse);
+    EXPECT_EQ(objects[2].name, "zone");
+    EXPECT_EQ(objects[3].shape, TmxObject::Shape::Point);
+    // The ground tileset's animated tile is the only line.
+    EXPECT_EQ(log.lines.size(), 1u) << log.joined();
+}
+
+TEST(TmxFiles, ATemplateThatCannotBeHadRefusesTheMapWithOneLine) {
+    const struct {
+        const char* name;
+        std::string object;
+        std::string text; // what the loader gives for "t.tx"
+        bool loader;
+        const char* says;
+    } cases[] = {
+        {"no loader", R"(<object id="1" template="t.tx"/>)", kZoneTemplate, false, "cannot be read here"},
+        {"missing", R"(<object id="1" template="gone.tx"/>)", kZoneTemplate, true, "could not be read"},
+        {"absolute", R"(<object id="1" template="/tmp/t.tx"/>)", kZoneTemplate, true, "not a relative path"},
+        {"not xml", R"(<object id="1" template="t.tx"/>)", "<template", true, "not valid XML"},
+        {"no object", R"(<object id="1" template="t.tx"/>)", "<template/>", true, "has no <template>"},
+        {"template of a template", R"(<object id="1" template="t.tx"/>)",
+         R"(<template><object template="u.tx"/></template>)", true, "made from another template"},
+        {"tile of a tileset the map lacks", R"(<object id="1" template="t.tx"/>)",
+         R"(<template><tileset firstgid="1" source="trees.tsx"/><object gid="1"/></template>)", true,
+         "uses tileset \"trees.tsx\", which the map does not"},
+        {"tile without a tileset", R"(<object id="1" template="t.tx"/>)",
+         R"(<template><object gid="1"/></template>)", true, "without an external tileset"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        const TmxFileLoader load = [&](const std::string& path) -> std::optional<std::string> {
+            if (path == "../tilesets/ground.tsx") return tsxFile();
+            if (path == "t.tx") return c.text;
+            return std::nullopt;
+        };
+        // Without a loader the external tileset would be refused first, so that case has none.
+        const std::string xml = c.loader
+                                    ? templatedMap(c.object)
+                                    : mapWith({}, "<objectgroup name=\"g\">" + c.object + "</objectgroup>");
+        EXPECT_FALSE(parseTmx(xml, "bad.tmx", c.loader ? load : TmxFileLoader{})) << c.name;
+        const std::string line = log.lines.empty() ? std::string{} : log.lines.back();
+        EXPECT_EQ(log.lines.size(), c.loader ? 2u : 1u) << c.name << "\n"
+                                                        << log.joined(); // the tileset's animation note
+        EXPECT_NE(line.find("bad.tmx"), std::string::npos) << c.name;
+        EXPECT_NE(line.find(c.says), std::string::npos) << c.name << ": " << line;
+    }
 }
 
 TEST(TmxFiles, DamagedObjectsRefuseTheMapWithOneLine) {
@@ -448,7 +555,7 @@ TEST_F(TileMapNodes, PathsThatLeaveTheContentFoldersAreRefused) {
     {
         LogCapture log;
         EXPECT_FALSE(TMXTiledMap::create("levels/one.tmx"));
-        EXPECT_TRUE(log.contains("tileset \"../../secret.tsx\" lies outside the content folders"))
+        EXPECT_TRUE(log.contains("file \"../../secret.tsx\" lies outside the content folders"))
             << log.joined();
     }
     LogCapture log;
