@@ -18,7 +18,6 @@
 #include "game/data/FightRules.h"
 #include "game/data/GameFiles.h"
 #include "game/data/HeroObject.h"
-#include "game/data/HeroRules.h"
 #include "game/data/ItemObject.h"
 #include "game/data/MPObject.h"
 
@@ -90,13 +89,7 @@ bool BattleSimulator::heroFromSpec(const std::string& spec,
         error = "the gem level of \"" + spec + "\" is not a number from 0";
         return false;
     }
-    hero = BattleRun::copyHero(*roster[static_cast<std::size_t>(id - 1)]);
-    hero->lv = lv;
-    hero->exp = 0;
-    hero->count = 1;
-    hero->upc1 += fight::kLevelAttack * (lv - 1);
-    hero->upc2 += fight::kLevelHealth * (lv - 1);
-    auto sect = MPObject::create();
+    std::vector<const ItemObject*> worn;
     if (parts.size() > 2 && !parts[2].empty())
         for (const std::string& itemText : split(parts[2], '+')) {
             int item = 0;
@@ -104,15 +97,10 @@ bool BattleSimulator::heroFromSpec(const std::string& spec,
                 error = "there is no item \"" + itemText + "\"";
                 return false;
             }
-            roster::updatehero(*hero, *sect, +1, *items[static_cast<std::size_t>(item - 1)]);
+            worn.push_back(items[static_cast<std::size_t>(item - 1)].get());
         }
-    // The first two gem slots at the same level.
-    for (int slot = 1; slot <= 2; ++slot) {
-        const roster::GemStep step = roster::gemStep(slot);
-        hero->upc1 += step.upc1 * gems;
-        hero->upc2 += step.upc2 * gems;
-        *roster::gemField(*hero, slot) = gems;
-    }
+    hero = BattleRun::geared(*roster[static_cast<std::size_t>(id - 1)], lv, worn, gems);
+    hero->count = 1;
     return true;
 }
 

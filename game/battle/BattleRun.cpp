@@ -7,6 +7,8 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/play.h"
 #include "game/data/FightRules.h"
+#include "game/data/HeroRules.h"
+#include "game/data/ItemObject.h"
 #include "game/data/MPObject.h"
 #include "game/platform/Seams.h"
 #include "game/shell/ScreenIds.h"
@@ -54,6 +56,25 @@ engine::RefPtr<HeroObject> BattleRun::copyHero(const HeroObject& from) {
     to->km3 = from.km3;
     to->km4 = from.km4;
     return to;
+}
+
+engine::RefPtr<HeroObject> BattleRun::geared(const HeroObject& base, int lv,
+                                             const std::vector<const ItemObject*>& worn, int gems) {
+    engine::RefPtr<HeroObject> hero = copyHero(base);
+    hero->lv = lv;
+    hero->exp = 0;
+    hero->upc1 += fight::kLevelAttack * (lv - 1);
+    hero->upc2 += fight::kLevelHealth * (lv - 1);
+    auto sect = MPObject::create();
+    for (const ItemObject* item : worn)
+        if (item != nullptr) roster::updatehero(*hero, *sect, +1, *item);
+    for (int slot = 1; slot <= 2; ++slot) {
+        const roster::GemStep step = roster::gemStep(slot);
+        hero->upc1 += step.upc1 * gems;
+        hero->upc2 += step.upc2 * gems;
+        *roster::gemField(*hero, slot) = gems;
+    }
+    return hero;
 }
 
 void BattleRun::begin(long seed) {

@@ -14,6 +14,7 @@
 #include "game/data/HeroObject.h"
 #include "game/data/PlayerClass.h"
 
+class ItemObject;
 class play;
 
 // What is fought: the heroes (those with status 1 or more make the line-up) and the battle.
@@ -61,6 +62,11 @@ public:
 
     // A copy of a roster record's saved fields (what the hero file holds).
     static engine::RefPtr<HeroObject> copyHero(const HeroObject& from);
+    // A copy of `base` as it would stand at level `lv` (2 attack and 20 health a level), wearing
+    // `worn` (each item's stats, as equipping adds them) and with its first two gem slots at
+    // level `gems` (each slot's step per level).
+    static engine::RefPtr<HeroObject> geared(const HeroObject& base, int lv,
+                                             const std::vector<const ItemObject*>& worn, int gems);
 
 private:
     void end();

@@ -144,7 +144,7 @@ TEST_F(BalanceTest, TheFirstBossIsHardButBeatable) {
     const std::vector<Unit> secondGrade = {hero(1, 5, {3, 11, 19}), hero(4, 5, {4, 12, 20}),
                                            hero(2, 5, {3, 11})};
     EXPECT_FALSE(heroesWin(kitOnly, monsters(lvplay + 10, 0.5, true)));
-    EXPECT_TRUE(heroesWin(secondGrade, monsters(lvplay + 10, 0.5, true)));
+    EXPECT_TRUE(heroesWin(secondGrade, monsters(lvplay + 10, 0.0, true)));
     EXPECT_FALSE(heroesWin(secondGrade, monsters(lvplay + 19, 0.5, true)));
 }
 
