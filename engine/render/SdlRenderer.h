@@ -3,8 +3,9 @@
 // game's size) or into an offscreen software surface that can be saved as PNG, which needs no
 // display. Quads are batched per texture: consecutive quads of one texture under one clip go to
 // SDL_RenderGeometry together. Textures are decoded on first use (PNG through SDL_image, .pvr.ccz
-// through the engine's decoder) and their GPU copies are dropped when the picture goes away: the
-// descriptor is destroyed or nothing but the texture cache still holds it (its atlas was removed).
+// and pictures with a colour key through the engine's decoder, which applies the key) and their
+// GPU copies are dropped when the picture goes away: the descriptor is destroyed or nothing but
+// the texture cache still holds it (its atlas was removed).
 // A picture that cannot be loaded draws as a magenta placeholder, logged once.
 //
 // Coordinates: vertices arrive in window points with y up; the target is width x height points.
