@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/KeypadDispatcher.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/TouchDispatcher.h"
 #include "engine/ui/EditBox.h"
 #include "game/platform/HostRequests.h"
@@ -26,6 +28,25 @@ constexpr int kFinger = 0;
 
 std::string quote(const std::string& s) {
     return StateDump::text(nlohmann::json(s));
+}
+
+// Visits the visible tree in drawing order (children below z 0, the node, the other children).
+void visitDrawn(engine::Node& node, const std::function<void(engine::Node&)>& fn) {
+    if (!node.isVisible()) return;
+    const auto& children = node.getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        visitDrawn(*children[i], fn);
+    fn(node);
+    for (; i < children.size(); ++i)
+        visitDrawn(*children[i], fn);
+}
+
+void tapCentre(engine::TouchDispatcher* touch, engine::Node* node) {
+    const engine::Size& s = node->getContentSize();
+    const engine::Vec2 p = node->convertToWorldSpace({s.width * 0.5f, s.height * 0.5f});
+    touch->touchBegan(kFinger, p);
+    touch->touchEnded(kFinger, p);
 }
 
 std::string pathText(const std::vector<int>& path) {
@@ -94,6 +115,18 @@ engine::Node* ScenarioRunner::findNode(const std::vector<int>& path) {
     return path.empty() ? nullptr : node;
 }
 
+engine::Node* ScenarioRunner::findTopmost(const std::string& wanted, bool byFrame) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    engine::Node* found = nullptr;
+    visitDrawn(*scene, [&](engine::Node& n) {
+        bool known = false;
+        const std::string shown = byFrame ? StateDump::frameOf(n, known) : StateDump::textOf(n, known);
+        if (known && shown == wanted) found = &n;
+    });
+    return found;
+}
+
 engine::Vec2 ScenarioRunner::toWindow(const engine::Vec2& design) {
     if (GameControl* control = GameHost::controller())
         return {design.x * control->getScreenScaleX(), design.y * control->getScreenScaleY()};
@@ -151,10 +184,19 @@ int ScenarioRunner::run(const ScenarioCommand& c) {
     case Kind::TapNode: {
         engine::Node* node = findNode(c.path);
         if (!node) return failure(c, "a node at " + pathText(c.path), "none");
-        const engine::Size& s = node->getContentSize();
-        const engine::Vec2 p = node->convertToWorldSpace({s.width * 0.5f, s.height * 0.5f});
-        touch->touchBegan(kFinger, p);
-        touch->touchEnded(kFinger, p);
+        tapCentre(touch, node);
+        break;
+    }
+    case Kind::TapFrame:
+    case Kind::TapText: {
+        const bool byFrame = c.kind == Kind::TapFrame;
+        engine::Node* node = findTopmost(c.text, byFrame);
+        if (!node)
+            return failure(c,
+                           std::string("a visible node showing the ") + (byFrame ? "frame " : "text ") +
+                               (byFrame ? c.text : quote(c.text)),
+                           "none");
+        tapCentre(touch, node);
         break;
     }
     case Kind::KeyBack:

@@ -42,6 +42,9 @@ public:
 
     // The node at `path`: the controller's child with the first tag, then children by tag.
     static engine::Node* findNode(const std::vector<int>& path);
+    // The node drawn last (so on top) among the visible ones, all of whose ancestors are visible,
+    // that shows the sprite frame `frame` (tapframe) or the label text `text` (taptext).
+    static engine::Node* findTopmost(const std::string& wanted, bool byFrame);
     // Design point to window point (y up) through the controller's scale.
     static engine::Vec2 toWindow(const engine::Vec2& design);
 

@@ -248,6 +248,12 @@ ScenarioScript::Parsed ScenarioScript::parseLine(std::string_view rawLine, int l
     } else if (verb == "tapnode") {
         c.kind = Kind::TapNode;
         ok = path() && end();
+    } else if (verb == "tapframe") {
+        c.kind = Kind::TapFrame;
+        ok = word(c.text, "a frame name", true) && end();
+    } else if (verb == "taptext") {
+        c.kind = Kind::TapText;
+        ok = textToEnd("the text") && end();
     } else if (verb == "key") {
         c.kind = Kind::KeyBack;
         std::string k;

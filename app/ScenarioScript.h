@@ -1,6 +1,7 @@
 #pragma once
 // The runner's command language, one command per line, '#' starts a comment:
 //   wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [STEPS] | tapnode PATH | key back|backspace | type TEXT
+//   tapframe NAME | taptext TEXT (the topmost visible node showing that frame or text)
 //   expect screen ID | expect text PATH "TEXT" | expect frame PATH NAME
 //   expect enabled PATH 0|1 | expect visible PATH 0|1 | expect json POINTER VALUE
 //   dump FILE | shot FILE | clock UNIX | allow warnings
@@ -25,6 +26,8 @@ struct ScenarioCommand {
         Tap,
         Drag,
         TapNode,
+        TapFrame,
+        TapText,
         KeyBack,
         KeyBackspace, // the text field's delete-backward
         Type,
@@ -47,7 +50,7 @@ struct ScenarioCommand {
     engine::Vec2 from, to; // tap (from), drag
     int steps = 0;         // drag
     std::vector<int> path; // tapnode and the node expectations
-    std::string text;      // type, expected text or frame, JSON pointer, file name
+    std::string text;      // type, tapframe, taptext, expected text or frame, JSON pointer, file name
     int number = 0;        // expected screen; 0|1 of enabled and visible
     nlohmann::json value;  // expect json
     int64_t unix = 0;      // clock

@@ -354,6 +354,10 @@ void city::setModel(int code) {
     case refresh::kHeroSummoned:
         heroSummoned();
         break;
+    case refresh::kTeamClosed:
+        // The line-up showed the same hero records and left them bare: the strip dresses them again.
+        if (strip_ != nullptr) strip_->setPro(player_->heroList);
+        break;
     default:
         break;
     }

@@ -8,8 +8,10 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/FontCache.h"
 #include "engine/ui/SpriteFrameCache.h"
+#include "game/battle/maplv.h"
 #include "game/battle/over.h"
 #include "game/battle/play.h"
+#include "game/battle/team.h"
 #include "game/city/buysilver.h"
 #include "game/city/buytree.h"
 #include "game/city/city.h"
@@ -158,8 +160,7 @@ void GameControl::tellSaveFailure() {
 
 // --- screens ------------------------------------------------------------------------------------
 
-// Screens not built yet: 10 maplv, 11 team. Their ids open nothing and hand the city straight
-// back.
+// An id without a screen opens nothing and hands the city straight back.
 void GameControl::changeModel(int id, int arg) {
     switch (id) {
     case screen::kLoading:
@@ -197,6 +198,12 @@ void GameControl::changeModel(int id, int arg) {
         break;
     case screen::kOpenWin:
         beginOpenWin(); // the argument is accepted and ignored
+        break;
+    case screen::kMaplv:
+        beginMaplv();
+        break;
+    case screen::kTeam:
+        beginTeam();
         break;
     case screen::kSilver:
         beginSilver();
@@ -273,6 +280,14 @@ void GameControl::beginSilver() {
 
 void GameControl::beginTree() {
     beginScreen<buytree>(screen::kTree);
+}
+
+void GameControl::beginMaplv() {
+    beginScreen<maplv>(screen::kMaplv);
+}
+
+void GameControl::beginTeam() {
+    beginScreen<team>(screen::kTeam);
 }
 
 void GameControl::beginPlay() {
@@ -376,6 +391,9 @@ void GameControl::openDoor() {
 void GameControl::okDoor() {
     // The door is shut: the current screen starts its loading steps.
     switch (currentModel_) {
+    case screen::kTeam:
+        if (team* lineUp = getScreen<team>(screen::kTeam)) lineUp->menuPlayBegin();
+        break;
     case screen::kPlay:
         if (play* battle = getScreen<play>(screen::kPlay)) battle->menuPlayExit();
         break;
@@ -394,6 +412,9 @@ void GameControl::loadDoor(int step, int total) {
 void GameControl::loadOkDoor(int step) {
     // The bar has moved: the current screen's next loading step.
     switch (currentModel_) {
+    case screen::kTeam:
+        if (team* lineUp = getScreen<team>(screen::kTeam)) lineUp->menuPlayLoad(step);
+        break;
     case screen::kPlay:
         if (play* battle = getScreen<play>(screen::kPlay)) battle->menuPlayLoad(step);
         break;

@@ -87,6 +87,8 @@ public:
     void beginOpenWin();
     void beginSilver();
     void beginTree();
+    void beginMaplv();
+    void beginTeam();
     void beginPlay();
     void beginOver();
 

@@ -40,7 +40,7 @@ enum Code : int {
     kMoneyGold = 1,    // the money and gold labels
     kSect = 2,         // sent after a rename; the city shows nothing of it
     kLevelExp = 3,     // the sect level and experience bar
-    kTeamClosed = 5,   // sent when the line-up closes; the city shows nothing of it
+    kTeamClosed = 5,   // the line-up closed: the city dresses its hero strip again
     kPlantTree = 10,   // plant the kind `selectId` on the plot tapped last
     kHeroLives = 20,   // the hero `selectId` has new lives
     kHeroSummoned = 21 // the hero `selectId` joins the city
