@@ -202,13 +202,16 @@ json stageMapJson(const maplv& m, const PlayerClass& p) {
     for (int star = 0; star < battle::kChapterStars; ++star)
         lit += battle::chapterStarLit(star, progress) ? 1 : 0;
     j["chapterStars"] = lit;
-    json stages = json::array();
-    for (const auto& level : m.getLevels())
+    json stages = json::array(), listed = json::array();
+    for (const auto& level : m.getLevels()) {
+        listed.push_back(level->id);
         stages.push_back({{"stage", level->id},
                           {"name", level->name},
                           {"type", level->type},
                           {"stars", {level->star1, level->star2, level->star3, level->star4}},
                           {"marked", battle::stageHoldsNext(level->id, progress)}});
+    }
+    j["listed"] = std::move(listed);
     j["stages"] = std::move(stages);
     if (const LevelView* view = m.getLevelView()) {
         json subLevels = json::array();

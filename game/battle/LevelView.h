@@ -25,9 +25,9 @@ public:
     static constexpr int kMenuTag = 22;
     // Items of the menu: the sub-levels 1..4 and the close button.
     static constexpr int kCloseItemTag = 5;
-    // Markers and stars of sub-level k: tag 10 + k and 20 + 3 (k - 1) + n (n = 0, 1, 2).
+    // Markers and stars of sub-level k: tag 10 + k and 30 + 3 (k - 1) + n (n = 0, 1, 2).
     static constexpr int kFirstMarkerTag = 10;
-    static constexpr int kFirstStarTag = 20;
+    static constexpr int kFirstStarTag = 30;
 
     // What the stage map hears.
     static constexpr int kClosed = 0;

@@ -66,6 +66,8 @@ TEST_F(ScenarioRunnerTest, AFailingExpectationNamesItsLineAndBothValues) {
         {"expect json /no/such/thing 1", "1", "nothing at /no/such/thing"},
         {"expect text 9/9/9 \"x\"", "a node at 9/9/9", "none"},
         {"tapnode 1/99", "a node at 1/99", "none"},
+        {"tapframe no_such.png", "a visible node showing the frame no_such.png", "none"},
+        {"taptext \"No such words\"", "a visible node showing the text \"No such words\"", "none"},
         {"expect text 1/6 \"x\"", "\"x\"", "a Menu, which has no text"},
     };
     for (const Case& c : cases) {
@@ -174,7 +176,19 @@ TEST_F(ScenarioRunnerTest, DesignPointsReachTheSameButtonsInAnyWindow) {
                   ScenarioRunner::kOk)
             << err;
         EXPECT_EQ(run("wait 3.5\ntapnode 1/6/1\nexpect screen 2\n", &err, w, h), ScenarioRunner::kOk) << err;
+        EXPECT_EQ(run("wait 3.5\ntapframe btplay.png\nexpect screen 2\n", &err, w, h), ScenarioRunner::kOk)
+            << err;
     }
+}
+
+TEST_F(ScenarioRunnerTest, TapFrameTapsTheTopmostNodeShowingTheFrame) {
+    // The three empty slots all show the same picture; the last one drawn, slot 3, is on top.
+    std::string err;
+    EXPECT_EQ(run("wait 3.5\ntapframe btplay.png\nwait 1\ntapframe btselect_dis.png\nwait 2.5\n"
+                  "expect screen 3\nexpect json /sect/id 3\n",
+                  &err),
+              ScenarioRunner::kOk)
+        << err;
 }
 
 TEST_F(ScenarioRunnerTest, AShotOfALargeWindowDrawsTheWholeFrame) {

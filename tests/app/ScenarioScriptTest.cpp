@@ -43,6 +43,14 @@ TEST(ScenarioScript, Commands) {
     EXPECT_EQ(c.kind, Kind::TapNode);
     EXPECT_EQ(c.path, (std::vector<int>{3, 76, -5}));
 
+    c = parsed("tapframe btoption2.png");
+    EXPECT_EQ(c.kind, Kind::TapFrame);
+    EXPECT_EQ(c.text, "btoption2.png");
+    c = parsed("taptext \"Xuất chiến\"");
+    EXPECT_EQ(c.kind, Kind::TapText);
+    EXPECT_EQ(c.text, "Xuất chiến");
+    EXPECT_EQ(parsed("taptext Rời trận").text, "Rời trận");
+
     EXPECT_EQ(parsed("key back").kind, Kind::KeyBack);
     EXPECT_EQ(parsed("key backspace").kind, Kind::KeyBackspace);
 
@@ -129,6 +137,9 @@ TEST(ScenarioScript, MalformedLinesAreRefusedWithAReason) {
              "tapnode /3",
              "tapnode 3/",
              "tapnode 99999999999",
+             "tapframe",
+             "tapframe a.png b.png",
+             "taptext",
              "key",
              "key menu",
              "key back now",

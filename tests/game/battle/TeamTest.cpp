@@ -1,0 +1,230 @@
+// The line-up over a real city: the slots a sect level opens, heroes into the lowest free slot and
+// out again with the combat power and its floor, a hero saved in a locked slot, cancelling, the
+// door steps into the battle with their cool-downs, and closing back to the city.
+
+#include "game/battle/team.h"
+
+#include <string>
+
+#include "BattleFixture.h"
+#include "engine/ui/LabelBMFont.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/TableViewCell.h"
+#include "game/battle/play.h"
+#include "game/data/HeroControl.h"
+#include "game/data/ItemObject.h"
+#include "game/widgets/ListHero.h"
+
+class TeamTest : public BattleFixture {
+protected:
+    team* openTeam() {
+        hub()->setEnable(false);
+        control->changeModel(screen::kTeam, 0);
+        advance(0.8);
+        return screenUp();
+    }
+    team* screenUp() const { return control->getScreen<team>(screen::kTeam); }
+    // A tap on the hero's card in the strip.
+    void tapOut(HeroObject* hero) {
+        engine::TableView* table = screenUp()->getTable();
+        for (unsigned i = 0; i < screenUp()->getOutList().size(); ++i)
+            if (screenUp()->getOutList()[i].get() == hero) {
+                engine::TableViewCell* cell = table->cellAtIndex(i);
+                ASSERT_NE(cell, nullptr);
+                screenUp()->tableCellTouched(table, cell);
+                return;
+            }
+        ADD_FAILURE() << "hero " << hero->id << " is not in the strip";
+    }
+    int slotOf(const HeroObject* hero) const {
+        for (int n = 1; n <= 8; ++n)
+            if (screenUp()->getSlot(n)->heroRecord == hero) return n;
+        return 0;
+    }
+    std::string powerText() const {
+        auto* label = screenUp()->getPanel()->getChildByTag<engine::LabelBMFont>(team::kPowerTag);
+        return label != nullptr ? label->getString() : "(none)";
+    }
+    std::string powerLine(int power) const { return p->getText(17) + ": " + std::to_string(power); }
+};
+
+TEST_F(TeamTest, TheSectLevelOpensTheSlots) {
+    struct Case {
+        int level;
+        const char* labels[8]; // "" open, else the lock's label ("-" a lock without a number)
+    };
+    const Case cases[] = {
+        {1, {"", "", "2", "5", "10", "20", "-", "-"}},
+        {3, {"", "", "", "5", "10", "20", "-", "-"}},
+        {21, {"", "", "", "", "", "", "-", "-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        sect->lv = c.level;
+        ASSERT_NE(openTeam(), nullptr);
+        for (int n = 1; n <= 8; ++n) {
+            HeroControl* slot = screenUp()->getSlot(n);
+            ASSERT_NE(slot, nullptr);
+            const std::string want = c.labels[n - 1];
+            EXPECT_EQ(slot->state, want.empty() ? 0 : -1) << n;
+            EXPECT_FALSE(slot->isEnabled()) << n;
+            if (want.empty()) {
+                EXPECT_EQ(slot->lockSprite, nullptr) << n;
+                continue;
+            }
+            ASSERT_NE(slot->lockSprite, nullptr) << n;
+            EXPECT_EQ(slot->lockSprite->getFrameName(), "icon1lock.png");
+            EXPECT_EQ(slot->label->getString(), want == "-" ? "" : want) << n;
+        }
+        EXPECT_EQ(screenUp()->getSlot(1)->getPosition(), engine::Vec2(340.f, 320.f));
+        EXPECT_EQ(screenUp()->getSlot(8)->getPosition(), engine::Vec2(595.f, 235.f));
+        screenUp()->menuCloseCallback();
+        advance(1.0);
+        ASSERT_EQ(screenUp(), nullptr);
+    }
+}
+
+TEST_F(TeamTest, HeroesGoIntoTheLowestFreeSlotAndMoveTheCombatPower) {
+    std::vector<HeroObject*> heroes = owned();
+    ASSERT_GE(heroes.size(), 2u);
+    HeroObject* a = heroes[0];
+    HeroObject* b = heroes[1];
+    a->lc = 10;
+    a->lv = 3;
+    a->it1 = 1;
+    p->itemList[0]->lc = 4;
+    b->lc = 50;
+    b->lv = 2;
+    b->it1 = b->it2 = b->it3 = 0;
+    // b was left in slot 2 last time; slot 1 is free.
+    b->status = 2;
+    sect->lc = 120;
+    openTeam();
+    EXPECT_EQ(slotOf(b), 2);
+    EXPECT_EQ(screenUp()->getOutList().size(), 1u);
+    EXPECT_TRUE(screenUp()->getOkItem()->isEnabled());
+    EXPECT_EQ(powerText(), powerLine(120));
+
+    tapOut(a);
+    EXPECT_EQ(a->status, 1);
+    EXPECT_EQ(slotOf(a), 1);
+    EXPECT_TRUE(screenUp()->getSlot(1)->isEnabled());
+    EXPECT_EQ(sect->lc, 154);
+    EXPECT_EQ(powerText(), powerLine(154));
+    EXPECT_TRUE(screenUp()->getOutList().empty());
+    EXPECT_EQ(screenUp()->getShownHero(), a);
+
+    // A tapped slot gives its hero back; the power never falls below 100.
+    screenUp()->menuTeamCallback(screenUp()->getSlot(2));
+    EXPECT_EQ(b->status, 0);
+    EXPECT_FALSE(screenUp()->getSlot(2)->isEnabled());
+    EXPECT_EQ(sect->lc, 100);
+    screenUp()->menuTeamCallback(screenUp()->getSlot(1));
+    EXPECT_EQ(a->status, 0);
+    EXPECT_EQ(sect->lc, 100);
+    EXPECT_EQ(powerText(), powerLine(100));
+    EXPECT_FALSE(screenUp()->getOkItem()->isEnabled());
+    EXPECT_FALSE(screenUp()->getCancelItem()->isEnabled());
+    // The strip keeps roster order.
+    ASSERT_EQ(screenUp()->getOutList().size(), 2u);
+    EXPECT_EQ(screenUp()->getOutList()[0].get(), a);
+    EXPECT_EQ(screenUp()->getOutList()[1].get(), b);
+}
+
+TEST_F(TeamTest, CancelEmptiesTheLineUp) {
+    lineUp(2);
+    sect->lc = 500;
+    openTeam();
+    ASSERT_EQ(screenUp()->getInList().size(), 2u);
+    int contributions = 0;
+    for (HeroObject* h : owned())
+        contributions += h->lc * h->lv;
+    screenUp()->menuCancelCallback();
+    for (HeroObject* h : owned())
+        EXPECT_EQ(h->status, 0) << h->id;
+    EXPECT_TRUE(screenUp()->getInList().empty());
+    EXPECT_EQ(screenUp()->getOutList().size(), owned().size());
+    EXPECT_EQ(sect->lc, std::max(100, 500 - contributions));
+    EXPECT_FALSE(screenUp()->getOkItem()->isEnabled());
+}
+
+TEST_F(TeamTest, AHeroSavedInALockedSlotIsTakenOutOnOpening) {
+    owned()[0]->status = 7;
+    owned()[1]->status = 3; // locked at sect level 1
+    openTeam();
+    EXPECT_EQ(owned()[0]->status, 0);
+    EXPECT_EQ(owned()[1]->status, 0);
+    EXPECT_TRUE(screenUp()->getInList().empty());
+    EXPECT_EQ(screenUp()->getOutList().size(), owned().size());
+    EXPECT_FALSE(screenUp()->getOkItem()->isEnabled());
+}
+
+TEST_F(TeamTest, ConfirmingLoadsTheBattleAndStampsOnlyItsOwnCooldown) {
+    struct Case {
+        int mode, mapId;
+        bool top, boss;
+    };
+    const Case cases[] = {{0, 2, false, false}, {1, 3, true, false}, {2, 6, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        if (hub() == nullptr) control->changeModel(screen::kCity, 0);
+        advance(1.0);
+        sect->timetop = sect->timeboss = 5;
+        p->playMode = c.mode;
+        p->mapId = c.mapId;
+        p->selectId = 6;
+        lineUp(1);
+        openTeam();
+        screenUp()->getOkItem()->activate();
+        EXPECT_FALSE(screenUp()->isEnable());
+        advance(6.0);
+        EXPECT_EQ(control->getCurrentModel(), screen::kPlay);
+        EXPECT_EQ(hub(), nullptr);
+        EXPECT_EQ(screenUp(), nullptr);
+        play* battle = control->getScreen<play>(screen::kPlay);
+        ASSERT_NE(battle, nullptr);
+        const std::string atlas = "map/mapplay" + std::to_string(c.mapId) + ".plist";
+        EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(atlas));
+        const unsigned now = unixNow();
+        // Step 4 ran a moment before the battle came.
+        EXPECT_EQ(sect->timetop > 5, c.top);
+        EXPECT_EQ(sect->timeboss > 5, c.boss);
+        if (c.top) {
+            EXPECT_NEAR(static_cast<double>(sect->timetop), now + 600.0, 2.0);
+        }
+        if (c.boss) {
+            EXPECT_NEAR(static_cast<double>(sect->timeboss), now + 600.0, 2.0);
+        }
+        // The line-up was saved with the heroes.
+        pugi::xml_document doc = saveDoc(GameFiles::slotFileName(GameFiles::kHeroSave, sect->id));
+        for (pugi::xml_node row : GameFiles::rows(doc, GameFiles::kRoot))
+            if (row.attribute("id").as_int() == owned()[0]->id) {
+                EXPECT_EQ(row.attribute("status").as_int(), 1);
+            }
+        control->removeModel(screen::kPlay, false, false);
+        EXPECT_FALSE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(atlas));
+    }
+}
+
+TEST_F(TeamTest, ClosingGivesTheCityBackWithItsHeroStrip) {
+    const std::size_t cards = owned().size();
+    openTeam();
+    tapOut(owned()[0]);
+    engine::Director::getInstance()->getKeypadDispatcher()->dispatchBack();
+    advance(1.0);
+    EXPECT_EQ(screenUp(), nullptr);
+    EXPECT_EQ(control->getCurrentModel(), screen::kCity);
+    ASSERT_NE(hub(), nullptr);
+    EXPECT_TRUE(hub()->isEnable());
+    // The line-up as changed stays in the records.
+    EXPECT_EQ(owned()[0]->status, 1);
+    // Every card of the strip shows its hero again.
+    ListHero* strip = hub()->getChildByTag<ListHero>(city::kStripTag);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->rowCount(), cards);
+    for (std::size_t i = 0; i < cards; ++i) {
+        HeroObject* hero = strip->rowAt(i);
+        ASSERT_NE(hero->getParent(), nullptr) << i;
+        EXPECT_NE(hero->getChildByTag(ListHero::kIconTag), nullptr) << i;
+    }
+}
