@@ -74,6 +74,8 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
     CLI::Option* seedOpt = app.add_option("--seed", seed, "Seed for the game's random numbers");
     app.add_flag("--headless", o.headless, "Play a script without a window (needs --data-dir and --script)");
     app.add_option("--script", o.script, "The runner's script, or - for standard input");
+    app.add_option("--record", o.record,
+                   "Write what you do as a runner script to FILE (a bug report anyone can replay)");
     int64_t clock = 0;
     CLI::Option* clockOpt = app.add_option("--clock", clock, "Fix the wall clock at this Unix time");
 
@@ -116,6 +118,8 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
             return usage("--headless needs --data-dir: the runner never touches your own saves");
         if (o.script.empty()) return usage("--headless needs --script FILE (or - for standard input)");
         if (o.fullscreen) return usage("--fullscreen has no meaning with --headless");
+        if (!o.record.empty())
+            return usage("--record records a session in the window; a script is already one");
     } else if (!o.script.empty()) {
         return usage("--script runs only with --headless");
     }

@@ -17,6 +17,7 @@ struct AppOptions {
     bool headless = false;
     std::string script; // a file, or "-" for standard input
     std::optional<int64_t> clock;
+    std::string record; // the desktop session is written here as a runner script
 };
 
 // The outcome of parsing: run with `options`, or stop at once with `exitCode` (after --help,

@@ -10,16 +10,15 @@
 #include <memory>
 #include <string>
 
+#include "app/DesktopInput.h"
 #include "app/GameHost.h"
+#include "app/SessionRecorder.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/base/Log.h"
 #include "engine/render/SdlQuietStderr.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/KeypadDispatcher.h"
-#include "engine/scene/TouchDispatcher.h"
-#include "engine/ui/EditBox.h"
 #include "game/platform/HostRequests.h"
 
 namespace {
@@ -27,7 +26,6 @@ namespace {
 // A frame that took longer than this (a dragged window, a debugger) counts as this long, so
 // the game does not jump.
 constexpr float kMaxFrameSeconds = 0.1f;
-constexpr int kFinger = 0;
 
 // SIGUSR1 asks for a picture of the window (the window smoke test takes one this way); it is
 // saved, through the renderer, to the file named by SECT_WINDOW_SHOT.
@@ -53,8 +51,8 @@ struct SdlSession {
 
 class Loop {
 public:
-    Loop(GameHost& host, SDL_Window* window, engine::SdlRenderer& renderer, int width, int height)
-        : host_(host), window_(window), renderer_(renderer), width_(width), height_(height) {}
+    Loop(GameHost& host, engine::SdlRenderer& renderer, DesktopInput& input)
+        : host_(host), renderer_(renderer), input_(input) {}
 
     void run() {
         engine::Director* director = engine::Director::getInstance();
@@ -63,8 +61,8 @@ public:
         while (!quit_) {
             SDL_Event e;
             while (SDL_PollEvent(&e))
-                handle(e);
-            if (quitRequested() || endRequested) {
+                input_.handle(e);
+            if (quitRequested() || endRequested || input_.quitAsked()) {
                 clearQuitRequest();
                 quit_ = true;
             }
@@ -79,7 +77,7 @@ public:
             last = now;
             dt = std::min(dt, kMaxFrameSeconds);
             // In the background the frame loop is stopped: the picture stays, nothing moves.
-            director->stepFrame(dt);
+            input_.step(dt);
             director->drawScene();
             if (host_.isInBackground())
                 SDL_Delay(50);
@@ -98,105 +96,10 @@ private:
         if (left > 0.002) SDL_Delay(static_cast<Uint32>(left * 1000.0));
     }
 
-    // Mouse coordinates arrive in the game's own points (the renderer's logical size), y down.
-    engine::Vec2 toGame(int x, int y) const {
-        return {static_cast<float>(x), static_cast<float>(height_ - y)};
-    }
-
-    void handle(const SDL_Event& e) {
-        engine::Director* director = engine::Director::getInstance();
-        engine::TouchDispatcher* touch = director->getTouchDispatcher();
-        switch (e.type) {
-        case SDL_QUIT:
-            quit_ = true;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && !host_.isInBackground()) {
-                fingerDown_ = true;
-                touch->touchBegan(kFinger, toGame(e.button.x, e.button.y));
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (fingerDown_) touch->touchMoved(kFinger, toGame(e.motion.x, e.motion.y));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && fingerDown_) {
-                fingerDown_ = false;
-                touch->touchEnded(kFinger, toGame(e.button.x, e.button.y));
-            }
-            break;
-        case SDL_KEYDOWN:
-            key(e.key);
-            break;
-        case SDL_TEXTINPUT:
-            if (engine::EditBox* box = engine::EditBox::getFocused()) box->insertText(e.text.text);
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            toBackground();
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            toForeground();
-            break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                toBackground();
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                // A minimised window that gets focus back is restored first.
-                if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) toForeground();
-                break;
-            case SDL_WINDOWEVENT_CLOSE:
-                quit_ = true;
-                break;
-            default:
-                break;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-
-    void key(const SDL_KeyboardEvent& k) {
-        if (k.repeat && k.keysym.sym != SDLK_BACKSPACE) return;
-        switch (k.keysym.sym) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            if (!host_.isInBackground())
-                engine::Director::getInstance()->getKeypadDispatcher()->dispatchBack();
-            break;
-        case SDLK_BACKSPACE:
-            if (engine::EditBox* box = engine::EditBox::getFocused()) box->deleteBackward();
-            break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            if (engine::EditBox* box = engine::EditBox::getFocused()) box->insertText("\n");
-            break;
-        case SDLK_F11: {
-            const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            break;
-        }
-        default:
-            break;
-        }
-    }
-
-    void toBackground() {
-        if (fingerDown_) fingerDown_ = false; // the host cancels the touch
-        host_.enterBackground();
-    }
-    void toForeground() { host_.enterForeground(); }
-
     GameHost& host_;
-    SDL_Window* window_;
     engine::SdlRenderer& renderer_;
-    int width_, height_;
+    DesktopInput& input_;
     bool quit_ = false;
-    bool fingerDown_ = false;
 };
 
 } // namespace
@@ -206,6 +109,16 @@ int DesktopHost::run(const AppOptions& options) {
     // status as the headless runner gives it.
     GameHost host;
     if (!host.configure(options, options.windowWidth, options.windowHeight)) return kUsageExit;
+    SessionRecorder recorder;
+    engine::Director* director = engine::Director::getInstance();
+    if (!options.record.empty()) {
+        std::string why;
+        if (!recorder.open(options.record, why)) {
+            std::fprintf(stderr, "sect: cannot write the recording %s (%s)\n", options.record.c_str(),
+                         why.c_str());
+            return kUsageExit;
+        }
+    }
     SdlSession sdl;
     bool video = false;
     {
@@ -222,7 +135,7 @@ int DesktopHost::run(const AppOptions& options) {
                      "sect: no display available; use --headless to play a script without a window\n");
         return 1;
     }
-    const int w = options.windowWidth, h = options.windowHeight;
+    int w = options.windowWidth, h = options.windowHeight;
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     sdl.window = SDL_CreateWindow("Sect", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!sdl.window) {
@@ -231,19 +144,24 @@ int DesktopHost::run(const AppOptions& options) {
                      SDL_GetError());
         return 1;
     }
+    // Full screen, or a window manager with its own idea, may give another size than asked for.
+    SDL_GetWindowSize(sdl.window, &w, &h);
+    host.resizeWindow(w, h);
     std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createForWindow(sdl.window, w, h);
     if (!renderer) return 1;
 
     engine::Audio::set(engine::SdlAudio::create());
-    engine::Director::getInstance()->setRenderer(renderer.get());
+    director->setRenderer(renderer.get());
     SDL_StartTextInput();
     std::signal(SIGUSR1, onShotSignal);
     std::signal(SIGTERM, onEndSignal);
 
     int code = 0;
     if (host.launch()) {
-        Loop loop(host, sdl.window, *renderer, w, h);
+        DesktopInput input(host, sdl.window, renderer.get(), w, h, recorder.isOpen() ? &recorder : nullptr);
+        Loop loop(host, *renderer, input);
         loop.run();
+        input.finish();
     } else {
         code = 1;
     }

@@ -53,16 +53,24 @@ bool GameHost::configure(const AppOptions& options, int width, int height) {
 
     // A scripted run replays exactly: without --seed it still starts from one fixed seed.
     if (options.seed)
-        seedRandom(*options.seed);
+        seed_ = *options.seed;
     else if (options.headless)
-        seedRandom(0);
+        seed_ = 0;
     else
-        seedRandom(static_cast<long>(std::time(nullptr)));
+        seed_ = static_cast<long>(std::time(nullptr));
+    seedRandom(seed_);
 
     engine::Director* director = engine::Director::getInstance();
     director->setWinSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
     if (options.clock) director->getClock().setUnix(*options.clock);
     return true;
+}
+
+void GameHost::resizeWindow(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    engine::Director* director = engine::Director::getInstance();
+    director->setWinSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
+    if (GameControl* control = controller()) control->applyWindowSize(director->getWinSize());
 }
 
 bool GameHost::launch() {

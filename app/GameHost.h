@@ -15,6 +15,11 @@ public:
     // Sets the engine up for a game of `width` x `height` window points. False (with one line on
     // stderr) when the assets or the data folder cannot be used.
     bool configure(const AppOptions& options, int width, int height);
+    // The seed the game's random numbers started from (the one given, or one taken from the time).
+    long seed() const { return seed_; }
+    // The window is now `width` x `height` points: the game is laid out for it again, as after a
+    // phone's rotation.
+    void resizeWindow(int width, int height);
     // Runs the game's scene. False if it could not be made.
     bool launch();
     // The frame loop stops and the music pauses (minimised, or another app in front).
@@ -32,6 +37,7 @@ public:
 private:
     AppDelegate delegate_;
     std::string assetsDir_;
+    long seed_ = 0;
     bool launched_ = false;
     bool background_ = false;
 };

@@ -18,6 +18,7 @@
 #include "engine/scene/TouchDispatcher.h"
 #include "engine/ui/EditBox.h"
 #include "game/platform/HostRequests.h"
+#include "game/platform/Seams.h"
 #include "game/shell/GameControl.h"
 
 using Kind = ScenarioCommand::Kind;
@@ -279,6 +280,9 @@ int ScenarioRunner::run(const ScenarioCommand& c) {
         break;
     case Kind::AllowWarnings:
         allowWarnings_ = true;
+        break;
+    case Kind::Seed:
+        seedRandom(c.seed);
         break;
     }
     if (quitRequested()) {

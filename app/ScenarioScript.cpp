@@ -327,6 +327,11 @@ ScenarioScript::Parsed ScenarioScript::parseLine(std::string_view rawLine, int l
             err = "clock wants a Unix time, not a negative number";
         }
         c.unix = t;
+    } else if (verb == "seed") {
+        c.kind = Kind::Seed;
+        long long n = 0;
+        ok = integer(n, "the seed") && end();
+        c.seed = static_cast<long>(n);
     } else if (verb == "allow") {
         c.kind = Kind::AllowWarnings;
         std::string what;

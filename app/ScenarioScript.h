@@ -4,7 +4,7 @@
 //   tapframe NAME | taptext TEXT (the topmost visible node showing that frame or text)
 //   expect screen ID | expect text PATH "TEXT" | expect frame PATH NAME
 //   expect enabled PATH 0|1 | expect visible PATH 0|1 | expect json POINTER VALUE
-//   dump FILE | shot FILE | clock UNIX | allow warnings
+//   dump FILE | shot FILE | clock UNIX | seed N | allow warnings
 // A warning logged during the run fails it at its end, unless the script says `allow warnings`
 // (a scenario that plays a fault on purpose).
 // Coordinates are design points (800 x 480); a PATH is tags from the controller down, "3/76/5".
@@ -41,6 +41,7 @@ struct ScenarioCommand {
         Shot,
         Clock,
         AllowWarnings,
+        Seed,
     };
 
     Kind kind = Kind::Wait;
@@ -54,6 +55,7 @@ struct ScenarioCommand {
     int number = 0;        // expected screen; 0|1 of enabled and visible
     nlohmann::json value;  // expect json
     int64_t unix = 0;      // clock
+    long seed = 0;         // seed
 };
 
 class ScenarioScript {

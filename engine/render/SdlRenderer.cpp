@@ -39,7 +39,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, in
         logError("render: cannot draw into the window: %s", SDL_GetError());
         return nullptr;
     }
-    // The game keeps its size; a window of another shape shows it scaled with black bars.
+    // Window points, whatever the display's pixel density; mouse events arrive in the same points.
     SDL_RenderSetLogicalSize(r, width, height);
     std::unique_ptr<SdlRenderer> out(new SdlRenderer());
     if (!out->init(r, nullptr, width, height)) return nullptr;
@@ -339,6 +339,13 @@ void SdlRenderer::endFrame() {
         }
         SDL_RenderPresent(renderer_);
     }
+}
+
+void SdlRenderer::resize(int width, int height) {
+    if (surface_ || width <= 0 || height <= 0) return;
+    width_ = width;
+    height_ = height;
+    SDL_RenderSetLogicalSize(renderer_, width, height);
 }
 
 bool SdlRenderer::savePng(const std::string& path) {

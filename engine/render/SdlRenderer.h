@@ -1,6 +1,6 @@
 #pragma once
-// Draws the node tree with SDL: into a window (through its SDL_Renderer, letterboxed to the
-// game's size) or into an offscreen software surface that can be saved as PNG, which needs no
+// Draws the node tree with SDL: into a window (through its SDL_Renderer, scaled to the window's
+// pixels) or into an offscreen software surface that can be saved as PNG, which needs no
 // display. Quads are batched per texture: consecutive quads of one texture under one clip go to
 // SDL_RenderGeometry together. Textures are decoded on first use (PNG through SDL_image, .pvr.ccz
 // and pictures with a colour key through the engine's decoder, which applies the key) and their
@@ -33,8 +33,8 @@ public:
         int quads = 0;
     };
 
-    // Draws into `window`, whose contents show a game of width x height points, letterboxed
-    // when the window's shape differs. Null (with one log line) if SDL cannot make a renderer.
+    // Draws into `window`, whose contents show a game of width x height points (the window's
+    // size; its real pixels may be more). Null (with one log line) if SDL cannot make a renderer.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, int width, int height,
                                                         bool vsync = true);
     // Draws into a width x height RGBA surface in memory.
@@ -59,6 +59,9 @@ public:
     std::vector<uint8_t> readPixels() const;
     // The colour at window point (x, y) (y up) of the last offscreen frame.
     Color4B pixelAt(int x, int y) const;
+
+    // The window drawn into is now width x height points (it was resized): the next frames fill it.
+    void resize(int width, int height);
 
     void setClearColor(const Color4B& color) { clearColor_ = color; }
     const FrameStats& lastFrameStats() const { return lastStats_; }

@@ -73,6 +73,7 @@ TEST(AppOptions, RefusedRunsStopWithTheUsageCode) {
         {"--headless", "--data-dir", "d"},
         {"--script", "flow.scn", "--data-dir", "d"},
         {"--headless", "--data-dir", "d", "--script", "s", "--fullscreen"},
+        {"--headless", "--data-dir", "d", "--script", "s", "--record", "r.scn"},
         {"--window", "big"},
         {"--clock", "-5"},
         {"--seed", "many"},

@@ -1,8 +1,9 @@
-// The window smoke test, run under Xvfb: starts sect, lets it run two seconds, has it capture its
-// window through its renderer (SIGUSR1 with SECT_WINDOW_SHOT), checks the picture is not blank,
-// clicks the play button and checks the screen changed (the mouse is the finger, y turned up),
-// closes the window the way a window manager does (WM_DELETE_WINDOW) and checks sect exits
-// cleanly. Usage: window_smoke SECT ASSETS_DIR
+// The window smoke test, run under Xvfb: starts sect with --record, lets it run two seconds, has
+// it capture its window through its renderer (SIGUSR1 with SECT_WINDOW_SHOT), checks the picture
+// is not blank, resizes the window to another shape and checks the game fills it, clicks the play
+// button where it now is and checks the screen changed (the mouse is the finger, y turned up),
+// closes the window the way a window manager does (WM_DELETE_WINDOW), checks sect exits cleanly
+// and that the recording holds the click in design points. Usage: window_smoke SECT ASSETS_DIR
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,6 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -109,12 +112,14 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     const std::string shot = (dir / "window.png").string();
     const std::string data = (dir / "data").string();
+    const std::string record = (dir / "session.scn").string();
 
     pid_t pid = fork();
     if (pid < 0) return fail("cannot start sect");
     if (pid == 0) {
         setenv("SECT_WINDOW_SHOT", shot.c_str(), 1);
-        execl(argv[1], argv[1], "--data-dir", data.c_str(), "--assets", argv[2], static_cast<char*>(nullptr));
+        execl(argv[1], argv[1], "--data-dir", data.c_str(), "--assets", argv[2], "--record", record.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -146,7 +151,7 @@ int main(int argc, char** argv) {
             if (c != corner) ++differing;
             if (colours.size() < 1000) colours.insert(c);
         }
-    const long total = static_cast<long>(rgba->w) * rgba->h;
+    long total = static_cast<long>(rgba->w) * rgba->h;
     std::printf("window smoke: %dx%d picture, %zu+ colours, %ld%% differs from the corner\n", rgba->w,
                 rgba->h, colours.size(), differing * 100 / total);
     if (colours.size() < 16 || differing < total / 10) {
@@ -154,6 +159,7 @@ int main(int argc, char** argv) {
         return cleanup(fail("the window's picture is blank"));
     }
 
+    SDL_FreeSurface(rgba);
     Display* display = XOpenDisplay(nullptr);
     if (!display) return cleanup(fail("cannot reach the X display"));
     Window w = findWindow(display, DefaultRootWindow(display));
@@ -161,9 +167,29 @@ int main(int argc, char** argv) {
         XCloseDisplay(display);
         return cleanup(fail("sect's window was not found"));
     }
+    // A wider window: the game is laid out for it, as after a phone's rotation, with no bars.
+    constexpr int kWidth = 1000, kHeight = 500;
+    XResizeWindow(display, w, kWidth, kHeight);
+    XFlush(display);
+    std::this_thread::sleep_for(1000ms);
+    rgba = capture(pid, shot);
+    if (!rgba || rgba->w != kWidth || rgba->h != kHeight) {
+        if (rgba) SDL_FreeSurface(rgba);
+        XCloseDisplay(display);
+        return cleanup(fail("no picture of the resized window"));
+    }
+    // Letterboxed at the launch shape, the first 80 columns would be black bars.
+    std::set<uint32_t> edge;
+    for (int y = 0; y < kHeight; ++y)
+        edge.insert(pixel(rgba, 10, y));
+    if (edge.size() < 8) {
+        SDL_FreeSurface(rgba);
+        XCloseDisplay(display);
+        return cleanup(fail("the resized window shows bars at its left edge"));
+    }
     // The mouse is the finger: a click on the title screen's play button (design point
     // (200, 260), y up) opens the slot screen, which looks quite different.
-    click(display, w, 200, 480 - 260);
+    click(display, w, 200 * kWidth / 800, kHeight - 260 * kHeight / 480);
     std::this_thread::sleep_for(1500ms);
     SDL_Surface* after = capture(pid, shot);
     long changed = 0;
@@ -171,6 +197,7 @@ int main(int argc, char** argv) {
         for (int y = 0; y < rgba->h; ++y)
             for (int x = 0; x < rgba->w; ++x)
                 changed += pixel(rgba, x, y) != pixel(after, x, y);
+    total = static_cast<long>(rgba->w) * rgba->h;
     SDL_FreeSurface(rgba);
     if (after) SDL_FreeSurface(after);
     std::printf("window smoke: %ld%% of the picture changed after the click\n", changed * 100 / total);
@@ -194,6 +221,16 @@ int main(int argc, char** argv) {
         if (exited(pid, status)) {
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
                 std::printf("window smoke: sect closed cleanly\n");
+                std::ifstream in(record);
+                const std::string script((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+                for (const char* wanted : {"\nseed ", "\nclock ", "# the window is now 1000x500\n",
+                                           "\ntap 200 259.2\n", "# the session ended here\n"})
+                    if (script.find(wanted) == std::string::npos) {
+                        std::fprintf(stderr, "window smoke: the recording lacks \"%s\":\n%s\n", wanted,
+                                     script.c_str());
+                        return cleanup(1);
+                    }
                 return cleanup(0);
             }
             std::fprintf(stderr, "window smoke: sect ended with %s %d\n",

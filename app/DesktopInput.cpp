@@ -1,0 +1,199 @@
+#include "app/DesktopInput.h"
+
+#include <SDL.h>
+
+#include <ctime>
+#include <string>
+
+#include "app/GameHost.h"
+#include "app/SessionRecorder.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/KeypadDispatcher.h"
+#include "engine/scene/TouchDispatcher.h"
+#include "engine/ui/EditBox.h"
+#include "game/shell/GameControl.h"
+
+namespace {
+constexpr int kFinger = 0;
+} // namespace
+
+DesktopInput::DesktopInput(GameHost& host, SDL_Window* window, engine::SdlRenderer* renderer, int width,
+                           int height, SessionRecorder* recorder)
+    : host_(host), window_(window), renderer_(renderer), width_(width), height_(height), recorder_(recorder) {
+    if (!recorder_) return;
+    // The replay runs on a fixed clock that moves with its frames; so does the recorded session.
+    engine::Clock& clock = engine::Director::getInstance()->getClock();
+    if (!clock.isWallClockFixed()) clock.setUnix(std::time(nullptr));
+    recorder_->begin(frame(), host_.seed(), clock.unixNow(), width, height);
+}
+
+void DesktopInput::finish() {
+    if (recorder_) recorder_->finish(frame());
+}
+
+engine::Vec2 DesktopInput::toGame(int x, int y) const {
+    return {static_cast<float>(x), static_cast<float>(height_ - y)};
+}
+
+engine::Vec2 DesktopInput::toDesign(const engine::Vec2& window) const {
+    if (GameControl* control = GameHost::controller()) return control->getPointScale(window);
+    return {window.x * GameControl::kDesignWidth / static_cast<float>(width_),
+            window.y * GameControl::kDesignHeight / static_cast<float>(height_)};
+}
+
+uint64_t DesktopInput::frame() const {
+    return engine::Director::getInstance()->getFrameCount();
+}
+
+void DesktopInput::step(float dt) {
+    engine::Director* director = engine::Director::getInstance();
+    if (!recorder_) {
+        director->stepFrame(dt);
+        return;
+    }
+    // The runner steps whole 1/60 s frames; a recorded session steps the same frames, so every
+    // input lands on the frame it will be replayed at. The time in the background is recorded
+    // as a clock change when the game comes back.
+    if (!host_.isInBackground()) director->advance(dt);
+}
+
+void DesktopInput::handle(const SDL_Event& e) {
+    engine::TouchDispatcher* touch = engine::Director::getInstance()->getTouchDispatcher();
+    switch (e.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && !host_.isInBackground()) {
+            fingerDown_ = true;
+            const engine::Vec2 p = toGame(e.button.x, e.button.y);
+            if (recorder_) recorder_->touchBegan(frame(), toDesign(p));
+            touch->touchBegan(kFinger, p);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (fingerDown_) {
+            const engine::Vec2 p = toGame(e.motion.x, e.motion.y);
+            if (recorder_) recorder_->touchMoved(frame(), toDesign(p));
+            touch->touchMoved(kFinger, p);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && fingerDown_) {
+            fingerDown_ = false;
+            const engine::Vec2 p = toGame(e.button.x, e.button.y);
+            if (recorder_) recorder_->touchEnded(frame(), toDesign(p));
+            touch->touchEnded(kFinger, p);
+        }
+        break;
+    case SDL_KEYDOWN:
+        key(e.key);
+        break;
+    case SDL_TEXTINPUT:
+        if (engine::EditBox* box = engine::EditBox::getFocused()) {
+            if (recorder_) recorder_->text(frame(), e.text.text);
+            box->insertText(e.text.text);
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        toBackground();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        toForeground();
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            toBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // A minimised window that gets focus back is restored first.
+            if (!window_ || !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) toForeground();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            resize(e.window.data1, e.window.data2);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quit_ = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void DesktopInput::key(const SDL_KeyboardEvent& k) {
+    if (k.repeat && k.keysym.sym != SDLK_BACKSPACE) return;
+    switch (k.keysym.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        if (!host_.isInBackground()) {
+            if (recorder_) recorder_->back(frame());
+            engine::Director::getInstance()->getKeypadDispatcher()->dispatchBack();
+        }
+        break;
+    case SDLK_BACKSPACE:
+        if (engine::EditBox* box = engine::EditBox::getFocused()) {
+            if (recorder_) recorder_->backspace(frame());
+            box->deleteBackward();
+        }
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (engine::EditBox* box = engine::EditBox::getFocused()) {
+            if (recorder_) recorder_->text(frame(), "\n");
+            box->insertText("\n");
+        }
+        break;
+    case SDLK_F11:
+        if (window_) {
+            // The new size arrives as a size-changed event and lays the game out for it.
+            const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void DesktopInput::resize(int width, int height) {
+    if (width <= 0 || height <= 0 || (width == width_ && height == height_)) return;
+    width_ = width;
+    height_ = height;
+    if (renderer_) renderer_->resize(width, height);
+    host_.resizeWindow(width, height);
+    if (recorder_)
+        recorder_->note("the window is now " + std::to_string(width) + "x" + std::to_string(height));
+}
+
+void DesktopInput::toBackground() {
+    if (host_.isInBackground()) return;
+    if (fingerDown_) {
+        // The host cancels the touch.
+        fingerDown_ = false;
+        if (recorder_) recorder_->touchCancelled(frame());
+    }
+    backgroundSince_ = std::chrono::steady_clock::now();
+    host_.enterBackground();
+}
+
+void DesktopInput::toForeground() {
+    if (!host_.isInBackground()) return;
+    host_.enterForeground();
+    if (!recorder_) return;
+    // The world went on while the game was away; the replay sets the clock to the same moment.
+    const auto away = std::chrono::steady_clock::now() - backgroundSince_;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(away).count();
+    if (seconds <= 0) return;
+    engine::Clock& clock = engine::Director::getInstance()->getClock();
+    const int64_t now = clock.unixNow() + seconds;
+    clock.setUnix(now);
+    recorder_->clock(frame(), now);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// `sect --record FILE`: what the player did, written as a runner script that the headless runner
+// replays to the same state. The desktop host reports each input the game received with the
+// frame it arrived at; the recorder writes the seed and the clock first, then the inputs with
+// `wait`s between them, one line at a time so a crash keeps everything up to it.
+//
+// A press and a release with no move in between become a `tap` at the frame of the release (the
+// frame a button acts); a press that moved becomes a `drag` that starts and ends at the frames
+// the finger went down and up. Letters typed one after another become one `type` at the frame of
+// the last letter. Points are design points (800 x 480, y up).
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+class SessionRecorder {
+public:
+    // Opens `path` for writing; false (with the reason in `error`) when it cannot.
+    bool open(const std::string& path, std::string& error);
+    // Writes to `out` instead of a file (tests).
+    void openStream(std::ostream& out) { out_ = &out; }
+    bool isOpen() const { return out_ != nullptr; }
+
+    // The first lines: the seed of the game's random numbers and the wall clock at `frame`, where
+    // the recording starts.
+    void begin(uint64_t frame, long seed, int64_t unix, int windowWidth, int windowHeight);
+
+    void touchBegan(uint64_t frame, const engine::Vec2& design);
+    void touchMoved(uint64_t frame, const engine::Vec2& design);
+    void touchEnded(uint64_t frame, const engine::Vec2& design);
+    // The finger was cancelled (the window went to the background): nothing of it is replayed.
+    void touchCancelled(uint64_t frame);
+    void back(uint64_t frame);
+    void backspace(uint64_t frame);
+    void text(uint64_t frame, const std::string& letters);
+    // The wall clock was set (time passed while the game was in the background).
+    void clock(uint64_t frame, int64_t unix);
+    // A note for the reader, e.g. the window's new size.
+    void note(const std::string& line);
+    // The session ended at `frame`: the last wait, so the replay stops where the player did.
+    void finish(uint64_t frame);
+
+    // "wait" lines for `frames` frames of 1/60 s (several when longer than the runner's limit).
+    static std::string waitLines(uint64_t frames);
+    // A design coordinate as the script writes it: up to three decimals, no trailing zeros.
+    static std::string number(float value);
+
+private:
+    void flushText();
+    void waitUntil(uint64_t frame);
+    void line(const std::string& text);
+
+    std::ofstream file_;
+    std::ostream* out_ = nullptr;
+    uint64_t written_ = 0; // the frame the script has reached
+    struct Touch {
+        uint64_t frame = 0;
+        engine::Vec2 from;
+        bool moved = false;
+    };
+    std::optional<Touch> touch_;
+    std::string letters_;
+    uint64_t lettersFrame_ = 0;
+};
