@@ -85,6 +85,9 @@ TEST(ScenarioScript, Commands) {
     c = parsed("clock 1700000000");
     EXPECT_EQ(c.kind, Kind::Clock);
     EXPECT_EQ(c.unix, 1700000000);
+    c = parsed("seed 1798118071");
+    EXPECT_EQ(c.kind, Kind::Seed);
+    EXPECT_EQ(c.seed, 1798118071);
 
     c = parsed("dump \"state after battle.json\"");
     EXPECT_EQ(c.kind, Kind::Dump);
@@ -170,6 +173,9 @@ TEST(ScenarioScript, MalformedLinesAreRefusedWithAReason) {
              "clock -1",
              "clock soon",
              "clock 1.5",
+             "seed",
+             "seed many",
+             "seed 4 2",
          }) {
         ScenarioScript::Parsed p = ScenarioScript::parseLine(line, 12);
         EXPECT_FALSE(p.ok()) << "accepted: " << line;
