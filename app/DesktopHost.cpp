@@ -1,6 +1,7 @@
 #include "app/DesktopHost.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <csignal>
@@ -143,6 +144,11 @@ int DesktopHost::run(const AppOptions& options) {
                      "sect: cannot open a window (%s); use --headless to play a script without a window\n",
                      SDL_GetError());
         return 1;
+    }
+    // The icon drawn with the assets; without it the window manager shows its own.
+    if (SDL_Surface* icon = IMG_Load((host.assetsDir() + "/icon.png").c_str())) {
+        SDL_SetWindowIcon(sdl.window, icon);
+        SDL_FreeSurface(icon);
     }
     // Full screen, or a window manager with its own idea, may give another size than asked for.
     SDL_GetWindowSize(sdl.window, &w, &h);

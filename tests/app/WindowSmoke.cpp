@@ -1,9 +1,9 @@
 // The window smoke test, run under Xvfb: starts sect with --record, lets it run two seconds, has
 // it capture its window through its renderer (SIGUSR1 with SECT_WINDOW_SHOT), checks the picture
-// is not blank, resizes the window to another shape and checks the game fills it, clicks the play
-// button where it now is and checks the screen changed (the mouse is the finger, y turned up),
-// closes the window the way a window manager does (WM_DELETE_WINDOW), checks sect exits cleanly
-// and that the recording holds the click in design points. Usage: window_smoke SECT ASSETS_DIR
+// is not blank, checks the window's icon, resizes the window to another shape and checks the game fills it,
+// clicks the play button where it now is and checks the screen changed (the mouse is the finger, y turned
+// up), closes the window the way a window manager does (WM_DELETE_WINDOW), checks sect exits cleanly and that
+// the recording holds the click in design points. Usage: window_smoke SECT ASSETS_DIR
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -166,6 +166,20 @@ int main(int argc, char** argv) {
     if (!w) {
         XCloseDisplay(display);
         return cleanup(fail("sect's window was not found"));
+    }
+    // The window carries the game's icon: SDL sets _NET_WM_ICON to its width, height and pixels.
+    Atom iconType = 0;
+    int iconFormat = 0;
+    unsigned long iconLongs = 0, iconLeft = 0;
+    unsigned char* iconData = nullptr;
+    XGetWindowProperty(display, w, XInternAtom(display, "_NET_WM_ICON", False), 0, 2, False, XA_CARDINAL,
+                       &iconType, &iconFormat, &iconLongs, &iconLeft, &iconData);
+    const long* iconSize = reinterpret_cast<const long*>(iconData);
+    const bool icon = iconData && iconLongs == 2 && iconSize[0] == 256 && iconSize[1] == 256;
+    if (iconData) XFree(iconData);
+    if (!icon) {
+        XCloseDisplay(display);
+        return cleanup(fail("the window has no 256 x 256 icon"));
     }
     // A wider window: the game is laid out for it, as after a phone's rotation, with no bars.
     constexpr int kWidth = 1000, kHeight = 500;

@@ -7,6 +7,7 @@
 // The fonts folder and the manifest default to the ones the build found, so a review is just
 // `assetgen --contact-sheet sheet.png`.
 
+#include "AppIcon.h"
 #include "Armatures.h"
 #include "BitmapFont.h"
 #include "Catalog.h"
@@ -93,6 +94,13 @@ bool writeTilesets(const std::string& out) {
     return writeFile(out + "/map/tiles.png", tiles.png());
 }
 
+// The program's icon, installed with the desktop entry and set on the window.
+bool writeIcon(const std::string& out) {
+    Canvas icon(AppIcon::kSize, AppIcon::kSize);
+    AppIcon::draw(icon.cr(), icon.width());
+    return writeFile(out + "/icon.png", icon.png());
+}
+
 bool writeFonts(const std::string& out) {
     const BitmapFont::Def defs[] = {{"font_20_stroke", Typeface::SansBold, 20, 2},
                                     {"arial", Typeface::Sans, 18, 0}};
@@ -133,7 +141,8 @@ int main(int argc, char** argv) {
         clock.lap("armatures");
 
         if (!o.out.empty()) {
-            if (!writeAtlases(o.out, catalog.sheets()) || !writeTilesets(o.out)) status = 1;
+            if (!writeAtlases(o.out, catalog.sheets()) || !writeTilesets(o.out) || !writeIcon(o.out))
+                status = 1;
             clock.lap("atlases");
             if (status == 0 && !armatures.write(o.out)) status = 1;
             clock.lap("anim files");
