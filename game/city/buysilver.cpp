@@ -8,6 +8,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
+#include "game/data/Amounts.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
@@ -155,7 +156,7 @@ void buysilver::menuNap1Callback() {
     setEnable(false);
     click();
     sect->money -= cost;
-    sect->gold += goldOf(choice_);
+    sect->gold = amounts::add(sect->gold, goldOf(choice_));
     if (sect->money < cost && buyItem_ != nullptr) buyItem_->setEnabled(false);
     delegate_->saveMonphai(player_->monphaiList);
     delegate_->sendModel(refresh::kMoneyGold);

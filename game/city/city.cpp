@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -16,6 +17,8 @@
 #include "engine/ui/TMXTiledMap.h"
 #include "game/battle/MapClass.h"
 #include "game/city/GameWerther.h"
+#include "game/data/Amounts.h"
+#include "game/data/FarmRules.h"
 #include "game/data/GameClass.h"
 #include "game/data/MapObject.h"
 #include "game/data/MapPObject.h"
@@ -209,7 +212,7 @@ void city::buildPlots() {
         if (record->hero >= 1) {
             std::snprintf(buffer_, sizeof buffer_, "hero%d_%d.png", record->hero, record->step);
             record->setPro(buffer_, cx, cy);
-            plot->upc2 = record->hero * 100 + 250;
+            plot->upc2 = farm::plotHealth(record->hero);
             plot->hp = plot->upc2;
         } else {
             record->setPro("mapgo2_dis.png", cx, cy);
@@ -408,7 +411,7 @@ void city::openBuilding(int kind) {
     switch (kind) {
     case kSummonKind:
         setEnable(false);
-        if (player_->heroList.size() > static_cast<std::size_t>(static_cast<unsigned>(sect->countopen + 2)))
+        if (player_->heroList.size() > static_cast<std::size_t>(amounts::add(sect->countopen, 2, 0, INT_MAX)))
             delegate_->changeModel(screen::kOpenHero, 0);
         else
             delegate_->openDialog(0, getText(kAllSummonedText), "");
@@ -546,7 +549,7 @@ void city::menuAtkCallback() {
     setEnable(false);
     click();
     player_->score = static_cast<int>(100.f + 100.f * randomUnit());
-    sect->gold += player_->score;
+    sect->gold = amounts::add(sect->gold, player_->score);
     setModel(refresh::kMoneyGold);
     now_ = unixNow();
     sect->timeturbin = now_ + kGiftPause;

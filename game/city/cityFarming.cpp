@@ -9,6 +9,7 @@
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Sprite.h"
 #include "game/battle/MapClass.h"
+#include "game/data/Amounts.h"
 #include "game/data/FarmRules.h"
 #include "game/data/GameClass.h"
 #include "game/data/MPObject.h"
@@ -83,7 +84,8 @@ void city::openPlot(int index) {
         delegate_->openSound(kHarvestSound);
         record->removeAllChildrenWithCleanup(true);
         record->tipTimer = 0;
-        player_->monphai->gold += farm::harvestGold(record->hero, player_->harvestBonus);
+        player_->monphai->gold =
+            amounts::add(player_->monphai->gold, farm::harvestGold(record->hero, player_->harvestBonus));
         setModel(refresh::kMoneyGold);
         record->step = 1;
         record->count -= 1;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Sprite.h"
 #include "game/battle/MapClass.h"
+#include "game/data/Amounts.h"
 #include "game/data/GameClass.h"
 #include "game/data/MPObject.h"
 #include "game/data/MapObject.h"
@@ -365,9 +367,10 @@ void city::treeStruck(HeroObject* plot) {
 void city::updateGold(int gold) {
     if (player_ == nullptr || player_->monphai == nullptr || delegate_ == nullptr) return;
     MPObject* sect = player_->monphai;
-    sect->gold += gold;
+    sect->gold = amounts::add(sect->gold, gold);
     setModel(refresh::kMoneyGold);
-    sect->exp = static_cast<int>(static_cast<float>(sect->exp + gold) + 5.f * randomUnit());
+    sect->exp =
+        amounts::add(sect->exp, static_cast<std::int64_t>(static_cast<float>(gold) + 5.f * randomUnit()));
     // A level that needs no experience would level the sect up for ever.
     for (int need = delegate_->getExp(sect->lv); need > 0 && sect->exp >= need;
          need = delegate_->getExp(sect->lv)) {
@@ -384,7 +387,7 @@ void city::endGame(bool win) {
     // The residents on the map keep the strength they were made with until the next city.
     for (const auto& record : player_->heroList) {
         if (!record || record->count < 0) continue;
-        record->exp += record->expGained;
+        record->exp = amounts::add(record->exp, record->expGained);
         for (int need = delegate_->getExp(record->lv); need > 0 && record->exp >= need;
              need = delegate_->getExp(record->lv)) {
             record->exp -= need;

@@ -1,5 +1,6 @@
 #include "game/city/menubt.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
+#include "game/data/Amounts.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
@@ -48,7 +50,7 @@ bool menubt::init() {
 bool menubt::allSummoned() const {
     const MPObject* sect = player_ != nullptr ? player_->monphai : nullptr;
     if (sect == nullptr) return true;
-    return player_->heroList.size() <= static_cast<std::size_t>(static_cast<unsigned>(sect->countopen + 2));
+    return player_->heroList.size() <= static_cast<std::size_t>(amounts::add(sect->countopen, 2, 0, INT_MAX));
 }
 
 void menubt::setPlayer(PlayerClass* player) {

@@ -7,6 +7,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
+#include "game/data/Amounts.h"
 #include "game/data/AppObject.h"
 #include "game/data/GameFiles.h"
 #include "game/data/ItemObject.h"
@@ -216,13 +217,13 @@ void openwin::menuBuy1Callback() {
     click();
     entry->isget = true;
     entry->setPro(kDim, 0, 0);
-    sect->money += entry->upc1;
-    sect->gold += entry->upc2;
+    sect->money = amounts::add(sect->money, entry->upc1);
+    sect->gold = amounts::add(sect->gold, entry->upc2);
     bool itemPaid = false;
     if (entry->gold >= 1) {
         const auto index = static_cast<std::size_t>(entry->gold - 1);
         if (index < player_->itemList.size() && player_->itemList[index]) {
-            player_->itemList[index]->count += 1;
+            player_->itemList[index]->count = amounts::add(player_->itemList[index]->count, 1);
             itemPaid = true;
         } else {
             engine::logWarning("openwin: achievement %u names no item %d", entry->id, entry->gold);

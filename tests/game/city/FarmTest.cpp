@@ -13,6 +13,7 @@
 #include "game/battle/MapClass.h"
 #include "game/city/buytree.h"
 #include "game/city/city.h"
+#include "game/data/Amounts.h"
 #include "game/data/AppObject.h"
 #include "game/data/MPObject.h"
 #include "game/data/MapPObject.h"
@@ -487,6 +488,24 @@ TEST_F(FarmCityTest, HarvestsPayGoldUntilTheTreeIsSpent) {
         hub->removeFromParentAndCleanup(true);
         hub = nullptr;
     }
+}
+
+// Values as large as a file can give (clamped when read) keep the sums within the game's range.
+TEST_F(FarmCityTest, HarvestsAndTheGiftAtTheLimitsStayInRange) {
+    sect->gold = amounts::kMax - 10;
+    player.harvestBonus = amounts::kMax;
+    player.growTimeCut = amounts::kMax;
+    player.bonusTime = 1000;
+    build();
+    plant(7);
+    growTo(4);
+    tap();
+    EXPECT_EQ(sect->gold, amounts::kMax);
+    growTo(4);
+    tap();
+    EXPECT_EQ(sect->gold, amounts::kMax);
+    hub->menuAtkCallback();
+    EXPECT_EQ(sect->gold, amounts::kMax);
 }
 
 TEST_F(FarmCityTest, ATapInTheSecondAStageEndsHarvestsAtThatStage) {
