@@ -59,6 +59,7 @@ public:
     // Between begin and finish: the screen and the player it fights for.
     play* screen() const { return screen_.get(); }
     PlayerClass& player() { return *player_; }
+    const QuietControl& control() const { return *control_; }
 
     // A copy of a roster record's saved fields (what the hero file holds).
     static engine::RefPtr<HeroObject> copyHero(const HeroObject& from);
