@@ -74,8 +74,7 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
     CLI::Option* seedOpt = app.add_option("--seed", seed, "Seed for the game's random numbers");
     app.add_flag("--headless", o.headless, "Play a script without a window (needs --data-dir and --script)");
     app.add_option("--script", o.script, "The runner's script, or - for standard input");
-    app.add_option("--record", o.record,
-                   "Write what you do as a runner script to FILE (a bug report anyone can replay)");
+    app.add_option("--record", o.record, "Write what you do in the window to FILE as a runner script");
     int64_t clock = 0;
     CLI::Option* clockOpt = app.add_option("--clock", clock, "Fix the wall clock at this Unix time");
 

@@ -1,9 +1,11 @@
 // The window smoke test, run under Xvfb: starts sect with --record, lets it run two seconds, has
 // it capture its window through its renderer (SIGUSR1 with SECT_WINDOW_SHOT), checks the picture
-// is not blank, checks the window's icon, resizes the window to another shape and checks the game fills it,
-// clicks the play button where it now is and checks the screen changed (the mouse is the finger, y turned
-// up), closes the window the way a window manager does (WM_DELETE_WINDOW), checks sect exits cleanly and that
-// the recording holds the click in design points. Usage: window_smoke SECT ASSETS_DIR
+// is not blank and the window has its icon, resizes the window to another shape and checks the
+// game fills it, clicks the play button where it now is and checks the screen changed (the mouse
+// is the finger, y turned up), closes the window the way a window manager does
+// (WM_DELETE_WINDOW), checks sect exits cleanly, that the recording holds the click in design
+// points and that the headless runner replays it to the slot screen.
+// Usage: window_smoke SECT ASSETS_DIR
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -245,6 +247,17 @@ int main(int argc, char** argv) {
                                      script.c_str());
                         return cleanup(1);
                     }
+                // The headless runner replays the recording to the same screen.
+                std::ofstream(record, std::ios::app) << "expect screen 2\n";
+                const std::string replay = std::string(argv[1]) + " --headless --data-dir " +
+                                           (dir / "replay").string() + " --assets " + argv[2] + " --script " +
+                                           record;
+                if (std::system(replay.c_str()) != 0) {
+                    std::fprintf(stderr,
+                                 "window smoke: the recording did not replay to the slot screen:\n%s\n",
+                                 script.c_str());
+                    return cleanup(1);
+                }
                 return cleanup(0);
             }
             std::fprintf(stderr, "window smoke: sect ended with %s %d\n",
