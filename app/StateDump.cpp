@@ -16,6 +16,7 @@
 #include "game/battle/LevelView.h"
 #include "game/battle/MapClass.h"
 #include "game/battle/maplv.h"
+#include "game/battle/over.h"
 #include "game/battle/play.h"
 #include "game/battle/team.h"
 #include "game/city/city.h"
@@ -181,6 +182,14 @@ json battleJson(const play& b, const PlayerClass& p) {
     j["heroUnits"] = std::move(heroes);
     j["monsterUnits"] = std::move(monsters);
     return j;
+}
+
+// The result screen: the outcome and the gift drawn from the box (kind 0 until one is opened).
+json resultJson(const over& r, const PlayerClass& p) {
+    return {{"won", p.lastWin},
+            {"giftKind", r.getGiftKind()},
+            {"giftIcon", r.getGiftIcon()},
+            {"giftAmount", r.getGiftAmount()}};
 }
 
 const char* subLevelName(battle::SubLevel state) {
@@ -369,6 +378,7 @@ json StateDump::capture() {
         if (const maplv* m = control->getScreen<maplv>(screen::kMaplv))
             j["stageMap"] = stageMapJson(*m, *player);
         if (const team* t = control->getScreen<team>(screen::kTeam)) j["lineUp"] = lineUpJson(*t, *player);
+        if (const over* r = control->getScreen<over>(screen::kOver)) j["result"] = resultJson(*r, *player);
     } else {
         j["player"] = json();
         j["sect"] = json();
