@@ -87,7 +87,7 @@ namespace {
 
 constexpr float kFrame = static_cast<float>(engine::Director::kFixedStep);
 constexpr int kUnkillable = 1 << 30;
-constexpr int kWarmFrames = 1800; // long enough for the effects kept for reuse to reach their number
+constexpr int kWarmFrames = 3600; // long enough for the effects kept for reuse to reach their number
 
 struct Size {
     const char* name;
