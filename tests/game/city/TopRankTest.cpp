@@ -249,14 +249,9 @@ TEST_F(TopRankTest, AFightCarriesTheChosenRowsLevelToTheLineUp) {
     EXPECT_EQ(p->selectId, 61);
     EXPECT_EQ(p->mapId, 3);
     EXPECT_EQ(control->getChildByTag(screen::kRank), nullptr);
-    if (control->getChildByTag(screen::kTeam) != nullptr) {
-        EXPECT_EQ(control->getCurrentModel(), screen::kTeam);
-        EXPECT_FALSE(hub->isEnable());
-    } else {
-        // Without a line-up screen in the game the city comes back.
-        EXPECT_EQ(control->getCurrentModel(), screen::kCity);
-        EXPECT_TRUE(hub->isEnable());
-    }
+    EXPECT_NE(control->getChildByTag(screen::kTeam), nullptr);
+    EXPECT_EQ(control->getCurrentModel(), screen::kTeam);
+    EXPECT_FALSE(hub->isEnable());
 }
 
 } // namespace
