@@ -8,7 +8,8 @@
 // the battle's update in its two phases: the physics step and the units' passes. The bare step is
 // b2World::Step called directly on the same world, on alternate frames with the battle's own
 // physics phase, so both see the same bodies in the same states. Heap allocations are counted by
-// the replaced global operator new below, within the update and over the whole frame.
+// the replaced global operator new (bench/AllocationCounter.h), within the update and over the
+// whole frame.
 //
 // The program ends with one line per size:
 //   8 v 5: physics / bare step 1.01, update / bare step 2.10, allocations per frame 0
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -36,52 +38,6 @@
 #include "game/battle/play.h"
 #include "game/data/GameClass.h"
 #include "game/data/GameFiles.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-} // namespace
-
-// The replacements pair malloc with free; GCC cannot see that once they are inlined.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "game/data/PlayerClass.h"
 #include "game/platform/Seams.h"
 #include "game/shell/GameplayLayerDelegate.h"
+#include "game/widgets/ListHelpers.h"
 
 namespace {
 
@@ -98,15 +99,6 @@ void setBar(engine::Sprite* bar, int hp, int maxHp) {
     bar->setScaleX(maxHp > 0 ? static_cast<float>(hp) / static_cast<float>(maxHp) : 0.f);
 }
 
-engine::RefPtr<engine::Sprite> sprite(int tag, const char* frame, float x, float y) {
-    engine::RefPtr<engine::Sprite> s = engine::Sprite::createWithSpriteFrameName(frame);
-    if (s) {
-        s->setTag(tag);
-        s->setPosition(x, y);
-    }
-    return s;
-}
-
 } // namespace
 
 BattleField::BattleField(PlayerClass& player, GameClass& game, MapClass& map, BattleFieldDelegate& owner,
@@ -157,15 +149,15 @@ engine::Armature* BattleField::dress(Unit& unit, const char* standFrame, const c
     }
     // The boss stands twice as tall, and its bars with it.
     const float y = kBarLift * height + kBarBase + (boss ? kBarLift * height : 0.f);
-    if (auto frame = sprite(kBarFrameTag, "mvherohpct.png", 55.f, y))
+    if (auto frame = widgets::frameSprite(kBarFrameTag, "mvherohpct.png", 55.f, y))
         unit.addChild(frame, kBarFrameZ, kBarFrameTag);
-    if (auto bar = sprite(kBarTag, barFrame, 25.f, y)) {
+    if (auto bar = widgets::frameSprite(kBarTag, barFrame, 25.f, y)) {
         bar->setAnchorPoint({0.f, 0.5f});
         unit.addChild(bar, kBarZ, kBarTag);
         barOf(unit) = bar;
     }
     std::snprintf(buffer_, sizeof buffer_, "mvnh_%d.png", element);
-    if (auto sign = sprite(kElementTag, buffer_, 10.f, y)) {
+    if (auto sign = widgets::frameSprite(kElementTag, buffer_, 10.f, y)) {
         sign->setScale(kElementScale);
         unit.addChild(sign, kElementZ, kElementTag);
     }
