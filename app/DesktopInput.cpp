@@ -29,7 +29,9 @@ DesktopInput::DesktopInput(GameHost& host, SDL_Window* window, engine::SdlRender
 }
 
 void DesktopInput::finish() {
-    if (recorder_) recorder_->finish(frame());
+    if (!recorder_) return;
+    const GameControl* control = GameHost::controller();
+    recorder_->finish(frame(), control ? control->getCurrentModel() : -1);
 }
 
 engine::Vec2 DesktopInput::toGame(int x, int y) const {

@@ -174,8 +174,9 @@ void SessionRecorder::note(const std::string& text) {
     line("# " + text);
 }
 
-void SessionRecorder::finish(uint64_t frame) {
+void SessionRecorder::finish(uint64_t frame, int screen) {
     flushText();
     waitUntil(frame);
     line("# the session ended here");
+    if (screen >= 0) line("expect screen " + std::to_string(screen));
 }

@@ -40,8 +40,10 @@ public:
     void clock(uint64_t frame, int64_t unix);
     // A note for the reader, e.g. the window's new size.
     void note(const std::string& line);
-    // The session ended at `frame`: the last wait, so the replay stops where the player did.
-    void finish(uint64_t frame);
+    // The session ended at `frame` on screen `screen` (negative: no game running): the last wait,
+    // so the replay stops where the player did, and an `expect screen` that fails a replay that
+    // went another way.
+    void finish(uint64_t frame, int screen);
 
     // "wait" lines for `frames` frames of 1/60 s (several when longer than the runner's limit).
     static std::string waitLines(uint64_t frames);

@@ -59,12 +59,13 @@ TEST(SessionRecorderTest, InputsBecomeCommandsAtTheirFrames) {
     r.touchBegan(340, {10.f, 10.f});
     r.touchCancelled(345);
     r.clock(400, 1700000100);
-    r.finish(400 + 60 * 86400 + 1);
+    r.finish(400 + 60 * 86400 + 1, 3);
     const std::vector<std::string> expected = {
         "seed 42",          "clock 1700000000",        "wait 3.433333333", "tap 200 260",
         "wait 1.066666667", "drag 400 300 600 300 12", "wait 0.45",        "type \"R\xe1\xbb\x93\\\"\\\\\"",
         "wait 0.35",        "key backspace",           "wait 0.016666667", "key back",
         "wait 1.15",        "clock 1700000100",        "wait 86400",       "wait 0.016666667",
+        "expect screen 3",
     };
     const std::vector<std::string> lines = commandLines(out.str());
     EXPECT_EQ(lines, expected);

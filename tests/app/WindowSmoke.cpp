@@ -4,7 +4,7 @@
 // game fills it, clicks the play button where it now is and checks the screen changed (the mouse
 // is the finger, y turned up), closes the window the way a window manager does
 // (WM_DELETE_WINDOW), checks sect exits cleanly, that the recording holds the click in design
-// points and that the headless runner replays it to the slot screen.
+// points and that the headless runner replays it to the screen the session ended on.
 // Usage: window_smoke SECT ASSETS_DIR
 
 #include <SDL.h>
@@ -241,21 +241,22 @@ int main(int argc, char** argv) {
                 const std::string script((std::istreambuf_iterator<char>(in)),
                                          std::istreambuf_iterator<char>());
                 for (const char* wanted : {"\nseed ", "\nclock ", "# the window is now 1000x500\n",
-                                           "\ntap 200 259.2\n", "# the session ended here\n"})
+                                           "\ntap 200 259.2\n", "# the session ended here\nexpect screen "})
                     if (script.find(wanted) == std::string::npos) {
                         std::fprintf(stderr, "window smoke: the recording lacks \"%s\":\n%s\n", wanted,
                                      script.c_str());
                         return cleanup(1);
                     }
-                // The headless runner replays the recording to the same screen.
-                std::ofstream(record, std::ios::app) << "expect screen 2\n";
+                // The headless runner replays the recording to the screen the session ended on
+                // (the recording's last line expects it).
                 const std::string replay = std::string(argv[1]) + " --headless --data-dir " +
                                            (dir / "replay").string() + " --assets " + argv[2] + " --script " +
                                            record;
                 if (std::system(replay.c_str()) != 0) {
-                    std::fprintf(stderr,
-                                 "window smoke: the recording did not replay to the slot screen:\n%s\n",
-                                 script.c_str());
+                    std::fprintf(
+                        stderr,
+                        "window smoke: the recording did not replay to where the session ended:\n%s\n",
+                        script.c_str());
                     return cleanup(1);
                 }
                 return cleanup(0);
