@@ -98,13 +98,48 @@ std::size_t Node::indexOf(const Node* child) const {
     return children_.size();
 }
 
+uint64_t Node::nextArrival() {
+    return ++g_orderOfArrival;
+}
+
 void Node::insertChild(RefPtr<Node> child) {
-    child->orderOfArrival_ = ++g_orderOfArrival;
-    // After every sibling with the same or a lower z: ties keep arrival order.
+    child->orderOfArrival_ = nextArrival();
+    // After every sibling with the same or a lower z: ties keep arrival order. The newest
+    // arrival at the highest z (the usual case) goes at the end; unsorted lists wait for the sort.
     const int z = child->localZOrder_;
+    if (childrenDirty_ || children_.empty() || children_.back()->localZOrder_ <= z) {
+        children_.push_back(std::move(child));
+        return;
+    }
     auto it = std::upper_bound(children_.begin(), children_.end(), z,
                                [](int zz, const RefPtr<Node>& c) { return zz < c->localZOrder_; });
     children_.insert(it, std::move(child));
+}
+
+void Node::sortAllChildren() const {
+    if (!childrenDirty_) return;
+    childrenDirty_ = false;
+    // Arrival numbers are unique, so (z, arrival) is a total order: the order ties had before
+    // comes back whatever the sort does with them. Insertion sort, because units that move a
+    // little each frame leave the list nearly sorted; a list far out of order goes to std::sort.
+    auto before = [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+        return a->localZOrder_ != b->localZOrder_ ? a->localZOrder_ < b->localZOrder_
+                                                  : a->orderOfArrival_ < b->orderOfArrival_;
+    };
+    const std::size_t n = children_.size();
+    std::size_t moves = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (!before(children_[i], children_[i - 1])) continue;
+        RefPtr<Node> c = std::move(children_[i]);
+        std::size_t j = i;
+        for (; j > 0 && before(c, children_[j - 1]); --j, ++moves)
+            children_[j] = std::move(children_[j - 1]);
+        children_[j] = std::move(c);
+        if (moves > 8 * n) {
+            std::sort(children_.begin(), children_.end(), before);
+            return;
+        }
+    }
 }
 
 void Node::addChild(Node* child, int z, int tag) {
@@ -128,6 +163,7 @@ void Node::addChild(Node* child, int z, int tag) {
 }
 
 Node* Node::getChildByTag(int tag) const {
+    sortAllChildren();
     for (const auto& c : children_)
         if (c->tag_ == tag) return c.get();
     return nullptr;
@@ -165,8 +201,10 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     ScopedRetain self(this);
     // Take the whole list first: exits may add or remove children, which then stay or go as
     // their code says, but each of the old children is detached exactly once.
+    sortAllChildren();
     std::vector<RefPtr<Node>> old;
     old.swap(children_);
+    childrenDirty_ = false;
     for (auto& c : old) {
         if (running_ && c->running_) c->onExit();
         if (cleanup) c->cleanup();
@@ -176,16 +214,15 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 
 void Node::reorderChild(Node* child, int z) {
     if (!child) return;
-    std::size_t i = indexOf(child);
-    if (i == children_.size()) {
+    if (child->parent_ != this) {
         logWarning("Node::reorderChild: not a child of this node");
         return;
     }
     if (child->localZOrder_ == z) return;
-    RefPtr<Node> keep = std::move(children_[i]);
-    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
-    keep->localZOrder_ = z;
-    insertChild(std::move(keep));
+    child->localZOrder_ = z;
+    // Behind the siblings already at that z, as a new arrival would be.
+    child->orderOfArrival_ = nextArrival();
+    childrenDirty_ = true;
 }
 
 bool Node::isAncestorOf(const Node* node) const {
@@ -198,6 +235,7 @@ bool Node::isAncestorOf(const Node* node) const {
 
 void Node::onEnter() {
     ScopedRetain self(this);
+    sortAllChildren();
     running_ = true;
     resumeSchedulerAndActions();
     // By index over a list that callbacks may change: each child is visited at most once, and
@@ -214,6 +252,7 @@ void Node::onEnter() {
 
 void Node::onEnterTransitionDidFinish() {
     ScopedRetain self(this);
+    sortAllChildren();
     for (std::size_t i = 0; i < children_.size(); ++i) {
         RefPtr<Node> c = children_[i];
         if (c->running_) c->onEnterTransitionDidFinish();
@@ -226,6 +265,7 @@ void Node::onEnterTransitionDidFinish() {
 
 void Node::onExit() {
     ScopedRetain self(this);
+    sortAllChildren();
     pauseSchedulerAndActions();
     running_ = false;
     for (std::size_t i = 0; i < children_.size(); ++i) {
@@ -240,6 +280,7 @@ void Node::onExit() {
 
 void Node::cleanup() {
     ScopedRetain self(this);
+    sortAllChildren();
     stopAllActions();
     unscheduleAllSelectors();
     for (std::size_t i = 0; i < children_.size(); ++i) {
@@ -386,6 +427,7 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
 void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, uint8_t parentOpacity,
                  Color3B parentColor) {
     if (!visible_) return;
+    sortAllChildren();
     const AffineTransform world = AffineTransform::concat(nodeToParentTransform(), parentWorld);
     const uint8_t opacity = displayedOpacityFrom(parentOpacity);
     const Color3B color = displayedColorFrom(parentColor);

@@ -1,9 +1,11 @@
 #pragma once
-// The scene-graph node. Children are held by RefPtr and kept sorted by local z-order, ties in
-// arrival order. A node's position places its anchor point in the parent; scale and rotation
-// (degrees, clockwise) pivot about the anchor. With ignoreAnchorPointForPosition (layers and
-// scenes) the position names the lower-left corner instead, while scale and rotation still pivot
-// about the anchor.
+// The scene-graph node. Children are held by RefPtr and ordered by local z-order, ties in
+// arrival order. Changing a child's z-order only marks the parent; the children are sorted once,
+// when the parent is next drawn or its children are read, so units that change their z every
+// frame cost one sort per parent and frame. A z-order that does not change costs nothing. A node's position
+// places its anchor point in the parent; scale and rotation (degrees, clockwise) pivot about the anchor. With
+// ignoreAnchorPointForPosition (layers and scenes) the position names the lower-left corner instead, while
+// scale and rotation still pivot about the anchor.
 //
 // A node runs (timers tick, actions step, touch delegates are registered) only while it is in
 // the running scene: onEnter/onExit pause and resume it. Cleanup stops the actions and timers of
@@ -61,7 +63,7 @@ public:
 
     // --- geometry -------------------------------------------------------------------------------
     int getLocalZOrder() const { return localZOrder_; }
-    // Re-sorts the node among its siblings (same as parent->reorderChild(this, z)).
+    // Moves the node among its siblings (same as parent->reorderChild(this, z)).
     void setLocalZOrder(int z);
     int getZOrder() const { return localZOrder_; }
     void setZOrder(int z) { setLocalZOrder(z); }
@@ -153,7 +155,10 @@ public:
     Node* getChildByTag(int tag) const;
     template <class T> T* getChildByTag(int tag) const { return dynamic_cast<T*>(getChildByTag(tag)); }
     // In draw order: z ascending, ties in arrival order.
-    const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
+    const std::vector<RefPtr<Node>>& getChildren() const {
+        sortAllChildren();
+        return children_;
+    }
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
 
@@ -167,8 +172,11 @@ public:
     void removeFromParentAndCleanup(bool cleanup);
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     virtual void removeAllChildrenWithCleanup(bool cleanup);
-    // Moves `child` to local z-order `z`, behind the siblings already there. The same z keeps its place.
+    // Moves `child` to local z-order `z`, behind the siblings already there. The same z keeps its
+    // place and costs nothing.
     virtual void reorderChild(Node* child, int z);
+    // Puts the children in draw order now if a z-order changed since the last sort.
+    void sortAllChildren() const;
     bool isAncestorOf(const Node* node) const;
 
     // --- life cycle -----------------------------------------------------------------------------
@@ -258,13 +266,18 @@ protected:
 
 private:
     void insertChild(RefPtr<Node> child);
+    // The next arrival number: ties in z-order go by it.
+    static uint64_t nextArrival();
     void detachChild(std::size_t index, bool cleanup);
     std::size_t indexOf(const Node* child) const;
 
     // Tree: the parent holds this node; parent_ is cleared when it lets go.
     Node* parent_ = nullptr;
-    std::vector<RefPtr<Node>> children_;
+    // Sorted by (z, arrival) unless childrenDirty_; sorting changes no membership, so it is
+    // allowed from const readers.
+    mutable std::vector<RefPtr<Node>> children_;
     uint64_t orderOfArrival_ = 0;
+    mutable bool childrenDirty_ = false;
 
     int tag_ = kInvalidTag;
     int localZOrder_ = 0;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Scheduler.h"
@@ -42,6 +45,50 @@ TEST_F(NodeTree, DrawsNegativeZFirstThenSelfThenTheRestTiesInArrivalOrder) {
     root->getChildByTag(4)->setLocalZOrder(0);
     drawTree(*root);
     EXPECT_EQ(log, (std::vector<int>{2, 5, 0, 4, 1, 3}));
+}
+
+TEST_F(NodeTree, ZOrderChangesSortedOnceAFrameKeepTiesInArrivalOrder) {
+    // Units on a map re-apply their z every frame, most of them unchanged and many tied. The
+    // children are sorted lazily, but the order must be the one that moving each child at once
+    // behind its new z-siblings gives: (z, time of its last change or arrival).
+    std::vector<int> log;
+    auto root = Probe::create(-1, &log);
+    struct Model {
+        int tag, z;
+        long arrival;
+    };
+    std::vector<Model> model;
+    long clock = 0;
+    for (int tag = 0; tag < 60; ++tag) {
+        const int z = tag % 7;
+        root->addChild(Probe::create(tag, &log), z);
+        model.push_back({tag, z, ++clock});
+    }
+    unsigned seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int frame = 0; frame < 20; ++frame) {
+        for (Model& m : model) {
+            // Half keep their z (which must not move them), the rest move among a few values.
+            const int z = next() % 2 ? m.z : static_cast<int>(next() % 5);
+            root->getChildByTag(m.tag)->setLocalZOrder(z);
+            if (z != m.z) m.z = z, m.arrival = ++clock;
+        }
+        std::vector<Model> expected = model;
+        std::sort(expected.begin(), expected.end(), [](const Model& a, const Model& b) {
+            return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
+        });
+        std::vector<int> want{-1};
+        for (const Model& m : expected)
+            want.push_back(m.tag);
+        log.clear();
+        drawTree(*root);
+        ASSERT_EQ(log, want) << "frame " << frame;
+        // Reading the children between draws gives the same order.
+        std::vector<int> read{-1};
+        for (const auto& c : root->getChildren())
+            read.push_back(c->getTag());
+        ASSERT_EQ(read, want) << "frame " << frame;
+    }
 }
 
 TEST_F(NodeTree, AnchorPivotsScaleAndRotationAndLayersPlaceTheirCorner) {
