@@ -55,6 +55,9 @@ public:
     Loop(GameHost& host, engine::SdlRenderer& renderer, DesktopInput& input)
         : host_(host), renderer_(renderer), input_(input) {}
 
+    // The game asked to end (its own close button), rather than the window or a signal.
+    bool gameEnded() const { return gameEnded_; }
+
     void run() {
         engine::Director* director = engine::Director::getInstance();
         Uint64 last = SDL_GetPerformanceCounter();
@@ -64,6 +67,7 @@ public:
             while (SDL_PollEvent(&e))
                 input_.handle(e);
             if (quitRequested() || endRequested || input_.quitAsked()) {
+                gameEnded_ = quitRequested();
                 clearQuitRequest();
                 quit_ = true;
             }
@@ -101,6 +105,7 @@ private:
     engine::SdlRenderer& renderer_;
     DesktopInput& input_;
     bool quit_ = false;
+    bool gameEnded_ = false;
 };
 
 } // namespace
@@ -167,7 +172,7 @@ int DesktopHost::run(const AppOptions& options) {
         DesktopInput input(host, sdl.window, renderer.get(), w, h, recorder.isOpen() ? &recorder : nullptr);
         Loop loop(host, *renderer, input);
         loop.run();
-        input.finish();
+        input.finish(loop.gameEnded());
     } else {
         code = 1;
     }

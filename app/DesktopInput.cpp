@@ -28,10 +28,10 @@ DesktopInput::DesktopInput(GameHost& host, SDL_Window* window, engine::SdlRender
     recorder_->begin(frame(), host_.seed(), clock.unixNow(), width, height);
 }
 
-void DesktopInput::finish() {
+void DesktopInput::finish(bool gameEnded) {
     if (!recorder_) return;
     const GameControl* control = GameHost::controller();
-    recorder_->finish(frame(), control ? control->getCurrentModel() : -1);
+    recorder_->finish(frame(), control && !gameEnded ? control->getCurrentModel() : -1);
 }
 
 engine::Vec2 DesktopInput::toGame(int x, int y) const {

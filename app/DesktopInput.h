@@ -29,8 +29,9 @@ public:
     // lines (the seed and the clock) are written. The game must be launched.
     DesktopInput(GameHost& host, SDL_Window* window, engine::SdlRenderer* renderer, int width, int height,
                  SessionRecorder* recorder);
-    // The session is over: the recording gets its last wait.
-    void finish();
+    // The session is over: the recording gets its last wait and, unless the game ended itself
+    // (after which a replay runs no more commands), the screen it ended on.
+    void finish(bool gameEnded);
 
     void handle(const SDL_Event& e);
     // One pass of the frame loop that took `dt` seconds.

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TouchDispatcher.h"
@@ -49,6 +50,8 @@ bool GameHost::configure(const AppOptions& options, int width, int height) {
             return false;
         }
         files->setWritablePath(options.dataDir);
+        // The settings are read again from this folder, not from one an earlier host used.
+        engine::UserDefault::purge();
     }
 
     // A scripted run replays exactly: without --seed it still starts from one fixed seed.

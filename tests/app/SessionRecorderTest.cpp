@@ -26,6 +26,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "game/platform/HostRequests.h"
 #include "game/shell/GameControl.h"
 #include "tests/support/TempDir.h"
 
@@ -178,7 +179,7 @@ public:
         e.window.data2 = h;
         send(e);
     }
-    void finish() { input_->finish(); }
+    void finish(bool gameEnded = false) { input_->finish(gameEnded); }
 
 private:
     GameHost host_;
@@ -197,6 +198,30 @@ TEST(SessionRecorderTest, ARecordingThatCannotBeWrittenStopsBeforeTheWindow) {
     EXPECT_EQ(host.run(parsed.options), kUsageExit);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("cannot write the recording " + dir.path()), std::string::npos) << err;
+}
+
+TEST(SessionRecorderTest, ASessionTheGameEndedItselfReplaysToItsEnd) {
+    TempDir dir;
+    std::ostringstream script;
+    SessionRecorder recorder;
+    recorder.openStream(script);
+    {
+        RecordedSession s(dir.file("played"), recorder);
+        ASSERT_TRUE(s.ok());
+        s.play(8.0);
+        s.clickNode({1, 6, 6}); // the title screen's close button
+        ASSERT_TRUE(quitRequested());
+        clearQuitRequest();
+        s.finish(true);
+    }
+    const std::string text = script.str();
+    EXPECT_EQ(text.find("expect"), std::string::npos) << text;
+    AppOptions o;
+    o.headless = true;
+    o.dataDir = dir.file("replayed");
+    o.assetsDir = SECT_TEST_ASSETS_DIR;
+    o.script = dir.write("session.scn", text);
+    EXPECT_EQ(ScenarioRunner::runMain(o), ScenarioRunner::kOk) << text;
 }
 
 TEST(SessionRecorderTest, TheRunnerReplaysARecordedSessionToTheSameState) {
