@@ -1,5 +1,6 @@
 #include "game/battle/over.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
+#include "game/data/Amounts.h"
 #include "game/data/FightRules.h"
 #include "game/data/HeroObject.h"
 #include "game/data/ItemObject.h"
@@ -89,9 +91,9 @@ void over::setPlayer(PlayerClass* player) {
     const bool won = player_->lastWin;
     if (won) {
         if (stage && player_->selectId == sect.lvplay) sect.lvplay = player_->selectId + 1;
-        sect.win += 1;
+        sect.win = amounts::add(sect.win, 1);
     } else {
-        sect.lost += 1;
+        sect.lost = amounts::add(sect.lost, 1);
     }
     if (stage) delegate_->saveLevels(player_->selectId, player_->stars);
 
@@ -146,7 +148,7 @@ std::string over::payGift() {
         giftAmount_ = fight::giftLives(randomUnit);
         for (const auto& hero : player_->heroList) {
             if (hero->status < 1) continue;
-            hero->count += giftAmount_;
+            hero->count = amounts::add(hero->count, giftAmount_, -1, amounts::kMax);
             giftIcon_ = hero->id;
             std::snprintf(buffer_, sizeof buffer_, "heroicon%d.png", hero->id);
             return buffer_;
@@ -161,18 +163,19 @@ std::string over::payGift() {
             engine::logWarning("over: no item to give");
             return "icon5.png";
         }
-        player_->itemList[static_cast<std::size_t>(index - 1)]->count += giftAmount_;
+        ItemObject& item = *player_->itemList[static_cast<std::size_t>(index - 1)];
+        item.count = amounts::add(item.count, giftAmount_);
         giftIcon_ = index;
         std::snprintf(buffer_, sizeof buffer_, "itemicon%d.png", index);
         return buffer_;
     }
     case fight::kGiftMoney:
         giftAmount_ = fight::giftMoney(player_->lastWin, player_->playMode, randomUnit);
-        sect.money += giftAmount_;
+        sect.money = amounts::add(sect.money, giftAmount_);
         return "mvmoney.png";
     default:
         giftAmount_ = fight::giftGold(randomUnit);
-        sect.gold += giftAmount_;
+        sect.gold = amounts::add(sect.gold, giftAmount_);
         return "mvgold.png";
     }
 }
@@ -226,11 +229,12 @@ void over::onGilfFinish() {
     engine::RefPtr<engine::Node> strip = engine::Node::create();
     strip->setPosition(0.f, 0.f);
 
-    sect.gold += player_->battleGold + player_->harvestBonus;
+    // Bonuses come from the slot's files: the sums stay in the game's range.
+    sect.gold = amounts::add(sect.gold, std::int64_t{player_->battleGold} + player_->harvestBonus);
     std::snprintf(buffer_, sizeof buffer_, "+%d(+%d)", player_->battleGold, player_->harvestBonus);
     addCell(strip.get(), 200.f, "mvgold.png", buffer_);
 
-    sect.exp += player_->battleExp + player_->expBonus;
+    sect.exp = amounts::add(sect.exp, std::int64_t{player_->battleExp} + player_->expBonus);
     GameplayLayerDelegate* control = delegate_;
     fight::levelUp(sect.lv, sect.exp, [control](int lv) { return control->getExp(lv); });
     std::snprintf(buffer_, sizeof buffer_, "+%d(+%d)", player_->battleExp, player_->expBonus);

@@ -14,6 +14,7 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleRules.h"
 #include "game/battle/MapClass.h"
+#include "game/data/Amounts.h"
 #include "game/data/GameClass.h"
 #include "game/data/HeroControl.h"
 #include "game/data/MPObject.h"
@@ -347,7 +348,8 @@ void play::menuPlayLoad(int step) {
         delegate_->loadDoor(1, 2);
         break;
     case 1:
-        if (player_->monphai != nullptr) player_->monphai->gold += player_->battleGold;
+        if (player_->monphai != nullptr)
+            player_->monphai->gold = amounts::add(player_->monphai->gold, player_->battleGold);
         for (const auto& unit : game_->heroUnits)
             if (HeroObject* hero = player_->findHero(unit->id)) hero->count += 1;
         delegate_->saveMonphai(player_->monphaiList);

@@ -1,5 +1,9 @@
 #include "game/data/HeroRules.h"
 
+#include <climits>
+#include <cstdint>
+
+#include "game/data/Amounts.h"
 #include "game/data/HeroObject.h"
 #include "game/data/ItemObject.h"
 #include "game/data/MPObject.h"
@@ -53,15 +57,19 @@ int slotItem(const HeroObject& hero, int slot) {
 }
 
 void updatehero(HeroObject& hero, MPObject& sect, int sign, const ItemObject& item) {
-    hero.upc1 += sign * item.upc1;
-    hero.upc2 += sign * item.upc2;
-    hero.upc3 -= sign * item.upc3;
-    hero.upc4 += sign * item.upc4;
-    if (hero.status >= 1) sect.lc += sign * item.lc;
+    // Statistics from files may be large; the sums must not overflow.
+    auto shift = [sign](int& stat, int by) {
+        stat = amounts::add(stat, std::int64_t{sign} * by, INT_MIN, INT_MAX);
+    };
+    shift(hero.upc1, item.upc1);
+    shift(hero.upc2, item.upc2);
+    shift(hero.upc3, -item.upc3);
+    shift(hero.upc4, item.upc4);
+    if (hero.status >= 1) shift(sect.lc, item.lc);
 }
 
 void plainCount(ItemObject& item, int delta) {
-    item.count += delta;
+    item.count = amounts::add(item.count, delta, 0, amounts::kMax);
 }
 
 namespace {
@@ -111,7 +119,7 @@ bool unequip(HeroObject& hero, MPObject& sect, ItemObject& item, const CountChan
 bool sellFromBag(MPObject& sect, ItemObject& item, const CountChange& count) {
     if (item.count < 1) return false;
     changeCount(count, item, -1);
-    sect.gold += salePrice(item);
+    sect.gold = amounts::add(sect.gold, salePrice(item));
     return true;
 }
 
@@ -120,7 +128,7 @@ bool sellEquipped(HeroObject& hero, MPObject& sect, ItemObject& item) {
     if (field == nullptr || *field != item.id) return false;
     *field = 0;
     updatehero(hero, sect, -1, item);
-    sect.gold += salePrice(item);
+    sect.gold = amounts::add(sect.gold, salePrice(item));
     return true;
 }
 
@@ -135,7 +143,7 @@ bool buysLives(const HeroObject& hero) {
 }
 
 int livesPrice(const HeroObject& hero, int lives) {
-    return lives * hero.price;
+    return amounts::times(lives, hero.price, 0, INT_MAX);
 }
 
 bool canBuyLives(const HeroObject& hero, const MPObject& sect, int lives) {
@@ -145,7 +153,7 @@ bool canBuyLives(const HeroObject& hero, const MPObject& sect, int lives) {
 bool buyLives(HeroObject& hero, MPObject& sect, int lives) {
     if (!canBuyLives(hero, sect, lives)) return false;
     sect.gold -= livesPrice(hero, lives);
-    hero.count += lives;
+    hero.count = amounts::add(hero.count, lives, -1, amounts::kMax);
     return true;
 }
 
@@ -193,8 +201,8 @@ bool upgradeGem(HeroObject& hero, MPObject& sect, int slot) {
     level += 1;
     sect.gold -= level * kGemStepGold;
     const GemStep step = gemStep(slot);
-    hero.upc1 += step.upc1;
-    hero.upc2 += step.upc2;
+    hero.upc1 = amounts::add(hero.upc1, step.upc1, INT_MIN, INT_MAX);
+    hero.upc2 = amounts::add(hero.upc2, step.upc2, INT_MIN, INT_MAX);
     return true;
 }
 
@@ -218,7 +226,7 @@ bool recruit(HeroObject& hero, MPObject& sect) {
     hero.lv = 1;
     hero.exp = 0;
     hero.status = 0;
-    sect.countopen += 1;
+    sect.countopen = amounts::add(sect.countopen, 1);
     return true;
 }
 
@@ -238,7 +246,7 @@ bool buyItem(ItemObject& item, MPObject& sect) {
     if (!canAfford(sect, price)) return false;
     (price.inMoney ? sect.money : sect.gold) -= price.amount;
     item.count += 1;
-    sect.countbuy += 1;
+    sect.countbuy = amounts::add(sect.countbuy, 1);
     return true;
 }
 

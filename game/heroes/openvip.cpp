@@ -5,6 +5,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
+#include "game/data/Amounts.h"
 #include "game/data/AppObject.h"
 #include "game/data/GameFiles.h"
 #include "game/data/MPObject.h"
@@ -122,7 +123,7 @@ void openvip::menuBuy1Callback() {
     for (const auto& row : list_->rows)
         row->isget = false;
     pack->isget = true;
-    sect->vip += 1;
+    sect->vip = amounts::add(sect->vip, 1);
     vip::applyPack(*player_, *pack);
     pack->setPro(kActiveRow, 0, 0);
     delegate_->sendModel(refresh::kMoneyGold);

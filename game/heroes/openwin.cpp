@@ -1,5 +1,6 @@
 #include "game/heroes/openwin.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -70,7 +71,7 @@ int openwin::progressOf(int id, const MPObject& sect) {
     case 2:
         return sect.lvplay;
     case 3:
-        return sect.countopen + 2; // the two starting heroes count
+        return amounts::add(sect.countopen, 2, 0, INT_MAX); // the two starting heroes count
     case 4:
         return sect.countbuy;
     case 5:

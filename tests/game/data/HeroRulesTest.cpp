@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/Amounts.h"
 #include "game/data/HeroObject.h"
 #include "game/data/ItemObject.h"
 #include "game/data/MPObject.h"
@@ -222,6 +223,28 @@ TEST_F(HeroRulesTest, LivesCostTheirPriceEachAndAreRefusedWhenGoldIsShort) {
             EXPECT_TRUE(snap() == before);
         }
     }
+}
+
+// Prices and statistics as large as a file can give (clamped when read) never overflow a sum.
+TEST_F(HeroRulesTest, ValuesAtTheLimitsOfTheFilesStayInRange) {
+    hero->price = amounts::kMax;
+    sect->gold = amounts::kMax;
+    EXPECT_FALSE(roster::buyLives(*hero, *sect, 10)); // ten lives cost more than any gold held
+    EXPECT_EQ(sect->gold, amounts::kMax);
+    item(1).priceog = amounts::kMax;
+    EXPECT_TRUE(roster::sellFromBag(*sect, item(1), {}));
+    EXPECT_EQ(sect->gold, amounts::kMax);
+    for (int id : {2, 3}) {
+        item(id).upc1 = amounts::kMax;
+        item(id).lc = amounts::kMax;
+    }
+    hero->upc1 = amounts::kMax;
+    hero->status = 1;
+    sect->lc = amounts::kMax;
+    EXPECT_TRUE(roster::equip(*hero, *sect, items, item(2), {}));
+    EXPECT_TRUE(roster::equip(*hero, *sect, items, item(3), {}));
+    EXPECT_GE(hero->upc1, amounts::kMax);
+    EXPECT_GE(sect->lc, amounts::kMax);
 }
 
 TEST_F(HeroRulesTest, AGemRisesToItsHerosLevelAndNoFurther) {
