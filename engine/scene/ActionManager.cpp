@@ -321,7 +321,8 @@ bool ActionManager::finishStep(Entry& e) {
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
-inline void ActionManager::interpolate(Entry& e) {
+inline void
+ActionManager::interpolate(Entry& e) {
     // Only reached inside a step, so t stays below 1; just after a step began it may lie a hair
     // below 0 (the end test's slack).
     const float t = std::max(0.f, static_cast<float>(e.time - e.start) * e.inv);

@@ -38,7 +38,8 @@ void loadAssets(int mapId) {
         addArmature(std::string("player/spine/") + row.attribute("aname").as_string(), ".pvr.ccz", ".plist",
                     ".xml");
     for (int kind = 1; kind <= 5; ++kind)
-        addArmature(std::string("player/monster/") + fight::monsterArmature(kind), ".pvr.ccz", ".plist", ".xml");
+        addArmature(std::string("player/monster/") + fight::monsterArmature(kind), ".pvr.ccz", ".plist",
+                    ".xml");
     for (int type = 0; type < fight::kSkillEffects; ++type) {
         const std::string skill = fight::skillEffect(type);
         addArmature("player/skill/" + skill + "/" + skill, "0.png", "0.plist", ".ExportJson");
