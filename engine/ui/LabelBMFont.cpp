@@ -40,27 +40,30 @@ void LabelBMFont::setAlignment(Alignment alignment) {
 
 void LabelBMFont::layout() {
     glyphs_.clear();
+    verticesValid_ = false;
     if (!font_) {
         setContentSize(Size::ZERO);
         return;
     }
     const FntFont& m = font_->metrics;
-    const std::u32string text = utf8::decode(text_);
-    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), U'\n'));
+    // A line break is one byte in UTF-8 and never part of another letter.
+    const int lines = 1 + static_cast<int>(std::count(text_.begin(), text_.end(), '\n'));
     const float height = static_cast<float>(m.lineHeight * lines);
 
     // First pass: the pen positions and each line's width.
-    std::vector<float> lineWidths(static_cast<std::size_t>(lines), 0.f);
-    std::vector<std::size_t> lineStart; // index into glyphs_ where each line begins
+    lineWidths_.assign(static_cast<std::size_t>(lines), 0.f);
+    lineStart_.clear(); // index into glyphs_ where each line begins
     int line = 0;
     float pen = 0;
     char32_t previous = 0;
-    lineStart.push_back(0);
-    for (char32_t cp : text) {
+    lineStart_.push_back(0);
+    std::size_t pos = 0;
+    char32_t cp = 0;
+    while (utf8::next(text_, pos, cp)) {
         if (cp == U'\n') {
-            lineWidths[static_cast<std::size_t>(line)] = pen;
+            lineWidths_[static_cast<std::size_t>(line)] = pen;
             ++line, pen = 0, previous = 0;
-            lineStart.push_back(glyphs_.size());
+            lineStart_.push_back(glyphs_.size());
             continue;
         }
         const FntGlyph* g = m.glyph(static_cast<std::uint32_t>(cp));
@@ -93,17 +96,22 @@ void LabelBMFont::layout() {
         pen += static_cast<float>(g->xAdvance);
         previous = cp;
     }
-    lineWidths[static_cast<std::size_t>(line)] = pen;
-    const float width = *std::max_element(lineWidths.begin(), lineWidths.end());
+    lineWidths_[static_cast<std::size_t>(line)] = pen;
+    const float width = *std::max_element(lineWidths_.begin(), lineWidths_.end());
     if (alignment_ != Alignment::Left) {
-        lineStart.push_back(glyphs_.size());
-        for (std::size_t l = 0; l + 1 < lineStart.size(); ++l) {
-            const float slack = width - lineWidths[l];
+        lineStart_.push_back(glyphs_.size());
+        for (std::size_t l = 0; l + 1 < lineStart_.size(); ++l) {
+            const float slack = width - lineWidths_[l];
             const float shift = alignment_ == Alignment::Center ? slack * 0.5f : slack;
-            for (std::size_t i = lineStart[l]; i < lineStart[l + 1]; ++i)
+            for (std::size_t i = lineStart_[l]; i < lineStart_[l + 1]; ++i)
                 glyphs_[i].local.origin.x += shift;
         }
     }
+    // One batch per page, in page order (the fonts here have one page, so this rarely moves anything).
+    if (!std::is_sorted(glyphs_.begin(), glyphs_.end(),
+                        [](const Glyph& a, const Glyph& b) { return a.page < b.page; }))
+        std::stable_sort(glyphs_.begin(), glyphs_.end(),
+                         [](const Glyph& a, const Glyph& b) { return a.page < b.page; });
     setContentSize(Size(std::max(width, 0.f), height));
 }
 
@@ -111,18 +119,24 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& world, uint8_t
                        Color3B displayedColor) {
     if (!font_ || glyphs_.empty()) return;
     const Color4B color(displayedColor, displayedOpacity);
-    std::vector<Vertex> vertices;
-    // One batch per page, in page order (fonts here have one page).
-    for (std::size_t page = 0; page < font_->pages.size(); ++page) {
-        vertices.clear();
-        for (const auto& g : glyphs_) {
-            if (static_cast<std::size_t>(g.page) != page) continue;
-            vertices.resize(vertices.size() + 4);
-            makeQuad(&vertices[vertices.size() - 4], g.local, world, g.uv, color);
-        }
-        if (!vertices.empty())
-            renderer.drawQuads(font_->pages[page].get(), vertices.data(),
-                               static_cast<int>(vertices.size() / 4));
+    if (!verticesValid_ || !(world == verticesWorld_) || !(color == verticesColor_)) {
+        vertices_.resize(4 * glyphs_.size());
+        for (std::size_t i = 0; i < glyphs_.size(); ++i)
+            makeQuad(&vertices_[4 * i], glyphs_[i].local, world, glyphs_[i].uv, color);
+        verticesWorld_ = world;
+        verticesColor_ = color;
+        verticesValid_ = true;
+    }
+    for (std::size_t first = 0; first < glyphs_.size();) {
+        const int page = glyphs_[first].page;
+        std::size_t end = first;
+        while (end < glyphs_.size() && glyphs_[end].page == page)
+            ++end;
+        // Letters on a page the font does not have are not drawn.
+        if (page >= 0 && static_cast<std::size_t>(page) < font_->pages.size())
+            renderer.drawQuads(font_->pages[static_cast<std::size_t>(page)].get(), &vertices_[4 * first],
+                               static_cast<int>(end - first));
+        first = end;
     }
 }
 

@@ -3,11 +3,16 @@
 // font's metrics alone: width = the widest line's advances plus kerning, height = line height ×
 // lines, so layout is the same with or without a renderer. Left-aligned inside that box; anchor
 // (0.5, 0.5). Letters the font lacks are skipped and logged once per font and letter.
+//
+// The label keeps its vertices: a frame in which neither the text nor the label's place, opacity
+// or colour changed hands the same vertices to the renderer again, and nothing is allocated once
+// the buffers have grown to the longest text shown.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/FontCache.h"
 
@@ -49,8 +54,17 @@ private:
     std::string text_;
     std::string fntFile_;
     std::shared_ptr<const BMFont> font_;
-    std::vector<Glyph> glyphs_;
+    std::vector<Glyph> glyphs_; // grouped by page, in text order within a page
     Alignment alignment_ = Alignment::Left;
+    // Scratch of layout(), kept for its capacity.
+    std::vector<float> lineWidths_;
+    std::vector<std::size_t> lineStart_;
+    // The quads of the last draw and what they were made for; rebuilt when the text, the world
+    // transform or the colour changes.
+    std::vector<Vertex> vertices_;
+    AffineTransform verticesWorld_;
+    Color4B verticesColor_;
+    bool verticesValid_ = false;
 };
 
 } // namespace engine

@@ -191,6 +191,34 @@ TEST_F(Labels, MissingGlyphsAreSkippedAndLoggedOnce) {
     EXPECT_EQ(broken->getContentSize().width, 13);
 }
 
+TEST_F(Labels, KeptVerticesFollowTheTextThePlaceAndTheColour) {
+    // The label reuses its vertices from frame to frame; each change below must still show.
+    auto label = LabelBMFont::create("AVA", "font.fnt");
+    label->setPosition(400, 240);
+    scene->addChild(label);
+    auto first = drawScene();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(drawScene()[0].firstQuadBounds, first[0].firstQuadBounds); // unchanged, same quads
+
+    label->setString("VA");
+    auto shorter = drawScene();
+    ASSERT_EQ(shorter.size(), 1u);
+    EXPECT_EQ(shorter[0].quadCount, 2);
+    // The box shrank about its centre and starts with the V now.
+    EXPECT_NE(shorter[0].firstQuadBounds, first[0].firstQuadBounds);
+
+    label->setString("AVA");
+    EXPECT_EQ(drawScene()[0].firstQuadBounds, first[0].firstQuadBounds);
+    label->setPosition(410, 200);
+    const Rect& was = first[0].firstQuadBounds;
+    EXPECT_EQ(drawScene()[0].firstQuadBounds,
+              Rect(was.origin.x + 10, was.origin.y - 40, was.size.width, was.size.height));
+    label->setOpacity(50);
+    EXPECT_EQ(drawScene()[0].color.a, 50);
+    label->setString("");
+    EXPECT_TRUE(drawScene().empty());
+}
+
 TEST_F(Labels, DrawsOneBatchTintedByColourAndOpacity) {
     auto label = LabelBMFont::create("AVA", "font.fnt");
     label->setColor(Color3B(255, 0, 0));
