@@ -1,6 +1,7 @@
 #include "game/city/toprank.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
+#include "game/data/Amounts.h"
 #include "game/data/AppObject.h"
 #include "game/data/GameFiles.h"
 #include "game/data/MPObject.h"
@@ -49,16 +51,19 @@ constexpr float kDetailLeft = 60.f;
 constexpr float kTimerLeft = 45.f;
 constexpr float kTimerY = 145.f;
 
-// A row of the rivals or the neighbours file as a table entry.
-engine::RefPtr<AppObject> entryOf(pugi::xml_node row) {
+// A row of the rivals or the neighbours file as a table entry, its numbers held to the game's
+// ranges like every other file's (a level or experience near the int limit would overflow the
+// percentage and the fight's strength). The rivals grow by real amounts, read by their whole part.
+engine::RefPtr<AppObject> entryOf(pugi::xml_node row, int number) {
+    constexpr const char* kSource = "the ranking file";
     auto entry = AppObject::create();
-    entry->id = row.attribute("id").as_uint();
+    entry->id = static_cast<unsigned>(GameFiles::readInt(row, "id", 0, amounts::kMax, kSource, number));
     entry->name = row.attribute("name").as_string();
-    entry->gold = row.attribute("type").as_int();
-    entry->upc1 = row.attribute("lv").as_int();
-    entry->upc2 = row.attribute("win").as_int();
-    entry->upc3 = row.attribute("lost").as_int();
-    entry->upc4 = row.attribute("exp").as_int();
+    entry->gold = GameFiles::readInt(row, "type", 0, 5, kSource, number, true);
+    entry->upc1 = GameFiles::readInt(row, "lv", 0, amounts::kMaxLevel, kSource, number, true);
+    entry->upc2 = GameFiles::readInt(row, "win", 0, amounts::kMax, kSource, number, true);
+    entry->upc3 = GameFiles::readInt(row, "lost", 0, amounts::kMax, kSource, number, true);
+    entry->upc4 = GameFiles::readInt(row, "exp", 0, amounts::kMax, kSource, number, true);
     return entry;
 }
 
@@ -142,8 +147,9 @@ void toprank::openList() {
     // The rivals as loading left them; before any launch has grown them, the shipped rows.
     pugi::xml_document rivals = GameFiles::loadSave(GameFiles::kRivalSave);
     if (!rivals.document_element()) rivals = GameFiles::loadContent(GameFiles::kRivalFile);
+    int number = 0;
     for (pugi::xml_node row : GameFiles::rows(rivals, GameFiles::kTopRoot))
-        rows.push_back(entryOf(row));
+        rows.push_back(entryOf(row, ++number));
     rows.push_back(ownRow());
 
     sortRows(rows);
@@ -186,8 +192,10 @@ void toprank::iniMyRank(bool regenerate) {
     pugi::xml_document doc = GameFiles::loadOrCreate(GameFiles::kNeighbourSave, GameFiles::kNeighbourFile);
     std::vector<engine::RefPtr<AppObject>> neighbours;
     int step = 0;
+    int number = 0;
     const std::string unnamed = getText(kUnnamedText);
     for (pugi::xml_node row : GameFiles::rows(doc, GameFiles::kTopRoot)) {
+        ++number;
         if (regenerate) {
             const ranking::Neighbour n =
                 ranking::makeNeighbour(own, last, step, names_.getNameForKey(row.attribute("id").as_int()),
@@ -199,7 +207,7 @@ void toprank::iniMyRank(bool regenerate) {
             row.attribute("win").set_value(n.win);
             row.attribute("lost").set_value(n.lost);
         }
-        neighbours.push_back(entryOf(row));
+        neighbours.push_back(entryOf(row, number));
     }
     if (regenerate && !GameFiles::saveDocument(doc, GameFiles::kNeighbourSave))
         engine::logWarning("toprank: the neighbours could not be saved");
@@ -230,7 +238,8 @@ void toprank::viewRank() {
         // A level without experience to gain shows 0 %.
         const int need = delegate_->getExp(entry.upc1);
         std::snprintf(buffer_, sizeof buffer_, "%s %d (%d%c)", getText(kLevelText).c_str(), entry.upc1,
-                      need > 0 ? entry.upc4 * 100 / need : 0, '%');
+                      need > 0 ? static_cast<int>(static_cast<std::int64_t>(entry.upc4) * 100 / need) : 0,
+                      '%');
         auto level = widgets::makeLabel(buffer_);
         std::snprintf(buffer_, sizeof buffer_, "%d", entry.price);
         auto rank = widgets::makeLabel(buffer_);

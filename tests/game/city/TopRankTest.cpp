@@ -12,6 +12,7 @@
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 #include "game/city/city.h"
+#include "game/data/Amounts.h"
 #include "game/data/AppObject.h"
 #include "game/data/MPObject.h"
 #include "game/data/RankRules.h"
@@ -147,6 +148,21 @@ TEST_F(TopRankTest, ALowSectSeesTheLeadersAndFiveNeighboursJustAboveIt) {
     // 240 of the 7450 that level 64 needs.
     EXPECT_EQ(rows()[0]->getChildByTag<engine::LabelBMFont>(toprank::kRowLevelTag)->getString(),
               p->getText(43) + " 64 (3%)");
+}
+
+// A rivals file holding values at the int limit is read within the game's ranges (one line each),
+// so the level line's percentage cannot overflow.
+TEST_F(TopRankTest, RivalValuesAtTheIntLimitAreHeldToTheGamesRanges) {
+    writeRivals({{2147483647, 2147483647}});
+    sect->lv = 3;
+    openScreen();
+    ASSERT_FALSE(rows().empty());
+    const AppObject& rival = *rows()[0];
+    EXPECT_EQ(rival.upc1, amounts::kMaxLevel);
+    EXPECT_EQ(rival.upc4, amounts::kMax);
+    auto* level = rival.getChildByTag<engine::LabelBMFont>(toprank::kRowLevelTag);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->getString().find('-'), std::string::npos) << level->getString();
 }
 
 TEST_F(TopRankTest, ASectAmongTheLeadersHasItsOwnRowAndRank) {
