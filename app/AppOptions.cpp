@@ -75,6 +75,8 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
     app.add_flag("--headless", o.headless, "Play a script without a window (needs --data-dir and --script)");
     app.add_option("--script", o.script, "The runner's script, or - for standard input");
     app.add_option("--record", o.record, "Write what you do in the window to FILE as a runner script");
+    app.add_flag("--profile", o.profile,
+                 "Print at exit the CPU time, allocations and draw calls per frame (median, p99, max)");
     int64_t clock = 0;
     CLI::Option* clockOpt = app.add_option("--clock", clock, "Fix the wall clock at this Unix time");
 

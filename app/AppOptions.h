@@ -18,6 +18,9 @@ struct AppOptions {
     std::string script; // a file, or "-" for standard input
     std::optional<int64_t> clock;
     std::string record; // the desktop session is written here as a runner script
+    // Print frame costs at exit (CPU time, allocations, draw calls); headless runs then draw
+    // every frame with the software renderer.
+    bool profile = false;
 };
 
 // The outcome of parsing: run with `options`, or stop at once with `exitCode` (after --help,

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/DesktopInput.h"
+#include "app/FrameProfile.h"
 #include "app/GameHost.h"
 #include "app/SessionRecorder.h"
 #include "engine/audio/Audio.h"
@@ -21,6 +22,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "game/platform/HostRequests.h"
+#include "game/shell/GameControl.h"
 
 namespace {
 
@@ -52,8 +54,8 @@ struct SdlSession {
 
 class Loop {
 public:
-    Loop(GameHost& host, engine::SdlRenderer& renderer, DesktopInput& input)
-        : host_(host), renderer_(renderer), input_(input) {}
+    Loop(GameHost& host, engine::SdlRenderer& renderer, DesktopInput& input, FrameProfile* profile)
+        : host_(host), renderer_(renderer), input_(input), profile_(profile) {}
 
     // The game asked to end (its own close button), rather than the window or a signal.
     bool gameEnded() const { return gameEnded_; }
@@ -82,8 +84,14 @@ public:
             last = now;
             dt = std::min(dt, kMaxFrameSeconds);
             // In the background the frame loop is stopped: the picture stays, nothing moves.
+            if (profile_) profile_->beginFrame();
             input_.step(dt);
             director->drawScene();
+            if (profile_) {
+                GameControl* control = GameHost::controller();
+                profile_->endFrame(renderer_.lastFrameStats().drawCalls,
+                                   control ? control->getCurrentModel() : -1);
+            }
             if (host_.isInBackground())
                 SDL_Delay(50);
             else
@@ -104,6 +112,7 @@ private:
     GameHost& host_;
     engine::SdlRenderer& renderer_;
     DesktopInput& input_;
+    FrameProfile* profile_;
     bool quit_ = false;
     bool gameEnded_ = false;
 };
@@ -170,8 +179,10 @@ int DesktopHost::run(const AppOptions& options) {
     int code = 0;
     if (host.launch()) {
         DesktopInput input(host, sdl.window, renderer.get(), w, h, recorder.isOpen() ? &recorder : nullptr);
-        Loop loop(host, *renderer, input);
+        FrameProfile profile;
+        Loop loop(host, *renderer, input, options.profile ? &profile : nullptr);
         loop.run();
+        if (options.profile) profile.print(stdout);
         input.finish(loop.gameEnded());
     } else {
         code = 1;

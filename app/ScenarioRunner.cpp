@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -136,8 +137,34 @@ engine::Vec2 ScenarioRunner::toWindow(const engine::Vec2& design) {
             design.y * win.height / GameControl::kDesignHeight};
 }
 
+void ScenarioRunner::setProfile(FrameProfile* profile) {
+    profile_ = profile;
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size& win = director->getWinSize();
+    profiled_ = profile ? engine::SdlRenderer::createOffscreen(static_cast<int>(win.width),
+                                                               static_cast<int>(win.height))
+                        : nullptr;
+    director->setRenderer(profiled_ ? static_cast<engine::Renderer*>(profiled_.get()) : &null_);
+}
+
 void ScenarioRunner::advance(double seconds) {
     engine::Director* director = engine::Director::getInstance();
+    if (profile_ && profiled_) {
+        // Frame by frame, each drawn, as the window would; the same whole frames as one advance.
+        const double step = engine::Director::kFixedStep;
+        const long frames = static_cast<long>(std::floor(seconds / step + 1e-6));
+        for (long i = 0; i < frames; ++i) {
+            profile_->beginFrame();
+            director->advance(step);
+            director->drawScene();
+            GameControl* control = GameHost::controller();
+            profile_->endFrame(profiled_->lastFrameStats().drawCalls,
+                               control ? control->getCurrentModel() : -1);
+        }
+        const double rest = seconds - static_cast<double>(frames) * step;
+        if (rest > 0.0) director->advance(rest);
+        return;
+    }
     director->advance(seconds);
     // One draw into the null renderer walks the tree as the window would.
     director->drawScene();
@@ -150,9 +177,10 @@ bool ScenarioRunner::writeShot(const std::string& path) {
     if (!shot_ || shot_->width() != w || shot_->height() != h)
         shot_ = engine::SdlRenderer::createOffscreen(w, h);
     if (!shot_) return false;
+    engine::Renderer* was = director->getRenderer();
     director->setRenderer(shot_.get());
     director->drawScene();
-    director->setRenderer(&null_);
+    director->setRenderer(was);
     return shot_->savePng(path);
 }
 
@@ -361,6 +389,8 @@ int ScenarioRunner::runMain(const AppOptions& options, std::istream* input) {
     {
         const WarningCount warnings;
         ScenarioRunner runner(fromStdin ? "stdin" : options.script);
+        FrameProfile profile;
+        if (options.profile) runner.setProfile(&profile);
         if (!host.launch()) {
             std::fprintf(stderr, "sect: the game could not start\n");
             code = kFailed;
@@ -372,6 +402,7 @@ int ScenarioRunner::runMain(const AppOptions& options, std::istream* input) {
         }
         // Saves a loaded slot, exactly as closing the window does.
         host.shutDown();
+        if (options.profile) profile.print(stdout);
         if (code == kOk && warnings.count() > 0 && !runner.allowsWarnings()) {
             std::fprintf(stderr, "%s: the game logged %d warning or error line(s) during the run:\n",
                          runner.name_.c_str(), warnings.count());

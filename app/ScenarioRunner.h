@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/FrameProfile.h"
 #include "app/ScenarioScript.h"
 #include "engine/render/NullRenderer.h"
 
@@ -39,6 +40,9 @@ public:
     bool gameQuit() const { return quit_; }
     // True once the script said `allow warnings`.
     bool allowsWarnings() const { return allowWarnings_; }
+    // Every later frame is stepped one at a time, drawn with the software renderer into an
+    // offscreen picture of the window's size and recorded in `profile` (not owned).
+    void setProfile(FrameProfile* profile);
 
     // The node at `path`: the controller's child with the first tag, then children by tag.
     static engine::Node* findNode(const std::vector<int>& path);
@@ -57,6 +61,8 @@ private:
     std::string name_;
     engine::NullRenderer null_;
     std::unique_ptr<engine::SdlRenderer> shot_; // made on the first shot
+    FrameProfile* profile_ = nullptr;
+    std::unique_ptr<engine::SdlRenderer> profiled_; // draws every frame while profiling
     bool quit_ = false;
     bool allowWarnings_ = false;
 };

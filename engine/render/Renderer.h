@@ -28,6 +28,10 @@ public:
     virtual void endFrame() = 0;
     // The texture is going away: drop whatever the backend keeps for it.
     virtual void releaseTexture(Texture* texture);
+    // Decodes the picture now, so that the first frame that draws it does not stall: the loading
+    // screen calls it for what the screens after it show. Renderers that decode nothing (the null
+    // renderer) ignore it.
+    virtual void preloadTexture(const Texture* texture) {}
 };
 
 // Builds the four vertices of a quad: the rectangle `local` (node space) through `world`, with

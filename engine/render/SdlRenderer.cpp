@@ -109,6 +109,10 @@ void SdlRenderer::releaseTexture(Texture* texture) {
     if (h && h->owner == this) texture->releaseBackendHandle();
 }
 
+void SdlRenderer::preloadTexture(const Texture* texture) {
+    if (texture) textureFor(texture);
+}
+
 SDL_Texture* SdlRenderer::textureFor(const Texture* constTexture) {
     // The descriptor's backend slot is ours to fill; the texture itself stays unchanged.
     Texture* texture = const_cast<Texture*>(constTexture);

@@ -50,6 +50,7 @@ public:
     void popClip() override;
     void endFrame() override;
     void releaseTexture(Texture* texture) override;
+    void preloadTexture(const Texture* texture) override;
 
     // Saves the last finished frame as PNG. A window renderer saves the next frame it finishes
     // instead (a window's back buffer cannot be read after it was shown); the return value then

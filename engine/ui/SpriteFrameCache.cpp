@@ -55,6 +55,16 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& plist, std::st
     return true;
 }
 
+std::vector<RefPtr<Texture>> SpriteFrameCache::texturesOf(const std::string& plist) const {
+    std::vector<RefPtr<Texture>> out;
+    const auto it = files_.find(plist);
+    if (it == files_.end()) return out;
+    for (const auto& [name, frame] : it->second)
+        if (frame->getTexturePtr() && std::find(out.begin(), out.end(), frame->getTexturePtr()) == out.end())
+            out.push_back(frame->getTexturePtr());
+    return out;
+}
+
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     const auto it = files_.find(plist);
     if (it == files_.end()) return;

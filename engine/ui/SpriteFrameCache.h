@@ -29,6 +29,8 @@ public:
                                  const std::string& textureFile);
     void removeSpriteFramesFromFile(const std::string& plist);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const { return files_.count(plist) != 0; }
+    // The pictures the sheet's frames are cut from (none when it is not loaded).
+    std::vector<RefPtr<Texture>> texturesOf(const std::string& plist) const;
 
     void addSpriteFrame(RefPtr<SpriteFrame> frame, const std::string& name);
     void removeSpriteFrameByName(const std::string& name);

@@ -82,6 +82,27 @@ TEST_F(ScenarioRunnerTest, AFailingExpectationNamesItsLineAndBothValues) {
     }
 }
 
+TEST_F(ScenarioRunnerTest, ProfilePrintsEveryDrawnFrameAtExit) {
+    // Loading, the fade and the title: every frame stepped one at a time and drawn in software.
+    const std::string path = file("profile.scn");
+    std::ofstream(path) << "wait 3.5\nexpect screen 1\n";
+    AppOptions o;
+    o.headless = true;
+    o.profile = true;
+    o.dataDir = file("data");
+    o.assetsDir = SECT_TEST_ASSETS_DIR;
+    o.script = path;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(ScenarioRunner::runMain(o), ScenarioRunner::kOk);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("profile: 210 frames"), std::string::npos) << out;
+    for (const char* line : {"profile: CPU ms per frame: median ", "profile: allocations per frame: median ",
+                             "profile: draw calls per frame: median ", "profile: after loading: max "})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    // The title draws something, and what it draws is counted.
+    EXPECT_EQ(out.find("draw calls per frame: median 0,"), std::string::npos) << out;
+}
+
 TEST_F(ScenarioRunnerTest, AMalformedLineStopsTheRunBeforeItStarts) {
     std::string err;
     EXPECT_EQ(run("wait 3.5\ndump " + file("early.json") + "\n\n# fine so far\ntap 400\n", &err),

@@ -1,0 +1,128 @@
+#include "app/FrameProfile.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <new>
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The value below which `share` of the sorted values lie (nearest rank).
+template <class T> T rank(std::vector<T> values, double share) {
+    if (values.empty()) return T{};
+    std::sort(values.begin(), values.end());
+    const auto i = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(i, values.size() - 1)];
+}
+
+} // namespace
+
+// Every heap allocation of the program is counted here: a relaxed increment, cheap enough to keep
+// in every build, so the figures come from the same binary players run.
+// The replacements pair malloc with free; GCC cannot see that once they are inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+FrameProfile::FrameProfile() {
+    frames_.reserve(1 << 16);
+}
+
+long long FrameProfile::allocationsSoFar() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
+
+void FrameProfile::beginFrame() {
+    startAllocations_ = allocationsSoFar();
+    startCpu_ = threadCpuMs();
+}
+
+void FrameProfile::endFrame(int drawCalls, int screen) {
+    const double cpu = threadCpuMs() - startCpu_;
+    const long long allocations = allocationsSoFar() - startAllocations_;
+    frames_.push_back(Frame{cpu, allocations, drawCalls, screen});
+}
+
+void FrameProfile::print(std::FILE* out) const {
+    if (frames_.empty()) {
+        std::fprintf(out, "profile: no frames\n");
+        return;
+    }
+    std::vector<double> cpu;
+    std::vector<long long> allocations;
+    std::vector<int> draws;
+    std::size_t slowest = 0;
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+        cpu.push_back(frames_[i].cpuMs);
+        allocations.push_back(frames_[i].allocations);
+        draws.push_back(frames_[i].drawCalls);
+        if (frames_[i].cpuMs > frames_[slowest].cpuMs) slowest = i;
+    }
+    std::fprintf(out, "profile: %zu frames\n", frames_.size());
+    std::fprintf(out, "profile: CPU ms per frame: median %.2f, p99 %.2f, max %.2f (frame %zu)\n",
+                 rank(cpu, 0.5), rank(cpu, 0.99), frames_[slowest].cpuMs, slowest + 1);
+    std::fprintf(out, "profile: allocations per frame: median %lld, p99 %lld, max %lld\n",
+                 rank(allocations, 0.5), rank(allocations, 0.99), rank(allocations, 1.0));
+    std::fprintf(out, "profile: draw calls per frame: median %d, p99 %d, max %d\n", rank(draws, 0.5),
+                 rank(draws, 0.99), rank(draws, 1.0));
+    // The loading screen may take its time behind the door; what follows it must not stall.
+    std::size_t first = 0;
+    while (first < frames_.size() && frames_[first].screen == 0)
+        ++first;
+    std::size_t worst = first;
+    int over = 0;
+    for (std::size_t i = first; i < frames_.size(); ++i) {
+        if (frames_[i].cpuMs > frames_[worst].cpuMs) worst = i;
+        if (frames_[i].cpuMs > 33.0) ++over;
+    }
+    if (worst < frames_.size())
+        std::fprintf(out,
+                     "profile: after loading: max %.2f ms (frame %zu, screen %d), %d frame(s) over 33 ms\n",
+                     frames_[worst].cpuMs, worst + 1, frames_[worst].screen, over);
+}

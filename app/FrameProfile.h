@@ -1,0 +1,36 @@
+#pragma once
+// What `--profile` prints at exit: the CPU time, the heap allocations and the draw calls of every
+// frame, as median, 99th percentile and maximum. A frame is one turn of the loop: the update and
+// the draw. Lives for the run; main thread only.
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+class FrameProfile {
+public:
+    FrameProfile();
+
+    // Brackets one frame; `drawCalls` is what the renderer issued for it, `screen` the screen on
+    // show at its end (the figures after the loading screen are printed apart).
+    void beginFrame();
+    void endFrame(int drawCalls, int screen);
+
+    std::size_t frameCount() const { return frames_.size(); }
+    // The summary lines, to `out`.
+    void print(std::FILE* out) const;
+
+    // Heap allocations so far in the whole program (the executable counts them).
+    static long long allocationsSoFar();
+
+private:
+    struct Frame {
+        double cpuMs;
+        long long allocations;
+        int drawCalls;
+        int screen;
+    };
+    std::vector<Frame> frames_;
+    double startCpu_ = 0;
+    long long startAllocations_ = 0;
+};
