@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/CityWalk.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/render/NullRenderer.h"
@@ -92,7 +93,6 @@ namespace {
 constexpr float kFrame = static_cast<float>(engine::Director::kFixedStep);
 constexpr int kSizes[] = {2, 12, 50, 100, 200, 400};
 constexpr int kWarmFrames = 600; // every resident has started walking and stopped again
-constexpr long long kNow = 1'700'000'000;
 
 struct Figures {
     double frameUs = 0;
@@ -112,29 +112,6 @@ std::string assetsDir() {
     return dir.string();
 }
 
-// A first launch walked into the city, in a fresh data folder. Null when a screen is missing.
-city* walkIntoCity(const std::string& data) {
-    auto* director = engine::Director::getInstance();
-    director->reset();
-    director->getClock().setUnix(kNow);
-    engine::FileUtils::getInstance()->setWritablePath(data);
-    engine::UserDefault::purge();
-    engine::Audio::set(nullptr);
-    seedRandom(7);
-    director->runWithScene(GameScene::scene());
-    auto* control = director->getRunningScene()->getChildByTag<GameControl>(0);
-    if (!control) return nullptr;
-    director->advance(2.35);
-    auto* title = control->getScreen<menu>(screen::kMenu);
-    if (!title) return nullptr;
-    title->menuStartCallback();
-    auto* slots = control->getScreen<selectok>(screen::kSelect);
-    if (!slots) return nullptr;
-    slots->menuHero1Callback();
-    director->advance(2.65);
-    return control->getScreen<city>(screen::kCity);
-}
-
 void BM_City(benchmark::State& state, int residents) {
     const std::string assets = assetsDir();
     if (assets.empty()) {
@@ -146,31 +123,13 @@ void BM_City(benchmark::State& state, int residents) {
         std::filesystem::temp_directory_path() / ("sect-bench-city-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
-    city* hub = walkIntoCity(data.string() + "/");
+    city* hub = benchcity::walkIntoCity(data.string() + "/");
     auto* control = hub ? dynamic_cast<GameControl*>(hub->getParent()) : nullptr;
     if (!hub || !control || !hub->getRun()) {
         state.SkipWithError("the city did not open");
         return;
     }
-    // A slot smaller than the size loses its last residents; a larger one gets copies of its
-    // heroes, each with lives to spare.
-    GameClass* run = hub->getRun();
-    while (static_cast<int>(run->heroUnits.size()) > residents) {
-        engine::RefPtr<HeroObject> unit = run->heroUnits.back();
-        run->heroUnits.pop_back();
-        auto& dead = run->deadHeroes;
-        dead.erase(std::remove(dead.begin(), dead.end(), unit), dead.end());
-        if (unit->body) unit->body->GetWorld()->DestroyBody(unit->body);
-        unit->body = nullptr;
-        unit->removeFromParent();
-    }
-    PlayerClass* player = control->getPlayer();
-    const int have = static_cast<int>(run->heroUnits.size());
-    for (int i = have; i < residents; ++i) {
-        HeroObject* record = player->heroList[static_cast<std::size_t>(i) % player->heroList.size()].get();
-        record->count += 1;
-        hub->addHero(record);
-    }
+    benchcity::setResidents(*hub, *control, residents);
     engine::NullRenderer renderer;
     auto* director = engine::Director::getInstance();
     director->setRenderer(&renderer);

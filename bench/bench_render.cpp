@@ -4,6 +4,10 @@
 // for this frame on SDL's software rasteriser. After the runs it prints the ratio of the two
 // (goal <= 1.25) and the renderer's draw calls per texture change in draw order (goal <= 1.1).
 //
+// Then the game's own busiest screens, drawn the same way: the city with 12 residents (walked
+// into from a first launch) and a full battle (8 heroes against 5 monsters), with their draw
+// calls per frame (goal <= 8).
+//
 // The assets are the built ones beside the program (bin/assets), or the folder in SECT_ASSETS.
 
 #include <benchmark/benchmark.h>
@@ -18,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CityWalk.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
@@ -29,6 +34,14 @@
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFrameCache.h"
+#include "game/battle/BattleAssets.h"
+#include "game/battle/BattleRun.h"
+#include "game/battle/play.h"
+#include "game/data/GameClass.h"
+#include "game/data/GameFiles.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -214,6 +227,91 @@ void BM_RawSdlLoop(benchmark::State& state) {
 BENCHMARK(BM_SdlRenderer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSdlLoop)->Unit(benchmark::kMicrosecond);
 
+// Draw calls per frame of the game's screens, for the closing summary.
+std::map<std::string, double>& screenDrawCalls() {
+    static std::map<std::string, double> all;
+    return all;
+}
+
+// Steps and draws `frames` frames of whatever runs into `renderer`, then times the draws alone.
+void timeScreen(benchmark::State& state, SdlRenderer& renderer, const char* name) {
+    Director* director = Director::getInstance();
+    director->setRenderer(&renderer);
+    constexpr float kFrame = static_cast<float>(Director::kFixedStep);
+    for (int i = 0; i < 120; ++i) {
+        director->stepFrame(kFrame);
+        director->drawScene();
+    }
+    double calls = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        director->stepFrame(kFrame);
+        state.ResumeTiming();
+        director->drawScene();
+        calls += renderer.lastFrameStats().drawCalls;
+        ++frames;
+    }
+    director->setRenderer(nullptr);
+    const double perFrame = frames ? calls / static_cast<double>(frames) : 0;
+    screenDrawCalls()[name] = perFrame;
+    state.counters["draw_calls"] = perFrame;
+    state.counters["quads"] = renderer.lastFrameStats().quads;
+}
+
+void BM_CityOf12(benchmark::State& state) {
+    Frame& f = frame(); // sets the search paths to the built assets
+    if (!f.ready) {
+        state.SkipWithError("assets missing");
+        return;
+    }
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("sect-bench-render-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    auto renderer = SdlRenderer::createOffscreen(kWidth, kHeight);
+    city* hub = benchcity::walkIntoCity(data.string() + "/");
+    auto* control = hub ? dynamic_cast<GameControl*>(hub->getParent()) : nullptr;
+    if (!hub || !control || !hub->getRun()) {
+        state.SkipWithError("the city did not open");
+    } else {
+        benchcity::setResidents(*hub, *control, 12);
+        timeScreen(state, *renderer, "city of 12 residents");
+    }
+    Director::getInstance()->reset();
+    std::filesystem::remove_all(data);
+}
+
+void BM_FullBattle(benchmark::State& state) {
+    Frame& f = frame();
+    if (!f.ready) {
+        state.SkipWithError("assets missing");
+        return;
+    }
+    auto renderer = SdlRenderer::createOffscreen(kWidth, kHeight);
+    battle::loadAssets(1);
+    BattleSetup setup;
+    setup.roster = GameFiles::readHeroes(GameFiles::loadContent(GameFiles::kHeroFile));
+    for (const auto& hero : setup.roster)
+        hero->status = hero->id <= 8 ? hero->id : 0;
+    setup.selectId = 12;
+    BattleRun run(setup);
+    run.begin(1);
+    play* screen = run.screen();
+    GameClass* game = screen->getGame();
+    if (static_cast<int>(game->monsterUnits.size()) < 5)
+        screen->addMonter(5 - static_cast<int>(game->monsterUnits.size()));
+    // Nobody falls while it is measured.
+    for (const auto& unit : game->heroUnits)
+        unit->hp = 1 << 30;
+    for (const auto& unit : game->monsterUnits)
+        unit->hp = 1 << 30;
+    timeScreen(state, *renderer, "full battle (8 v 5)");
+}
+
+BENCHMARK(BM_CityOf12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullBattle)->Unit(benchmark::kMicrosecond);
+
 // Keeps each benchmark's CPU time per frame so main() can compare them (CPU time, because the
 // machine is shared and wall time drifts with the load).
 class Recorder : public benchmark::ConsoleReporter {
@@ -241,6 +339,8 @@ int main(int argc, char** argv) {
     if (gRendererTextureChanges > 0)
         std::printf("draw calls per texture change: %.0f / %.0f = %.3f (goal <= 1.1)\n", gRendererDrawCalls,
                     gRendererTextureChanges, gRendererDrawCalls / gRendererTextureChanges);
+    for (const auto& [name, calls] : screenDrawCalls())
+        std::printf("%s: %.1f draw calls per frame (goal <= 8)\n", name.c_str(), calls);
     benchmark::Shutdown();
     return 0;
 }

@@ -75,7 +75,7 @@ bool SdlRenderer::init(SDL_Renderer* renderer, SDL_Surface* surface, int width, 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    batch_.reserve(4 * 512);
+    batches_.reserve(64);
     return true;
 }
 
@@ -95,8 +95,11 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::deleteHandle(void* p) {
     auto* h = static_cast<Handle*>(p);
     if (SdlRenderer* owner = h->owner) {
-        if (owner->batchTexture_ == h->texture && owner->batchQuads_ > 0) owner->flush();
-        if (owner->batchTexture_ == h->texture) owner->batchTexture_ = nullptr;
+        for (std::size_t i = 0; i < owner->batchCount_; ++i)
+            if (owner->batches_[i].texture == h->texture) {
+                owner->flush();
+                break;
+            }
         owner->live_.erase(h);
     }
     if (h->texture) SDL_DestroyTexture(h->texture);
@@ -168,8 +171,7 @@ SDL_Texture* SdlRenderer::load(Texture* texture) {
 
 void SdlRenderer::beginFrame() {
     stats_ = FrameStats{};
-    batchQuads_ = 0;
-    batch_.clear();
+    batchCount_ = 0;
     haveLast_ = false;
     lastTexture_ = nullptr;
     clips_.clear();
@@ -189,24 +191,15 @@ void SdlRenderer::drawQuads(const Texture* texture, const Vertex* vertices, int 
     if (clipEmpty_) return;
     SDL_Texture* sdlTexture = texture ? textureFor(texture) : nullptr;
     const bool placeholder = texture && !sdlTexture;
-    if (batchQuads_ > 0 && sdlTexture != batchTexture_) flush();
-    batchTexture_ = sdlTexture;
-
     const float h = static_cast<float>(height_);
-    const int n = 4 * quadCount;
-    if (!software_) {
-        const std::size_t base = batch_.size();
-        batch_.resize(base + static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i)
-            batch_[base + i] = toOut(vertices[i], h, placeholder);
-        batchQuads_ += quadCount;
-    } else {
-        for (int q = 0; q < quadCount; ++q) {
-            OutVertex quad[4];
-            for (int k = 0; k < 4; ++k)
-                quad[k] = toOut(vertices[4 * q + k], h, placeholder);
-            appendSoftwareQuad(quad);
-        }
+    for (int q = 0; q < quadCount; ++q) {
+        OutVertex quad[4];
+        for (int k = 0; k < 4; ++k)
+            quad[k] = toOut(vertices[4 * q + k], h, placeholder);
+        if (software_)
+            appendSoftwareQuad(sdlTexture, quad);
+        else
+            place(sdlTexture, quad);
     }
     stats_.quads += quadCount;
 }
@@ -217,7 +210,49 @@ SdlRenderer::OutVertex SdlRenderer::toOut(const Vertex& v, float height, bool pl
     return OutVertex{v.position.x, height - v.position.y, c.r, c.g, c.b, c.a, v.uv.x, v.uv.y};
 }
 
-void SdlRenderer::appendSoftwareQuad(const OutVertex (&quad)[4]) {
+void SdlRenderer::place(SDL_Texture* texture, const OutVertex* quad) {
+    float minX = quad[0].x, maxX = quad[0].x, minY = quad[0].y, maxY = quad[0].y;
+    for (int k = 1; k < 4; ++k) {
+        minX = std::min(minX, quad[k].x);
+        maxX = std::max(maxX, quad[k].x);
+        minY = std::min(minY, quad[k].y);
+        maxY = std::max(maxY, quad[k].y);
+    }
+    // A pixel's margin: quads that only touch may still share the pixels along the seam.
+    const Rect box(minX - 1.f, minY - 1.f, maxX - minX + 2.f, maxY - minY + 2.f);
+    auto overlaps = [&box](const Batch& b) {
+        if (!b.bounds.intersectsRect(box)) return false;
+        for (const Rect& r : b.quads)
+            if (r.intersectsRect(box)) return true;
+        return false;
+    };
+    // Back through the recent batches: the quad may join one of its texture if nothing drawn
+    // after that batch lies under it. The search is bounded so that a frame stays linear.
+    constexpr std::size_t kLookBack = 24;
+    Batch* target = nullptr;
+    for (std::size_t i = batchCount_, seen = 0; i > 0 && seen < kLookBack; --i, ++seen) {
+        Batch& b = batches_[i - 1];
+        if (b.texture == texture) {
+            target = &b;
+            break;
+        }
+        if (overlaps(b)) break;
+    }
+    if (!target) {
+        if (batchCount_ == batches_.size()) batches_.emplace_back();
+        target = &batches_[batchCount_++];
+        target->texture = texture;
+        target->vertices.clear();
+        target->quads.clear();
+        target->bounds = box;
+    } else {
+        target->bounds = target->bounds.unionWithRect(box);
+    }
+    target->vertices.insert(target->vertices.end(), quad, quad + 4);
+    target->quads.push_back(box);
+}
+
+void SdlRenderer::appendSoftwareQuad(SDL_Texture* texture, const OutVertex (&quad)[4]) {
     // SDL's software rasteriser overflows its fixed-point edge arithmetic on triangles much
     // larger than about 2000 pixels (a crash inside SDL), so big quads go in as a grid of smaller
     // ones. A quad is a parallelogram with affine texture coordinates, so interpolating its corners
@@ -259,30 +294,35 @@ void SdlRenderer::appendSoftwareQuad(const OutVertex (&quad)[4]) {
             // turn in the texture coordinates (atlas frames stored rotated). A hair's nudge of one
             // corner keeps such a quad on the triangle path, which maps it correctly.
             if (piece[0].u == piece[1].u && piece[0].v != piece[1].v) piece[3].x += 1.f / 256.f;
-            batch_.insert(batch_.end(), piece, piece + 4);
-            ++batchQuads_;
+            place(texture, piece);
         }
     }
 }
 
 void SdlRenderer::flush() {
-    if (batchQuads_ == 0) return;
-    const std::size_t needed = 6 * static_cast<std::size_t>(batchQuads_);
-    if (indices_.size() < needed) {
-        // Quads arrive bottom-left, bottom-right, top-left, top-right: two triangles each.
-        std::size_t q = indices_.size() / 6;
-        indices_.reserve(needed);
-        for (; indices_.size() < needed; ++q) {
-            const int b = static_cast<int>(4 * q);
-            for (int k : {0, 1, 2, 2, 1, 3})
-                indices_.push_back(b + k);
+    for (std::size_t b = 0; b < batchCount_; ++b) {
+        Batch& batch = batches_[b];
+        const std::size_t quads = batch.vertices.size() / 4;
+        if (quads == 0) continue;
+        const std::size_t needed = 6 * quads;
+        if (indices_.size() < needed) {
+            // Quads arrive bottom-left, bottom-right, top-left, top-right: two triangles each.
+            std::size_t q = indices_.size() / 6;
+            indices_.reserve(needed);
+            for (; indices_.size() < needed; ++q) {
+                const int base = static_cast<int>(4 * q);
+                for (int k : {0, 1, 2, 2, 1, 3})
+                    indices_.push_back(base + k);
+            }
         }
+        SDL_RenderGeometry(
+            renderer_, batch.texture, reinterpret_cast<const SDL_Vertex*>(batch.vertices.data()),
+            static_cast<int>(batch.vertices.size()), indices_.data(), static_cast<int>(needed));
+        ++stats_.drawCalls;
+        batch.vertices.clear();
+        batch.quads.clear();
     }
-    SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(batch_.data()),
-                       static_cast<int>(batch_.size()), indices_.data(), static_cast<int>(needed));
-    ++stats_.drawCalls;
-    batch_.clear();
-    batchQuads_ = 0;
+    batchCount_ = 0;
 }
 
 void SdlRenderer::pushClip(const Rect& windowRect) {

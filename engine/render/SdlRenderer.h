@@ -1,12 +1,14 @@
 #pragma once
 // Draws the node tree with SDL: into a window (through its SDL_Renderer, scaled to the window's
 // pixels) or into an offscreen software surface that can be saved as PNG, which needs no
-// display. Quads are batched per texture: consecutive quads of one texture under one clip go to
-// SDL_RenderGeometry together. Textures are decoded on first use (PNG through SDL_image, .pvr.ccz
-// and pictures with a colour key through the engine's decoder, which applies the key) and their
-// GPU copies are dropped when the picture goes away: the descriptor is destroyed or nothing but
-// the texture cache still holds it (its atlas was removed).
-// A picture that cannot be loaded draws as a magenta placeholder, logged once.
+// display. Quads are batched per texture under one clip: a quad joins the latest batch of its
+// texture unless it overlaps something drawn after that batch, so interleaved textures (a unit's
+// figure, its health bar, the next unit's figure...) still go to SDL_RenderGeometry in one call
+// each, and the picture is the same as drawing every quad in order. Textures are decoded on first use (PNG
+// through SDL_image, .pvr.ccz and pictures with a colour key through the engine's decoder, which applies the
+// key) and their GPU copies are dropped when the picture goes away: the descriptor is destroyed or nothing
+// but the texture cache still holds it (its atlas was removed). A picture that cannot be loaded draws as a
+// magenta placeholder, logged once.
 //
 // Coordinates: vertices arrive in window points with y up; the target is width x height points.
 
@@ -105,15 +107,22 @@ private:
     };
     static OutVertex toOut(const Vertex& v, float height, bool placeholder);
     // Appends one quad for the software rasteriser (split when large, see the .cpp).
-    void appendSoftwareQuad(const OutVertex (&quad)[4]);
+    void appendSoftwareQuad(SDL_Texture* texture, const OutVertex (&quad)[4]);
+    // Puts one quad into the batch it may join (see the class comment).
+    void place(SDL_Texture* texture, const OutVertex* quad);
 
-    // The batch being built: one texture (or none), one clip. Indices follow the fixed quad
-    // pattern and only ever grow.
-    std::vector<OutVertex> batch_;
+    // The batches of the current clip, in draw order; drawn when the clip changes and at the end
+    // of the frame. Kept with their capacity from frame to frame.
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        Rect bounds; // of all its quads, in target pixels
+        std::vector<OutVertex> vertices;
+        std::vector<Rect> quads; // each quad's box, for the overlap test
+    };
+    std::vector<Batch> batches_;
+    std::size_t batchCount_ = 0;
+    // Indices follow the fixed quad pattern and only ever grow.
     std::vector<int> indices_;
-    int batchQuads_ = 0;
-    SDL_Texture* batchTexture_ = nullptr;
-    bool batchPlaceholder_ = false;
     const Texture* lastTexture_ = nullptr;
     bool haveLast_ = false;
 

@@ -333,6 +333,37 @@ TEST_F(RendererTest, QuadsBatchPerRunOfOneTexture) {
     EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 4);
 }
 
+TEST_F(RendererTest, InterleavedTexturesJoinTheirBatchesUnlessSomethingLaterOverlaps) {
+    // Units side by side, each a figure (white) with a bar (halves) on it: apart, every figure
+    // goes into one call and every bar into another; piled up, the order must show in the pixels.
+    RefPtr<Texture> figure = white(), bar = halves();
+    RefPtr<Node> row = Node::create();
+    for (int i = 0; i < 5; ++i) {
+        auto f = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(figure));
+        f->setPosition(20.f + 35.f * i, 50.f);
+        row->addChild(f);
+        auto b = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(bar));
+        b->setPosition(20.f + 35.f * i, 50.f);
+        row->addChild(b);
+    }
+    draw(*row);
+    EXPECT_EQ(renderer_->lastFrameStats().textureChanges, 10);
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 2);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(at(17 + 35 * i, 50), kRed) << i; // each bar over its figure
+
+    // figure, bar, figure at one place: the last figure covers the bar.
+    RefPtr<Node> pile = Node::create();
+    for (Texture* t : {figure.get(), bar.get(), figure.get()}) {
+        auto s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(RefPtr<Texture>(t)));
+        s->setPosition(50, 50);
+        pile->addChild(s);
+    }
+    draw(*pile);
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 3);
+    EXPECT_EQ(at(47, 50), kWhite);
+}
+
 TEST_F(RendererTest, PicturesLoadOnceAndGoAwayWithTheirDescriptor) {
     RefPtr<Texture> tex = white();
     RefPtr<Sprite> s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(tex));
