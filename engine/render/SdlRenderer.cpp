@@ -218,6 +218,9 @@ void SdlRenderer::place(SDL_Texture* texture, const OutVertex* quad) {
         minY = std::min(minY, quad[k].y);
         maxY = std::max(maxY, quad[k].y);
     }
+    // Nothing of a quad wholly outside the target shows.
+    if (maxX < 0.f || maxY < 0.f || minX > static_cast<float>(width_) || minY > static_cast<float>(height_))
+        return;
     // A pixel's margin: quads that only touch may still share the pixels along the seam.
     const Rect box(minX - 1.f, minY - 1.f, maxX - minX + 2.f, maxY - minY + 2.f);
     auto overlaps = [&box](const Batch& b) {
@@ -264,10 +267,30 @@ void SdlRenderer::appendSoftwareQuad(SDL_Texture* texture, const OutVertex (&qua
         minY = std::min(minY, v.y);
         maxY = std::max(maxY, v.y);
     }
+    // Only the part inside the target is cut up: SDL also sizes a scratch buffer by a triangle's
+    // box, so a huge quad (a node scaled far up, a unit far off the map) costs the whole box in
+    // memory and time. For an upright quad the visible part is a range of its corners'
+    // parameters; a turned one keeps its whole range and drops the pieces that miss the target.
+    float sLo = 0.f, sHi = 1.f, tLo = 0.f, tHi = 1.f;
+    const bool upright =
+        quad[0].y == quad[1].y && quad[2].y == quad[3].y && quad[0].x == quad[2].x && quad[1].x == quad[3].x;
+    if (upright) {
+        auto visible = [](float a, float b, float size, float& lo, float& hi) {
+            if (a == b) return;
+            float p0 = (-1.f - a) / (b - a), p1 = (size + 1.f - a) / (b - a);
+            if (p0 > p1) std::swap(p0, p1);
+            lo = std::max(lo, p0);
+            hi = std::min(hi, p1);
+        };
+        visible(quad[0].x, quad[1].x, static_cast<float>(width_), sLo, sHi);
+        visible(quad[0].y, quad[2].y, static_cast<float>(height_), tLo, tHi);
+        if (!(sLo < sHi) || !(tLo < tHi)) return;
+    }
     constexpr float kMaxExtent = 1024.f;
     constexpr int kMaxPieces = 16;
-    const int cols = std::clamp(static_cast<int>(std::ceil((maxX - minX) / kMaxExtent)), 1, kMaxPieces);
-    const int rows = std::clamp(static_cast<int>(std::ceil((maxY - minY) / kMaxExtent)), 1, kMaxPieces);
+    const float spanX = (maxX - minX) * (sHi - sLo), spanY = (maxY - minY) * (tHi - tLo);
+    const int cols = std::clamp(static_cast<int>(std::ceil(spanX / kMaxExtent)), 1, kMaxPieces);
+    const int rows = std::clamp(static_cast<int>(std::ceil(spanY / kMaxExtent)), 1, kMaxPieces);
     // Corners arrive bottom-left, bottom-right, top-left, top-right.
     auto at = [&](float s, float t) {
         auto mix = [&](float a0, float a1, float a2, float a3) {
@@ -287,8 +310,10 @@ void SdlRenderer::appendSoftwareQuad(SDL_Texture* texture, const OutVertex (&qua
     };
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            const float s0 = static_cast<float>(c) / cols, s1 = static_cast<float>(c + 1) / cols;
-            const float t0 = static_cast<float>(r) / rows, t1 = static_cast<float>(r + 1) / rows;
+            const float s0 = sLo + (sHi - sLo) * static_cast<float>(c) / cols;
+            const float s1 = c + 1 == cols ? sHi : sLo + (sHi - sLo) * static_cast<float>(c + 1) / cols;
+            const float t0 = tLo + (tHi - tLo) * static_cast<float>(r) / rows;
+            const float t1 = r + 1 == rows ? tHi : tLo + (tHi - tLo) * static_cast<float>(r + 1) / rows;
             OutVertex piece[4] = {at(s0, t0), at(s1, t0), at(s0, t1), at(s1, t1)};
             // The same rasteriser copies axis-aligned quads as plain rectangles and loses a quarter
             // turn in the texture coordinates (atlas frames stored rotated). A hair's nudge of one

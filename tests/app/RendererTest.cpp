@@ -268,6 +268,25 @@ TEST_F(RendererTest, Scale9KeepsItsCornersWhileStretching) {
     EXPECT_TRUE(looks(at(165, 70), kBlack));
 }
 
+TEST_F(RendererTest, OnlyTheVisiblePartOfAHugeQuadIsDrawn) {
+    // A picture scaled far beyond the target, seen through it, and one wholly off it: SDL's
+    // software path would size its scratch memory by the whole quad (gigabytes here).
+    RefPtr<Node> root = Node::create();
+    RefPtr<Sprite> huge = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(white()));
+    huge->setPosition(100, 100);
+    huge->setScale(40000.f, 30000.f);
+    huge->setColor(Color3B(0, 255, 0));
+    root->addChild(huge);
+    RefPtr<Sprite> away = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(white()));
+    away->setPosition(-1e6f, 50);
+    away->setScale(5000.f);
+    root->addChild(away);
+    draw(*root);
+    for (auto [x, y] : {std::pair{0, 0}, {199, 199}, {0, 199}, {199, 0}, {100, 100}})
+        EXPECT_TRUE(looks(at(x, y), Color4B(0, 255, 0, 255))) << x << "," << y;
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+}
+
 TEST_F(RendererTest, LargeQuadsDrawnInPiecesLeaveNoSeam) {
     // The software rasteriser gets big quads as a grid of smaller ones (SDL crashed on some of
     // them in a 2560 x 1440 shot); the pieces must join without a gap.
