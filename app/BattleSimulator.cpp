@@ -67,14 +67,14 @@ void progress(std::ostream& err, int done, int total) {
 
 } // namespace
 
-bool BattleSimulator::heroFromSpec(const std::string& spec,
+bool BattleSimulator::heroFromText(const std::string& text,
                                    const std::vector<engine::RefPtr<HeroObject>>& roster,
                                    const std::vector<engine::RefPtr<ItemObject>>& items,
                                    engine::RefPtr<HeroObject>& hero, std::string& error) {
-    const std::vector<std::string> parts = split(spec, ':');
+    const std::vector<std::string> parts = split(text, ':');
     int id = 0, lv = 1, gems = 0;
     if (parts.empty() || parts.size() > 4 || !parseInt(parts[0], id)) {
-        error = "a hero is ID[:LEVEL[:ITEM+ITEM...[:GEMS]]], not \"" + spec + "\"";
+        error = "a hero is ID[:LEVEL[:ITEM+ITEM...[:GEMS]]], not \"" + text + "\"";
         return false;
     }
     if (id < 1 || static_cast<std::size_t>(id) > roster.size()) {
@@ -82,11 +82,11 @@ bool BattleSimulator::heroFromSpec(const std::string& spec,
         return false;
     }
     if (parts.size() > 1 && (!parseInt(parts[1], lv) || lv < 1)) {
-        error = "the level of \"" + spec + "\" is not a number from 1";
+        error = "the level of \"" + text + "\" is not a number from 1";
         return false;
     }
     if (parts.size() > 3 && (!parseInt(parts[3], gems) || gems < 0)) {
-        error = "the gem level of \"" + spec + "\" is not a number from 0";
+        error = "the gem level of \"" + text + "\" is not a number from 0";
         return false;
     }
     std::vector<const ItemObject*> worn;
@@ -142,10 +142,10 @@ SimulateTotals BattleSimulator::run(const SimulateOptions& o, std::ostream& out,
             setup.roster.back()->status = 0;
         }
         int slot = 0;
-        for (const std::string& spec : o.heroes) {
+        for (const std::string& text : o.heroes) {
             engine::RefPtr<HeroObject> hero;
             std::string error;
-            if (!heroFromSpec(spec, roster, items, hero, error)) {
+            if (!heroFromText(text, roster, items, hero, error)) {
                 err << "sect simulate: " << error << "\n";
                 return totals;
             }

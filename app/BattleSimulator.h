@@ -43,10 +43,10 @@ public:
     // The whole subcommand: its arguments after "simulate". Exit code 0, or 2 for a usage error.
     static int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-    // A line-up hero from its spec on top of the content's roster: the level adds 2 attack and 20
+    // A line-up hero from its description on top of the content's roster: the level adds 2 attack and 20
     // health per level above 1, each item its stats, each gem level slots 1 and 2's steps. False
-    // (and `error` says why) for a spec that does not parse or names an unknown hero or item.
-    static bool heroFromSpec(const std::string& spec, const std::vector<engine::RefPtr<HeroObject>>& roster,
+    // (and `error` says why) for a description that does not parse or names an unknown hero or item.
+    static bool heroFromText(const std::string& text, const std::vector<engine::RefPtr<HeroObject>>& roster,
                              const std::vector<engine::RefPtr<ItemObject>>& items,
                              engine::RefPtr<HeroObject>& hero, std::string& error);
 

@@ -4,7 +4,7 @@
 // rotation, stepped one 1/60 s frame per iteration through Director::advance. Beside it, a plain
 // loop applies the same sequence of interpolations to 1,000 plain structs. The program prints both,
 // their ratio (goal: at most 2.0) and the heap allocations per frame once warm (goal: zero), counted
-// by the replaced global operator new (bench/AllocationCounter.h).
+// by the replaced global operator new (engine/base/AllocationCounter.h).
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
+#include "engine/base/AllocationCounter.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"

@@ -8,7 +8,7 @@
 // the battle's update in its two phases: the physics step and the units' passes. The bare step is
 // b2World::Step called directly on the same world, on alternate frames with the battle's own
 // physics phase, so both see the same bodies in the same states. Heap allocations are counted by
-// the replaced global operator new (bench/AllocationCounter.h), within the update and over the
+// the replaced global operator new (engine/base/AllocationCounter.h), within the update and over the
 // whole frame.
 //
 // The program ends with one line per size:
@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
+#include "engine/base/AllocationCounter.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Director.h"

@@ -48,16 +48,16 @@ TEST(BattleSimulator, HeroSpecsAddLevelsItemsAndGems) {
     const ItemObject& armour = *items[14];
     engine::RefPtr<HeroObject> hero;
     std::string error;
-    ASSERT_TRUE(BattleSimulator::heroFromSpec("1:13:7+15:2", roster, items, hero, error)) << error;
+    ASSERT_TRUE(BattleSimulator::heroFromText("1:13:7+15:2", roster, items, hero, error)) << error;
     EXPECT_EQ(hero->lv, 13);
     EXPECT_EQ(hero->upc1, base.upc1 + 2 * 12 + sword.upc1 + armour.upc1 + 2 * (3 + 1));
     EXPECT_EQ(hero->upc2, base.upc2 + 20 * 12 + sword.upc2 + armour.upc2 + 2 * (1 + 10));
     EXPECT_EQ(hero->upc3, base.upc3 - sword.upc3 - armour.upc3);
     EXPECT_EQ(hero->upc4, base.upc4 + sword.upc4 + armour.upc4);
-    ASSERT_TRUE(BattleSimulator::heroFromSpec("4", roster, items, hero, error));
+    ASSERT_TRUE(BattleSimulator::heroFromText("4", roster, items, hero, error));
     EXPECT_EQ(hero->upc1, roster[3]->upc1);
     for (const char* bad : {"", "0", "13", "x", "1:0", "1:2:99", "1:2:3+", "1:2:3:-1", "1:2:3:4:5"})
-        EXPECT_FALSE(BattleSimulator::heroFromSpec(bad, roster, items, hero, error)) << bad;
+        EXPECT_FALSE(BattleSimulator::heroFromText(bad, roster, items, hero, error)) << bad;
 }
 
 TEST(BattleSimulator, TheStartingPairWinsTheFirstSubLevelTheSameWayForTheSameSeed) {

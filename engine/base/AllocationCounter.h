@@ -1,7 +1,8 @@
 #pragma once
-// Heap allocations counted for the benchmarks: the global operator new and delete are replaced
-// (malloc and free underneath) and every new adds one to g_allocations. Include it in exactly one
-// source file of a benchmark program.
+// Heap allocations counted program-wide, for the benchmarks and the runner's --profile: the global
+// operator new and delete are replaced (malloc and free underneath) and every new adds one to
+// g_allocations, a relaxed increment cheap enough to keep in the binary players run. Include it in
+// exactly one source file of a program.
 
 #include <atomic>
 #include <cstdlib>
