@@ -127,7 +127,10 @@ void SessionRecorder::touchEnded(uint64_t frame, const engine::Vec2& design) {
     const Touch t = *touch_;
     touch_.reset();
     const bool moved = t.moved || design.x != t.from.x || design.y != t.from.y;
-    if (!moved) {
+    // A press released in its own frame is a tap. One held over frames keeps its press frame, as a
+    // drag that stays put: a button that was not there yet when the finger came down must not fire
+    // in the replay either.
+    if (!moved && frame <= t.frame) {
         waitUntil(frame);
         line("tap " + number(design.x) + " " + number(design.y));
         return;

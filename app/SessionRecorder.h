@@ -4,10 +4,10 @@
 // frame it arrived at; the recorder writes the seed and the clock first, then the inputs with
 // `wait`s between them, one line at a time so a crash keeps everything up to it.
 //
-// A press and a release with no move in between become a `tap` at the frame of the release (the
-// frame a button acts); a press that moved becomes a `drag` that starts and ends at the frames
-// the finger went down and up. Letters typed one after another become one `type` at the frame of
-// the last letter. Points are design points (800 x 480, y up).
+// A press released in the frame it came down becomes a `tap`; any other press (one that moved, or
+// one held over frames) becomes a `drag` that starts and ends at the frames the finger went down and
+// up, so a replay sees the press when the game did. Letters typed one after another become one `type` at the
+// frame of the last letter. Points are design points (800 x 480, y up).
 
 #include <cstdint>
 #include <fstream>

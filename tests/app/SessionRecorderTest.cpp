@@ -47,7 +47,9 @@ TEST(SessionRecorderTest, InputsBecomeCommandsAtTheirFrames) {
     r.openStream(out);
     r.begin(0, 42, 1700000000, 1280, 720);
     r.touchBegan(200, {200.f, 260.f});
-    r.touchEnded(206, {200.f, 260.f}); // a click held six frames: a tap when it lets go
+    r.touchEnded(206, {200.f, 260.f}); // a click held six frames keeps its press frame
+    r.touchBegan(240, {300.f, 100.f});
+    r.touchEnded(240, {300.f, 100.f}); // pressed and let go in one frame: a tap
     r.touchBegan(270, {400.f, 300.f});
     r.touchMoved(272, {450.f, 300.f});
     r.touchMoved(275, {600.f, 300.f});
@@ -62,10 +64,15 @@ TEST(SessionRecorderTest, InputsBecomeCommandsAtTheirFrames) {
     r.clock(400, 1700000100);
     r.finish(400 + 60 * 86400 + 1, 3);
     const std::vector<std::string> expected = {
-        "seed 42",          "clock 1700000000",        "wait 3.433333333", "tap 200 260",
-        "wait 1.066666667", "drag 400 300 600 300 12", "wait 0.45",        "type \"R\xe1\xbb\x93\\\"\\\\\"",
-        "wait 0.35",        "key backspace",           "wait 0.016666667", "key back",
-        "wait 1.15",        "clock 1700000100",        "wait 86400",       "wait 0.016666667",
+        "seed 42",          "clock 1700000000",
+        "wait 3.333333333", "drag 200 260 200 260 6",
+        "wait 0.566666667", "tap 300 100",
+        "wait 0.5",         "drag 400 300 600 300 12",
+        "wait 0.45",        "type \"R\xe1\xbb\x93\\\"\\\\\"",
+        "wait 0.35",        "key backspace",
+        "wait 0.016666667", "key back",
+        "wait 1.15",        "clock 1700000100",
+        "wait 86400",       "wait 0.016666667",
         "expect screen 3",
     };
     const std::vector<std::string> lines = commandLines(out.str());
@@ -74,7 +81,7 @@ TEST(SessionRecorderTest, InputsBecomeCommandsAtTheirFrames) {
         SCOPED_TRACE(lines[i]);
         EXPECT_TRUE(ScenarioScript::parseLine(lines[i], static_cast<int>(i + 1)).ok());
     }
-    EXPECT_EQ(ScenarioScript::parseLine(lines[7], 1).command->text, "R\xe1\xbb\x93\"\\");
+    EXPECT_EQ(ScenarioScript::parseLine(lines[9], 1).command->text, "R\xe1\xbb\x93\"\\");
     EXPECT_NE(out.str().find("# a touch was cancelled"), std::string::npos);
 }
 

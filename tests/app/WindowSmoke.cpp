@@ -187,18 +187,28 @@ int main(int argc, char** argv) {
     constexpr int kWidth = 1000, kHeight = 500;
     XResizeWindow(display, w, kWidth, kHeight);
     XFlush(display);
-    std::this_thread::sleep_for(1000ms);
-    rgba = capture(pid, shot);
+    // The window manager, SDL and the game each take a frame or more to follow the new size (longer
+    // under the sanitizers on a loaded machine): look until the picture settles, for up to 10 s.
+    // Letterboxed at the launch shape, the first 80 columns would be black bars.
+    auto edgeColours = [&](const SDL_Surface* picture) {
+        std::set<uint32_t> edge;
+        for (int y = 0; y < kHeight; ++y)
+            edge.insert(pixel(picture, 10, y));
+        return edge.size();
+    };
+    rgba = nullptr;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        std::this_thread::sleep_for(500ms);
+        if (rgba) SDL_FreeSurface(rgba);
+        rgba = capture(pid, shot);
+        if (rgba && rgba->w == kWidth && rgba->h == kHeight && edgeColours(rgba) >= 8) break;
+    }
     if (!rgba || rgba->w != kWidth || rgba->h != kHeight) {
         if (rgba) SDL_FreeSurface(rgba);
         XCloseDisplay(display);
         return cleanup(fail("no picture of the resized window"));
     }
-    // Letterboxed at the launch shape, the first 80 columns would be black bars.
-    std::set<uint32_t> edge;
-    for (int y = 0; y < kHeight; ++y)
-        edge.insert(pixel(rgba, 10, y));
-    if (edge.size() < 8) {
+    if (edgeColours(rgba) < 8) {
         SDL_FreeSurface(rgba);
         XCloseDisplay(display);
         return cleanup(fail("the resized window shows bars at its left edge"));
@@ -240,8 +250,9 @@ int main(int argc, char** argv) {
                 std::ifstream in(record);
                 const std::string script((std::istreambuf_iterator<char>(in)),
                                          std::istreambuf_iterator<char>());
+                // The click is a tap, or a drag that stays put when the button was held over frames.
                 for (const char* wanted : {"\nseed ", "\nclock ", "# the window is now 1000x500\n",
-                                           "\ntap 200 259.2\n", "# the session ended here\nexpect screen "})
+                                           " 200 259.2", "# the session ended here\nexpect screen "})
                     if (script.find(wanted) == std::string::npos) {
                         std::fprintf(stderr, "window smoke: the recording lacks \"%s\":\n%s\n", wanted,
                                      script.c_str());
