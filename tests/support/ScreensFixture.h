@@ -231,3 +231,24 @@ protected:
 private:
     std::vector<std::string> oldSearch_;
 };
+
+// A test that starts in the city of a freshly founded slot, as a player walks in: the real
+// controller (it hides the stub of the same name), the city, the player and the sect in play.
+class CityFlowFixture : public ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        control = startGame();
+        ASSERT_NE(control, nullptr);
+        hub = walkIntoCity(control);
+        ASSERT_NE(hub, nullptr);
+        p = control->getPlayer();
+        sect = p->monphai;
+        ASSERT_NE(sect, nullptr);
+    }
+
+    GameControl* control = nullptr;
+    city* hub = nullptr;
+    PlayerClass* p = nullptr;
+    MPObject* sect = nullptr;
+};

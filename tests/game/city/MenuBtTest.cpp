@@ -17,20 +17,11 @@
 
 namespace {
 
-class MenuBtTest : public ScreensFixture {
+class MenuBtTest : public CityFlowFixture {
 protected:
-    void SetUp() override {
-        ScreensFixture::SetUp();
-        control = startGame();
-        ASSERT_NE(control, nullptr);
-        hub = walkIntoCity(control);
-        ASSERT_NE(hub, nullptr);
-        p = control->getPlayer();
-        sect = p->monphai;
-    }
     void TearDown() override {
         bar = nullptr;
-        ScreensFixture::TearDown();
+        CityFlowFixture::TearDown();
     }
     // As the city's button does it, then the opening finishes.
     menubt* openBar() {
@@ -45,10 +36,6 @@ protected:
         return label != nullptr ? label->getString() : "<none>";
     }
 
-    GameControl* control = nullptr;
-    city* hub = nullptr;
-    PlayerClass* p = nullptr;
-    MPObject* sect = nullptr;
     engine::RefPtr<menubt> bar;
 };
 

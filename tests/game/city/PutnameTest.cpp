@@ -17,20 +17,11 @@
 
 namespace {
 
-class PutnameTest : public ScreensFixture {
+class PutnameTest : public CityFlowFixture {
 protected:
-    void SetUp() override {
-        ScreensFixture::SetUp();
-        control = startGame();
-        ASSERT_NE(control, nullptr);
-        hub = walkIntoCity(control);
-        ASSERT_NE(hub, nullptr);
-        p = control->getPlayer();
-        sect = p->monphai;
-    }
     void TearDown() override {
         screen = nullptr;
-        ScreensFixture::TearDown();
+        CityFlowFixture::TearDown();
     }
     putname* openScreen() {
         hub->menuPutnameCallback();
@@ -56,10 +47,6 @@ protected:
         return line != nullptr ? line->getString() : "<none>";
     }
 
-    GameControl* control = nullptr;
-    city* hub = nullptr;
-    PlayerClass* p = nullptr;
-    MPObject* sect = nullptr;
     engine::RefPtr<putname> screen;
 };
 

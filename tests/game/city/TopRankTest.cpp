@@ -26,21 +26,16 @@ struct Rival {
     int lv, exp;
 };
 
-class TopRankTest : public ScreensFixture {
+class TopRankTest : public CityFlowFixture {
 protected:
     void SetUp() override {
-        ScreensFixture::SetUp();
-        control = startGame();
-        ASSERT_NE(control, nullptr);
-        hub = walkIntoCity(control);
-        ASSERT_NE(hub, nullptr);
-        p = control->getPlayer();
-        sect = p->monphai;
+        CityFlowFixture::SetUp();
+        if (HasFatalFailure()) return;
         p->loginCount = 1;
     }
     void TearDown() override {
         screen = nullptr;
-        ScreensFixture::TearDown();
+        CityFlowFixture::TearDown();
     }
     // The rivals file as loading leaves it: row i + 1 at the given level and experience.
     void writeRivals(const std::vector<Rival>& rivals) {
@@ -95,10 +90,6 @@ protected:
         return levels;
     }
 
-    GameControl* control = nullptr;
-    city* hub = nullptr;
-    PlayerClass* p = nullptr;
-    MPObject* sect = nullptr;
     engine::RefPtr<toprank> screen;
 };
 

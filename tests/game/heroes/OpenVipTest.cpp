@@ -42,22 +42,16 @@ float leftEdge(const engine::LabelBMFont* label) {
 
 } // namespace
 
-class OpenVipTest : public ScreensFixture {
+class OpenVipTest : public CityFlowFixture {
 protected:
     void SetUp() override {
-        ScreensFixture::SetUp();
-        control = startGame();
-        ASSERT_NE(control, nullptr);
-        hub = walkIntoCity(control);
-        ASSERT_NE(hub, nullptr);
-        p = control->getPlayer();
-        sect = p->monphai;
-        ASSERT_NE(sect, nullptr);
+        CityFlowFixture::SetUp();
+        if (HasFatalFailure()) return;
         vipSave = GameFiles::slotFileName(GameFiles::kVipSave, sect->id);
     }
     void TearDown() override {
         screen = nullptr;
-        ScreensFixture::TearDown();
+        CityFlowFixture::TearDown();
     }
     // As the navigation bar does it: the city disables itself, then the screen opens and finishes
     // its opening.
@@ -110,10 +104,6 @@ protected:
         EXPECT_EQ(p->harvestBonus, pack.gold);
     }
 
-    GameControl* control = nullptr;
-    city* hub = nullptr;
-    PlayerClass* p = nullptr;
-    MPObject* sect = nullptr;
     engine::RefPtr<openvip> screen;
     std::string vipSave;
 };

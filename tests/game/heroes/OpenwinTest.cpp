@@ -70,17 +70,11 @@ TEST(OpenwinConditions, ThresholdsAndTheNumbersShown) {
     }
 }
 
-class OpenwinFlow : public ScreensFixture {
+class OpenwinFlow : public CityFlowFixture {
 protected:
     void SetUp() override {
-        ScreensFixture::SetUp();
-        control = startGame();
-        ASSERT_NE(control, nullptr);
-        hub = walkIntoCity(control);
-        ASSERT_NE(hub, nullptr);
-        p = control->getPlayer();
-        ASSERT_NE(p->monphai, nullptr);
-        sect = p->monphai;
+        CityFlowFixture::SetUp();
+        if (HasFatalFailure()) return;
         sect->win = 10;
         sect->countopen = 1;
         sect->countbuy = 0;
@@ -89,7 +83,7 @@ protected:
     }
     void TearDown() override {
         screen = nullptr;
-        ScreensFixture::TearDown();
+        CityFlowFixture::TearDown();
     }
     // As the navigation bar does it: the city disables itself, then the pop-up opens.
     openwin* openScreen() {
@@ -117,10 +111,6 @@ protected:
         return {};
     }
 
-    GameControl* control = nullptr;
-    city* hub = nullptr;
-    PlayerClass* p = nullptr;
-    MPObject* sect = nullptr;
     engine::RefPtr<openwin> screen;
 };
 
