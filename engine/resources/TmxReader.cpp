@@ -221,6 +221,14 @@ struct LayerCommon {
     TmxColor tint;
     float offsetX = 0, offsetY = 0;
     TmxProperties properties;
+
+    // What a layer or object group takes over once its attributes and properties are read.
+    template <class Layer> void giveTo(Layer& layer) {
+        layer.visible = visible;
+        layer.opacity = opacity;
+        layer.offsetX = offsetX, layer.offsetY = offsetY;
+        layer.properties = std::move(properties);
+    }
 };
 
 class Reader {
@@ -523,11 +531,8 @@ bool Reader::readTileLayer(pugi::xml_node node, const Inherited& inherited) {
         note("hex rotation", "layer \"" + layer.name + "\": " + std::to_string(hexRotated) +
                                  " cells carry the hexagonal rotation bit, which an orthogonal map ignores");
     layer.order = nextOrder_++;
-    layer.visible = common.visible;
-    layer.opacity = common.opacity;
     layer.tint = common.tint;
-    layer.offsetX = common.offsetX, layer.offsetY = common.offsetY;
-    layer.properties = std::move(common.properties);
+    common.giveTo(layer);
     map_.layers.push_back(std::move(layer));
     return true;
 }
@@ -546,11 +551,8 @@ bool Reader::readImageLayer(pugi::xml_node node, const Inherited& inherited) {
     if (node.attribute("repeatx").as_int() != 0 || node.attribute("repeaty").as_int() != 0)
         note("image repeat", owner + ": repeating the picture is not supported; it is drawn once");
     layer.order = nextOrder_++;
-    layer.visible = common.visible;
-    layer.opacity = common.opacity;
     layer.tint = common.tint;
-    layer.offsetX = common.offsetX, layer.offsetY = common.offsetY;
-    layer.properties = std::move(common.properties);
+    common.giveTo(layer);
     map_.imageLayers.push_back(std::move(layer));
     return true;
 }
@@ -560,10 +562,7 @@ bool Reader::readObjectGroup(pugi::xml_node node, const Inherited& inherited) {
     if (!readCommon(node, "object group", inherited, common)) return false;
     TmxObjectGroup group;
     group.name = common.name;
-    group.visible = common.visible;
-    group.opacity = common.opacity;
-    group.offsetX = common.offsetX, group.offsetY = common.offsetY;
-    group.properties = std::move(common.properties);
+    common.giveTo(group);
     if (!readObjects(node, "object group \"" + group.name + "\"", true, group.objects)) return false;
     map_.objectGroups.push_back(std::move(group));
     return true;
