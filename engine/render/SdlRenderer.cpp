@@ -229,16 +229,14 @@ void SdlRenderer::place(SDL_Texture* texture, const OutVertex* quad) {
             if (r.intersectsRect(box)) return true;
         return false;
     };
-    // Back through the recent batches: the quad may join one of its texture if nothing drawn
-    // after that batch lies under it. The search is bounded so that a frame stays linear.
+    // Back through the recent batches to the first one under the quad: it joins the earliest of
+    // its texture on the way (or that one), which keeps the picture and leaves the later batches
+    // free for the layers still to come. The search is bounded so that a frame stays linear.
     constexpr std::size_t kLookBack = 24;
     Batch* target = nullptr;
     for (std::size_t i = batchCount_, seen = 0; i > 0 && seen < kLookBack; --i, ++seen) {
         Batch& b = batches_[i - 1];
-        if (b.texture == texture) {
-            target = &b;
-            break;
-        }
+        if (b.texture == texture) target = &b;
         if (overlaps(b)) break;
     }
     if (!target) {

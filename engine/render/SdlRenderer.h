@@ -1,9 +1,9 @@
 #pragma once
 // Draws the node tree with SDL: into a window (through its SDL_Renderer, scaled to the window's
 // pixels) or into an offscreen software surface that can be saved as PNG, which needs no
-// display. Quads are batched per texture under one clip: a quad joins the latest batch of its
-// texture unless it overlaps something drawn after that batch, so interleaved textures (a unit's
-// figure, its health bar, the next unit's figure...) still go to SDL_RenderGeometry in one call
+// display. Quads are batched per texture under one clip: a quad joins the earliest recent batch of
+// its texture that nothing drawn after it lies under, so interleaved textures (a unit's base, its
+// figure, its health bar, the next unit's base...) still go to SDL_RenderGeometry in one call
 // each, and the picture is the same as drawing every quad in order. Textures are decoded on first use (PNG
 // through SDL_image, .pvr.ccz and pictures with a colour key through the engine's decoder, which applies the
 // key) and their GPU copies are dropped when the picture goes away: the descriptor is destroyed or nothing

@@ -381,6 +381,31 @@ TEST_F(RendererTest, InterleavedTexturesJoinTheirBatchesUnlessSomethingLaterOver
     draw(*pile);
     EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 3);
     EXPECT_EQ(at(47, 50), kWhite);
+
+    // Three layers a unit, the first and the last of one texture (a base under the figure, a bar
+    // over it): the bars of all units share one call and the bases another, whatever the count.
+    RefPtr<Node> units = Node::create();
+    for (int i = 0; i < 5; ++i) {
+        const float x = 20.f + 35.f * i;
+        auto base = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(figure));
+        base->setScale(3.f);
+        auto body = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(bar));
+        auto mark = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(figure));
+        mark->setScale(0.4f);
+        for (Sprite* s : {base.get(), body.get(), mark.get()}) {
+            s->setPosition(x, 50.f);
+            units->addChild(s);
+        }
+    }
+    draw(*units);
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 3);
+    for (int i = 0; i < 5; ++i) {
+        const int x = 20 + 35 * i;
+        EXPECT_EQ(at(x, 50), kWhite) << i; // the mark over the figure
+        EXPECT_EQ(at(x - 7, 50), kRed) << i;
+        EXPECT_EQ(at(x + 7, 50), kBlue) << i;
+        EXPECT_EQ(at(x - 13, 50), kWhite) << i; // the base's rim around it
+    }
 }
 
 TEST_F(RendererTest, PicturesLoadOnceAndGoAwayWithTheirDescriptor) {
