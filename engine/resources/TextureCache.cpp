@@ -30,7 +30,9 @@ RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
     return addImage(fileName, std::nullopt);
 }
 
-RefPtr<Texture> TextureCache::addImage(const std::string& fileName, const std::optional<Color3B>& colorKey) {
+RefPtr<Texture> TextureCache::addImage(const std::string& name, const std::optional<Color3B>& colorKey) {
+    // Sheets in different folders name a shared page through their own folder.
+    const std::string fileName = FileUtils::normalizePath(name);
     std::string key = fileName;
     if (colorKey) {
         char suffix[16];
@@ -60,7 +62,7 @@ RefPtr<Texture> TextureCache::addTexture(const std::string& key, int pixelsWide,
 }
 
 Texture* TextureCache::textureForKey(const std::string& fileName) const {
-    const auto it = textures_.find(fileName);
+    const auto it = textures_.find(FileUtils::normalizePath(fileName));
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
@@ -74,7 +76,7 @@ void TextureCache::removeTexture(Texture* texture) {
 }
 
 void TextureCache::removeTextureForKey(const std::string& fileName) {
-    textures_.erase(fileName);
+    textures_.erase(FileUtils::normalizePath(fileName));
 }
 
 void TextureCache::removeUnusedTextures() {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/resources/Compression.h"
+#include "engine/resources/FileUtils.h"
 
 #include <pugixml.hpp>
 
@@ -709,30 +710,8 @@ std::optional<TmxMap> parseTmx(std::string_view xml, const char* what, const Tmx
 }
 
 std::string joinTmxPath(const std::string& folder, const std::string& relative) {
-    const std::string whole = !relative.empty() && relative.front() == '/' ? relative : folder + relative;
-    std::vector<std::string_view> parts;
-    const bool absolute = !whole.empty() && whole.front() == '/';
-    std::size_t i = 0;
-    while (i <= whole.size()) {
-        std::size_t end = whole.find('/', i);
-        if (end == std::string::npos) end = whole.size();
-        const std::string_view part(whole.data() + i, end - i);
-        if (part == "..") {
-            if (!parts.empty() && parts.back() != "..")
-                parts.pop_back();
-            else if (!absolute)
-                parts.push_back(part);
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        i = end + 1;
-    }
-    std::string out = absolute ? "/" : "";
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        if (k > 0) out += '/';
-        out += parts[k];
-    }
-    return out;
+    return FileUtils::normalizePath(!relative.empty() && relative.front() == '/' ? relative
+                                                                                 : folder + relative);
 }
 
 } // namespace engine

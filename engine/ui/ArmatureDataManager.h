@@ -1,7 +1,9 @@
 #pragma once
 // The registry of armature data (the schema is described in engine/resources/ArmatureReader.h).
-// Registering a (picture, frames plist, data file) triple adds the plist's frames with the picture
-// as their texture and parses the data file by its extension. Lives for the whole program; main
+// Registering a (picture, frames plist, data file) triple adds the plist's frames and parses the
+// data file by its extension. The frames are cut from the picture the plist names, which may be a
+// page shared by many armatures; the given picture is used when the plist names none (or a file
+// that is not there). Lives for the whole program; main
 // thread only.
 
 #include <map>

@@ -30,14 +30,17 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& plist, std::st
     if (isSpriteFramesWithFileLoaded(plist)) return true;
     const auto sheet = parseSpriteSheetPlist(data, plist.c_str());
     if (!sheet) return false;
-    std::string texturePath = textureFile;
+    // The picture the sheet names (relative to its folder) wins; the caller's is for a sheet that
+    // names none or names a file that is not there.
+    std::string texturePath;
+    if (!sheet->textureFileName.empty()) {
+        texturePath = FileUtils::normalizePath(FileUtils::directoryOf(plist) + sheet->textureFileName);
+        if (!textureFile.empty() && !FileUtils::getInstance()->isFileExist(texturePath)) texturePath.clear();
+    }
+    if (texturePath.empty()) texturePath = textureFile;
     if (texturePath.empty()) {
-        if (!sheet->textureFileName.empty()) {
-            texturePath = FileUtils::directoryOf(plist) + sheet->textureFileName;
-        } else {
-            const auto dot = plist.rfind('.');
-            texturePath = (dot == std::string::npos ? plist : plist.substr(0, dot)) + ".png";
-        }
+        const auto dot = plist.rfind('.');
+        texturePath = (dot == std::string::npos ? plist : plist.substr(0, dot)) + ".png";
     }
     auto texture = TextureCache::getInstance()->addImage(texturePath);
     auto& names = files_[plist];

@@ -22,7 +22,8 @@ public:
     // with ".png" when the sheet names none). Adding a sheet again changes nothing. False (with one
     // log line) when the plist is missing or unreadable.
     bool addSpriteFramesWithFile(const std::string& plist);
-    // The same with the texture given (a path as the game names it, searched like any file).
+    // The same with a texture to fall back on (a path as the game names it, searched like any
+    // file) when the sheet names none or names a file that is not there.
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     // The same from a sheet already in memory (tests, and the loaders above).
     bool addSpriteFramesWithData(const std::string& plist, std::string_view data,

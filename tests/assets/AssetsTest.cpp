@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -105,8 +106,16 @@ LoadedSheet loadSheet(const std::string& plist, bool decodePixels = false) {
         EXPECT_GE(f.y, 0) << f.name;
         EXPECT_LE(f.x + f.width, decoded->width) << plist << " " << f.name;
         EXPECT_LE(f.y + f.height, decoded->height) << plist << " " << f.name;
-        EXPECT_EQ(f.width, f.sourceWidth) << f.name;
-        EXPECT_EQ(f.height, f.sourceHeight) << f.name;
+        // A trimmed frame's box, placed by its offset, lies inside its source picture on whole
+        // pixels (an untrimmed one is its source).
+        const float left = (f.sourceWidth - f.width) / 2 + f.offsetX;
+        const float bottom = (f.sourceHeight - f.height) / 2 + f.offsetY;
+        EXPECT_GE(left, 0) << f.name;
+        EXPECT_GE(bottom, 0) << f.name;
+        EXPECT_LE(left + f.width, f.sourceWidth) << f.name;
+        EXPECT_LE(bottom + f.height, f.sourceHeight) << f.name;
+        EXPECT_EQ(left, std::floor(left)) << f.name;
+        EXPECT_EQ(bottom, std::floor(bottom)) << f.name;
     }
     return out;
 }
@@ -242,7 +251,8 @@ std::vector<ArmatureFiles> characterArmatures() {
 }
 
 // Loads an armature's data and frames and checks that every movement frame is in its own plist,
-// whose texture is the named picture.
+// whose texture is the shared page of all armatures (heroes, monsters and effects meet in every
+// battle, and one page lets them draw in one call).
 engine::ArmatureData loadArmature(const ArmatureFiles& a) {
     const std::string dataPath = a.dir + a.data;
     const auto data = engine::parseArmatureFile(readFile(dataPath), dataPath);
@@ -252,7 +262,8 @@ engine::ArmatureData loadArmature(const ArmatureFiles& a) {
     EXPECT_GT(data->width, 0);
     EXPECT_GT(data->height, 0);
     const LoadedSheet sheet = loadSheet(a.dir + a.plist, true);
-    EXPECT_EQ(sheet.sheet.textureFileName, a.texture) << a.name;
+    EXPECT_EQ(engine::FileUtils::normalizePath(a.dir + sheet.sheet.textureFileName), "pages/page0.pvr.ccz")
+        << a.name;
     std::set<std::string> frames;
     for (const auto& f : sheet.sheet.frames)
         frames.insert(f.name);
@@ -302,6 +313,45 @@ TEST(Armatures, EffectsLoopOnceSoTheGameCanRemoveThem) {
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
+// Sheets, armatures and fonts share pages: no two of their frames (from any file) cover the same
+// pixels of a page, and each is cut from inside it.
+TEST(Atlases, FilesSharingAPageNeverOverlap) {
+    struct Cut {
+        std::string owner;
+        int x, y, w, h;
+    };
+    std::map<std::string, std::vector<Cut>> pages; // by the page's path in the assets folder
+    std::vector<std::string> sheets = loadedAtlases();
+    for (const auto& a : characterArmatures())
+        sheets.push_back(a.dir + a.plist);
+    for (const char* e : {"Skill_26_Before", "Skill_22_Over", "Skill_24_Over", "Skill_30_Over",
+                          "Skill_36_Over", "Skill_37_Over"})
+        sheets.push_back(std::string("player/skill/") + e + "/" + e + "0.plist");
+    for (const auto& plist : sheets) {
+        const LoadedSheet s = loadSheet(plist);
+        auto& cuts = pages[engine::FileUtils::normalizePath(folderOf(plist) + s.sheet.textureFileName)];
+        for (const auto& f : s.sheet.frames)
+            cuts.push_back({plist + " " + f.name, int(f.x), int(f.y), int(f.width), int(f.height)});
+    }
+    for (const char* fnt : {"font_20_stroke.fnt", "arial.fnt"}) {
+        const auto font = engine::parseFnt(readFile(fnt), fnt);
+        ASSERT_TRUE(font && font->pages.size() == 1u) << fnt;
+        auto& cuts = pages[engine::FileUtils::normalizePath(font->pages[0])];
+        for (const auto& [cp, g] : font->glyphs)
+            if (g.width > 0 && g.height > 0)
+                cuts.push_back({std::string(fnt) + " " + std::to_string(cp), g.x, g.y, g.width, g.height});
+    }
+    EXPECT_GT(pages.size(), 2u);
+    for (auto& [page, cuts] : pages) {
+        std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.x < b.x; });
+        for (std::size_t i = 0; i < cuts.size(); ++i)
+            for (std::size_t k = i + 1; k < cuts.size() && cuts[k].x < cuts[i].x + cuts[i].w; ++k) {
+                const bool apart = cuts[k].y >= cuts[i].y + cuts[i].h || cuts[i].y >= cuts[k].y + cuts[k].h;
+                EXPECT_TRUE(apart) << page << ": " << cuts[i].owner << " and " << cuts[k].owner;
+            }
+    }
+}
+
 // Every hero of the content file has its armature (the loading sequence registers one per row).
 TEST(Armatures, EveryContentHeroHasAnArmature) {
     const std::string heroes = readFile("xmltumarshero.xml");
@@ -312,7 +362,7 @@ TEST(Armatures, EveryContentHeroHasAnArmature) {
         pos += 7;
         const std::string aname = heroes.substr(pos, heroes.find('"', pos) - pos);
         EXPECT_TRUE(exists("player/spine/" + aname + ".xml")) << aname;
-        EXPECT_TRUE(exists("player/spine/" + aname + ".pvr.ccz")) << aname;
+        EXPECT_TRUE(exists("player/spine/" + aname + ".plist")) << aname;
         ++rows;
     }
     EXPECT_GT(rows, 0);
@@ -408,6 +458,12 @@ TEST(Loading, TheEngineLoadsEverythingAndTheArmaturesReportTheirEvents) {
             << e;
         effects.push_back(e);
     }
+    // Heroes, monsters and effects, registered from three folders with the pictures the game
+    // names, are all cut from the one page their plists name.
+    const engine::Texture* page = frames->spriteFrameByName("zhouyu1_0_1.png")->getTexturePtr().get();
+    EXPECT_EQ(page->getFileName(), "pages/page0.pvr.ccz");
+    for (const char* frame : {"zb08_4_6.png", "Skill_37_Over_0_8.png"})
+        EXPECT_EQ(frames->spriteFrameByName(frame)->getTexturePtr().get(), page) << frame;
     // An attack (movement 4) completes, as the battle waits for; an effect reports a finished loop,
     // at which the battle removes it.
     auto firstEvent = [](const std::string& name, int movement, int wanted) {
@@ -472,7 +528,7 @@ TEST(Determinism, ASecondRunWritesTheSameBytes) {
         EXPECT_TRUE(bytes.str() == readFile(relative)) << relative << " differs between runs";
         ++files;
     }
-    EXPECT_GT(files, 100);
+    EXPECT_GT(files, 80);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "EffectArt.h"
 #include "FighterArt.h"
-#include "PvrCcz.h"
 
 #include <cmath>
 #include <cstdio>
@@ -72,7 +71,7 @@ void Armatures::addCharacter(const std::string& name, const std::string& dir, bo
             FighterArt::figure(cr, look, pose, footX, footY, size);
             const std::string n = frameName(name, m, f + 1);
             mv.frames.push_back(n);
-            a.frames.push_back({n, canvas});
+            a.frames.push_back({n, canvas, {}});
         }
         a.movements.push_back(mv);
     }
@@ -96,7 +95,7 @@ void Armatures::addEffect(int index) {
         EffectArt::frame(canvas->cr(), a.width, a.height, index, f);
         const std::string n = frameName(a.name, 0, f + 1);
         mv.frames.push_back(n);
-        a.frames.push_back({n, canvas});
+        a.frames.push_back({n, canvas, {}});
     }
     a.movements.push_back(mv);
     all_.push_back(std::move(a));
@@ -152,22 +151,26 @@ std::string Armatures::json(const Armature& a) {
     return s;
 }
 
-bool Armatures::write(const std::string& outDir) const {
+void Armatures::addTo(Pages& pages, const std::string& outDir) const {
     for (const auto& a : all_) {
-        PackedSheet sheet;
-        if (!AtlasPacker::pack(a.frames, sheet)) {
-            std::fprintf(stderr, "assetgen: armature %s does not fit one texture\n", a.name.c_str());
-            return false;
+        std::vector<Frame> trimmed;
+        std::vector<std::string> names;
+        for (const auto& f : a.frames) {
+            trimmed.push_back(AtlasPacker::trimmed(f));
+            names.push_back(f.name);
         }
-        const Canvas texture = AtlasPacker::compose(sheet);
-        const std::string base = outDir + "/" + a.dir;
-        const bool pvr = a.texture.size() > 8 && a.texture.compare(a.texture.size() - 8, 8, ".pvr.ccz") == 0;
-        const std::vector<uint8_t> bytes =
-            pvr ? PvrCcz::encode(texture.width(), texture.height(), texture.rgba()) : texture.png();
-        if (!writeFile(base + a.texture, bytes)) return false;
-        if (!writeText(base + a.plist, AtlasPacker::plist(sheet, a.texture))) return false;
+        const std::string plist = outDir + "/" + a.dir + a.plist;
+        pages.add(a.dir, std::move(trimmed),
+                  [plist, names](const PackedSheet& page, const std::string& pageName) {
+                      return writeText(plist, AtlasPacker::plist(page, pageName, names));
+                  });
+    }
+}
+
+bool Armatures::writeData(const std::string& outDir) const {
+    for (const auto& a : all_) {
         const bool isJson = a.data.size() > 11 && a.data.compare(a.data.size() - 11, 11, ".ExportJson") == 0;
-        if (!writeText(base + a.data, isJson ? json(a) : xml(a))) return false;
+        if (!writeText(outDir + "/" + a.dir + a.data, isJson ? json(a) : xml(a))) return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AtlasPacker.h"
+#include "Pages.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@ struct Movement {
 struct Armature {
     std::string name;
     std::string dir;     // folder inside the assets folder, ends with '/'
-    std::string texture; // picture file name inside dir (".pvr.ccz" or ".png")
+    std::string texture; // the picture the game names when it registers the armature (".pvr.ccz" or
+                         // ".png" inside dir); the frames come from the shared page the plist names,
+                         // so no file of this name is written
     std::string plist;   // frames file name inside dir
     std::string data;    // ".xml" or ".ExportJson" file name inside dir
     int width = 0, height = 0;
@@ -38,8 +41,11 @@ public:
 
     void build();
     const std::vector<Armature>& all() const { return all_; }
-    // Writes texture, frames plist and data file of every armature below outDir.
-    bool write(const std::string& outDir) const;
+    // Hands every armature's frames, trimmed, to the shared pages, which write its frames plist
+    // below outDir once they are packed.
+    void addTo(Pages& pages, const std::string& outDir) const;
+    // Writes the data file of every armature below outDir.
+    bool writeData(const std::string& outDir) const;
 
     static std::string xml(const Armature& a);
     static std::string json(const Armature& a);

@@ -32,7 +32,9 @@ std::vector<uint32_t> BitmapFont::charset() {
     return cps;
 }
 
-bool BitmapFont::render(const Def& def, std::string& fnt, std::vector<uint8_t>& page) {
+bool BitmapFont::draw(const Def& def, Glyphs& out) {
+    out = Glyphs{};
+    out.def = def;
     FT_Face ft = Typeface::ftFace(def.face);
     Canvas probe(8, 8);
     cairo_t* pcr = probe.cr();
@@ -42,16 +44,11 @@ bool BitmapFont::render(const Def& def, std::string& fnt, std::vector<uint8_t>& 
     cairo_font_extents_t fe;
     cairo_font_extents(pcr, &fe);
     const int base = static_cast<int>(std::lround(fe.ascent));
-    const int lineHeight = static_cast<int>(std::lround(fe.ascent + fe.descent));
+    out.base = base;
+    out.lineHeight = static_cast<int>(std::lround(fe.ascent + fe.descent));
+    out.family = ft->family_name ? ft->family_name : "";
     const double pad = def.stroke + 1;
 
-    struct Glyph {
-        uint32_t cp;
-        unsigned long index;
-        int xoffset, yoffset, xadvance, w, h;
-    };
-    std::vector<Glyph> glyphs;
-    std::vector<Frame> frames;
     for (uint32_t cp : charset()) {
         const unsigned long index = FT_Get_Char_Index(ft, cp);
         if (index == 0) {
@@ -61,18 +58,17 @@ bool BitmapFont::render(const Def& def, std::string& fnt, std::vector<uint8_t>& 
         cairo_glyph_t g{index, 0, 0};
         cairo_text_extents_t e;
         cairo_glyph_extents(pcr, &g, 1, &e);
-        Glyph out{cp, index, 0, 0, static_cast<int>(std::lround(e.x_advance + (def.stroke > 0 ? 1 : 0))),
-                  0,  0};
+        Glyph glyph{cp, 0, 0, static_cast<int>(std::lround(e.x_advance + (def.stroke > 0 ? 1 : 0))), 0, 0};
         if (e.width > 0 && e.height > 0) {
             const int x0 = static_cast<int>(std::floor(e.x_bearing - pad));
             const int y0 = static_cast<int>(std::floor(e.y_bearing - pad));
             const int x1 = static_cast<int>(std::ceil(e.x_bearing + e.width + pad));
             const int y1 = static_cast<int>(std::ceil(e.y_bearing + e.height + pad));
-            out.xoffset = x0;
-            out.yoffset = base + y0;
-            out.w = x1 - x0;
-            out.h = y1 - y0;
-            auto canvas = std::make_shared<Canvas>(out.w, out.h);
+            glyph.xoffset = x0;
+            glyph.yoffset = base + y0;
+            glyph.w = x1 - x0;
+            glyph.h = y1 - y0;
+            auto canvas = std::make_shared<Canvas>(glyph.w, glyph.h);
             cairo_t* cr = canvas->cr();
             Typeface::applyOptions(cr);
             cairo_set_font_face(cr, Typeface::face(def.face));
@@ -87,39 +83,41 @@ bool BitmapFont::render(const Def& def, std::string& fnt, std::vector<uint8_t>& 
             }
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_fill(cr);
-            char name[16];
-            std::snprintf(name, sizeof name, "%u", cp);
-            frames.push_back({name, canvas});
+            out.frames.push_back({frameName(def, cp), canvas, {}});
         }
-        glyphs.push_back(out);
+        out.glyphs.push_back(glyph);
     }
+    return true;
+}
 
-    PackedSheet sheet;
-    if (!AtlasPacker::pack(frames, sheet)) return false;
+std::string BitmapFont::frameName(const Def& def, uint32_t cp) {
+    return def.name + "#" + std::to_string(cp);
+}
+
+std::string BitmapFont::fnt(const Glyphs& glyphs, const PackedSheet& page, const std::string& pageFile) {
+    const Def& def = glyphs.def;
+
     std::map<std::string, const PackedFrame*> placed;
-    for (const auto& f : sheet.frames)
+    for (const auto& f : page.frames)
         placed[f.name] = &f;
-    page = AtlasPacker::compose(sheet).png();
 
     char buf[256];
     std::snprintf(
         buf, sizeof buf,
         "info face=\"%s\" size=%d bold=%d italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
         "padding=0,0,0,0 spacing=2,2 outline=%d\n",
-        ft->family_name, static_cast<int>(def.pixelSize), def.face == Typeface::Sans ? 0 : 1,
+        glyphs.family.c_str(), static_cast<int>(def.pixelSize), def.face == Typeface::Sans ? 0 : 1,
         static_cast<int>(def.stroke));
-    fnt = buf;
+    std::string fnt = buf;
     std::snprintf(buf, sizeof buf, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n",
-                  lineHeight, base, sheet.width, sheet.height);
+                  glyphs.lineHeight, glyphs.base, page.width, page.height);
     fnt += buf;
-    fnt += "page id=0 file=\"" + def.name + ".png\"\n";
-    std::snprintf(buf, sizeof buf, "chars count=%zu\n", glyphs.size());
+    fnt += "page id=0 file=\"" + pageFile + "\"\n";
+    std::snprintf(buf, sizeof buf, "chars count=%zu\n", glyphs.glyphs.size());
     fnt += buf;
-    for (const auto& g : glyphs) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%u", g.cp);
+    for (const auto& g : glyphs.glyphs) {
         int x = 0, y = 0;
-        if (auto it = placed.find(name); it != placed.end()) {
+        if (auto it = placed.find(frameName(def, g.cp)); it != placed.end()) {
             x = it->second->x;
             y = it->second->y;
         }
@@ -130,6 +128,16 @@ bool BitmapFont::render(const Def& def, std::string& fnt, std::vector<uint8_t>& 
         fnt += buf;
     }
     fnt += "kernings count=0\n";
+    return fnt;
+}
+
+bool BitmapFont::render(const Def& def, std::string& fnt, std::vector<uint8_t>& page) {
+    Glyphs glyphs;
+    if (!draw(def, glyphs)) return false;
+    PackedSheet sheet;
+    if (!AtlasPacker::pack(glyphs.frames, sheet)) return false;
+    page = AtlasPacker::compose(sheet).png();
+    fnt = BitmapFont::fnt(glyphs, sheet, def.name + ".png");
     return true;
 }
 

@@ -35,7 +35,7 @@ void Catalog::add(const std::string& plist, const std::string& name, int w, int 
     cairo_save(canvas->cr());
     draw(canvas->cr(), w, h);
     cairo_restore(canvas->cr());
-    sheet->frames.push_back({name, canvas});
+    sheet->frames.push_back({name, canvas, {}});
 }
 
 void Catalog::build() {

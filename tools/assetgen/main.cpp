@@ -14,13 +14,17 @@
 #include "ContactSheet.h"
 #include "Manifest.h"
 #include "Mockups.h"
+#include "Pages.h"
 #include "SceneryArt.h"
 #include "SoundBank.h"
 #include "Typeface.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <string>
 
 using namespace assetgen;
@@ -71,20 +75,88 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-bool writeAtlases(const std::string& out, const std::vector<Sheet>& sheets) {
-    for (const auto& s : sheets) {
-        PackedSheet packed;
-        if (!AtlasPacker::pack(s.frames, packed)) {
-            std::fprintf(stderr, "assetgen: %s does not fit one %dx%d texture\n", s.plist.c_str(),
-                         AtlasPacker::kMaxSide, AtlasPacker::kMaxSide);
-            return false;
-        }
-        const std::string stem = s.plist.substr(0, s.plist.size() - 6);
-        const std::string textureFile = stem.substr(stem.find_last_of('/') + 1) + ".png";
-        if (!writeFile(out + "/" + stem + ".png", AtlasPacker::compose(packed).png())) return false;
-        if (!writeText(out + "/" + s.plist, AtlasPacker::plist(packed, textureFile))) return false;
+// The atlases dropped before the run ends (the loading door's, and each battle map's background,
+// which the battle unloads) keep textures of their own, so their pixels go with them.
+bool keptForTheRun(const std::string& plist) {
+    return plist.rfind("logo/", 0) != 0 && plist.rfind("map/mapplay", 0) != 0;
+}
+
+bool writeSheet(const std::string& out, const Sheet& s) {
+    PackedSheet packed;
+    if (!AtlasPacker::pack(s.frames, packed)) {
+        std::fprintf(stderr, "assetgen: %s does not fit one %dx%d texture\n", s.plist.c_str(),
+                     AtlasPacker::kMaxSide, AtlasPacker::kMaxSide);
+        return false;
     }
+    const std::string stem = s.plist.substr(0, s.plist.size() - 6);
+    const std::string textureFile = stem.substr(stem.find_last_of('/') + 1) + ".png";
+    return writeFile(out + "/" + stem + ".png", AtlasPacker::compose(packed).png()) &&
+           writeText(out + "/" + s.plist, AtlasPacker::plist(packed, textureFile));
+}
+
+const BitmapFont::Def kFonts[] = {{"font_20_stroke", Typeface::SansBold, 20, 2},
+                                  {"arial", Typeface::Sans, 18, 0}};
+
+// What a screen draws most, unit by unit, goes first, so that it shares a page: the armatures,
+// then the pieces drawn on and around every unit and card (shadows and bars, hero icons, the
+// numbers' font, card frames), then the rest of the interface.
+const char* const kFirstSheets[] = {"player/spriteass.plist", "player/heroass.plist"};
+const char* const kAfterTheFont[] = {"map/formass.plist",   "map/mapass.plist",       "bg/atlas.plist",
+                                     "player/npcass.plist", "player/playerass.plist", "map/maplvass.plist"};
+
+void addSheet(Pages& pages, const std::string& out, const Sheet& s) {
+    std::vector<std::string> names;
+    for (const auto& f : s.frames)
+        names.push_back(f.name);
+    const std::string plist = out + "/" + s.plist;
+    pages.add(s.plist.substr(0, s.plist.find_last_of('/') + 1), s.frames,
+              [plist, names](const PackedSheet& page, const std::string& pageName) {
+                  return writeText(plist, AtlasPacker::plist(page, pageName, names));
+              });
+}
+
+bool addFont(Pages& pages, const std::string& out, const BitmapFont::Def& def) {
+    auto glyphs = std::make_shared<BitmapFont::Glyphs>();
+    if (!BitmapFont::draw(def, *glyphs)) return false;
+    const std::string file = out + "/" + def.name + ".fnt";
+    pages.add("", glyphs->frames, [file, glyphs](const PackedSheet& page, const std::string& pageName) {
+        return writeText(file, BitmapFont::fnt(*glyphs, page, pageName));
+    });
     return true;
+}
+
+// Every atlas, armature and font: the ones kept for the whole run on shared pages, the others
+// on their own.
+bool writePictures(const std::string& out, const std::vector<Sheet>& sheets, const Armatures& armatures) {
+    Pages pages;
+    armatures.addTo(pages, out);
+    auto sheetNamed = [&](const std::string& plist) -> const Sheet* {
+        for (const auto& s : sheets)
+            if (s.plist == plist) return &s;
+        return nullptr;
+    };
+    std::vector<std::string> placed;
+    auto addNamed = [&](const char* plist) {
+        if (const Sheet* s = sheetNamed(plist)) {
+            addSheet(pages, out, *s);
+            placed.push_back(plist);
+        }
+    };
+    for (const char* plist : kFirstSheets)
+        addNamed(plist);
+    if (!addFont(pages, out, kFonts[0])) return false;
+    for (const char* plist : kAfterTheFont)
+        addNamed(plist);
+    for (const auto& s : sheets) {
+        if (std::find(placed.begin(), placed.end(), s.plist) != placed.end()) continue;
+        if (keptForTheRun(s.plist))
+            addSheet(pages, out, s);
+        else if (!writeSheet(out, s))
+            return false;
+    }
+    for (std::size_t f = 1; f < std::size(kFonts); ++f)
+        if (!addFont(pages, out, kFonts[f])) return false;
+    return pages.write(out, "pages/page") && armatures.writeData(out);
 }
 
 // Pictures the game loads by file name rather than from an atlas.
@@ -99,19 +171,6 @@ bool writeIcon(const std::string& out) {
     Canvas icon(AppIcon::kSize, AppIcon::kSize);
     AppIcon::draw(icon.cr(), icon.width());
     return writeFile(out + "/icon.png", icon.png());
-}
-
-bool writeFonts(const std::string& out) {
-    const BitmapFont::Def defs[] = {{"font_20_stroke", Typeface::SansBold, 20, 2},
-                                    {"arial", Typeface::Sans, 18, 0}};
-    for (const auto& def : defs) {
-        std::string fnt;
-        std::vector<uint8_t> page;
-        if (!BitmapFont::render(def, fnt, page)) return false;
-        if (!writeText(out + "/" + def.name + ".fnt", fnt) || !writeFile(out + "/" + def.name + ".png", page))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -141,13 +200,10 @@ int main(int argc, char** argv) {
         clock.lap("armatures");
 
         if (!o.out.empty()) {
-            if (!writeAtlases(o.out, catalog.sheets()) || !writeTilesets(o.out) || !writeIcon(o.out))
+            if (!writePictures(o.out, catalog.sheets(), armatures) || !writeTilesets(o.out) ||
+                !writeIcon(o.out))
                 status = 1;
-            clock.lap("atlases");
-            if (status == 0 && !armatures.write(o.out)) status = 1;
-            clock.lap("anim files");
-            if (status == 0 && !writeFonts(o.out)) status = 1;
-            clock.lap("fonts");
+            clock.lap("pages");
             if (status == 0 && !SoundBank::writeAll(o.out)) status = 1;
             clock.lap("sounds");
         }

@@ -1,0 +1,51 @@
+#include "Pages.h"
+
+#include "PvrCcz.h"
+
+#include <cstdio>
+
+namespace assetgen {
+
+void Pages::add(const std::string& dir, std::vector<Frame> frames, Writer write) {
+    entries_.push_back({dir, std::move(frames), std::move(write)});
+}
+
+bool Pages::write(const std::string& outDir, const std::string& prefix) const {
+    std::vector<std::vector<Frame>> groups;
+    for (const auto& e : entries_)
+        groups.push_back(e.frames);
+    std::vector<PackedSheet> pages;
+    std::vector<int> pageOf;
+    if (!AtlasPacker::packPages(groups, pages, pageOf)) {
+        std::fprintf(stderr, "assetgen: a file's frames do not fit one %dx%d page\n", AtlasPacker::kMaxSide,
+                     AtlasPacker::kMaxSide);
+        return false;
+    }
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const Canvas texture = AtlasPacker::compose(pages[p]);
+        const std::string file = prefix + std::to_string(p) + ".pvr.ccz";
+        if (!writeFile(outDir + "/" + file,
+                       PvrCcz::encode(texture.width(), texture.height(), texture.rgba())))
+            return false;
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const int p = pageOf[i];
+        const std::string file = prefix + std::to_string(p) + ".pvr.ccz";
+        if (!entries_[i].write(pages[static_cast<std::size_t>(p)], relativeTo(entries_[i].dir, file)))
+            return false;
+    }
+    return true;
+}
+
+std::string Pages::relativeTo(const std::string& dir, const std::string& file) {
+    // Skip the folders both start with, then climb out of the rest of dir.
+    std::size_t common = 0;
+    for (std::size_t i = 0; i < dir.size() && i < file.size() && dir[i] == file[i]; ++i)
+        if (dir[i] == '/') common = i + 1;
+    std::string up;
+    for (std::size_t i = common; i < dir.size(); ++i)
+        if (dir[i] == '/') up += "../";
+    return up + file.substr(common);
+}
+
+} // namespace assetgen
