@@ -27,9 +27,9 @@ void LabelBMFont::setFntFile(const std::string& fntFile) {
     layout();
 }
 
-void LabelBMFont::setString(const std::string& text) {
+void LabelBMFont::setString(std::string_view text) {
     if (text == text_) return;
-    text_ = text;
+    text_.assign(text);
     layout();
 }
 

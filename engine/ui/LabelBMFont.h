@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -29,8 +30,10 @@ public:
 
     virtual bool initWithString(const std::string& text, const std::string& fntFile);
 
-    void setString(const std::string& text);
-    void setText(const std::string& text) { setString(text); }
+    // A text like the one shown changes nothing; a new one is laid out again (in place, so a label
+    // whose text changes every second allocates nothing once it has held its longest text).
+    void setString(std::string_view text);
+    void setText(std::string_view text) { setString(text); }
     const std::string& getString() const { return text_; }
     void setFntFile(const std::string& fntFile);
     const std::string& getFntFile() const { return fntFile_; }

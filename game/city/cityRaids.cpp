@@ -108,7 +108,9 @@ void city::raidSecond() {
     }
     run_->timeLeft -= 1;
     if (label != nullptr) {
-        std::snprintf(buffer_, sizeof buffer_, "%s: %d", getText(kClockText).c_str(), run_->timeLeft);
+        // Every second: the text table's own string and the label's buffer, nothing allocated.
+        std::snprintf(buffer_, sizeof buffer_, "%s: %d", player_->getText(kClockText).c_str(),
+                      run_->timeLeft);
         label->setString(buffer_);
     }
 }
