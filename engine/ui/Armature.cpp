@@ -17,23 +17,23 @@ Armature::~Armature() = default;
 
 bool Armature::init(const std::string& name) {
     if (!Node::init()) return false;
-    const ArmatureData* data = ArmatureDataManager::getInstance()->getArmatureData(name);
+    auto data = ArmatureDataManager::getInstance()->shareArmatureData(name);
     if (!data) {
         if (logOnce("missing armature: " + name)) logWarning("missing armature: %s", name.c_str());
         return false;
     }
     name_ = name;
-    data_ = *data;
-    for (const auto& m : data_.movements) {
+    data_ = std::move(data);
+    for (const auto& m : data_->movements) {
         std::vector<RefPtr<SpriteFrame>> list;
         for (const auto& f : m.frames)
             list.push_back(Sprite::frameOrPlaceholder(f));
         frames_.push_back(std::move(list));
     }
-    Size size(data_.width, data_.height);
+    Size size(data_->width, data_->height);
     if (size.width <= 0 || size.height <= 0) size = frames_.front().front()->getOriginalSize();
     setContentSize(size);
-    setAnchorPoint(Vec2(data_.anchorX, data_.anchorY));
+    setAnchorPoint(Vec2(data_->anchorX, data_->anchorY));
     display_ = Sprite::create();
     display_->setPosition(size.width * 0.5f, size.height * 0.5f);
     addChild(display_.get());
@@ -49,7 +49,7 @@ void Armature::showFrame(int movement, int frame) {
     const auto i = static_cast<std::size_t>(std::clamp(frame, 0, static_cast<int>(list.size()) - 1));
     display_->setDisplayFrame(list[i]);
     if (list[i]->isPlaceholder())
-        display_->setSpriteFrame(data_.movements[static_cast<std::size_t>(movement)].frames[i]);
+        display_->setSpriteFrame(data_->movements[static_cast<std::size_t>(movement)].frames[i]);
 }
 
 void Armature::onEnter() {
@@ -63,11 +63,11 @@ void Armature::onExit() {
 }
 
 int ArmatureAnimation::getMovementCount() const {
-    return static_cast<int>(armature_->data_.movements.size());
+    return static_cast<int>(armature_->data_->movements.size());
 }
 
 void ArmatureAnimation::playByIndex(int index, int, int, int loop, int) {
-    const auto& movements = armature_->data_.movements;
+    const auto& movements = armature_->data_->movements;
     if (index < 0 || static_cast<std::size_t>(index) >= movements.size()) {
         if (logOnce("armature movement: " + armature_->name_ + ":" + std::to_string(index)))
             logWarning("armature %s has no movement %d", armature_->name_.c_str(), index);
@@ -89,7 +89,7 @@ void ArmatureAnimation::playByIndex(int index, int, int, int loop, int) {
 
 void ArmatureAnimation::play(const std::string& name, int durationTo, int durationTween, int loop,
                              int tweenEasing) {
-    const auto& movements = armature_->data_.movements;
+    const auto& movements = armature_->data_->movements;
     for (std::size_t i = 0; i < movements.size(); ++i) {
         if (movements[i].name == name) {
             playByIndex(static_cast<int>(i), durationTo, durationTween, loop, tweenEasing);
@@ -124,7 +124,7 @@ void ArmatureAnimation::update(float dt) {
         emit(START, id);
         if (gen != generation_ || !playing_) return;
     }
-    const auto& m = armature_->data_.movements[static_cast<std::size_t>(index_)];
+    const auto& m = armature_->data_->movements[static_cast<std::size_t>(index_)];
     const int count = static_cast<int>(m.frames.size());
     const double cycle = static_cast<double>(count) / static_cast<double>(m.fps);
     elapsed_ += static_cast<double>(dt) * speed_;

@@ -85,7 +85,7 @@ public:
 
     ArmatureAnimation* getAnimation() const { return animation_.get(); }
     const std::string& getName() const { return name_; }
-    const ArmatureData& getData() const { return data_; }
+    const ArmatureData& getData() const { return *data_; }
     // The sprite that shows the current frame.
     Sprite* getDisplay() const { return display_.get(); }
 
@@ -99,7 +99,7 @@ private:
     void showFrame(int movement, int frame);
 
     std::string name_;
-    ArmatureData data_;
+    std::shared_ptr<const ArmatureData> data_; // shared with the registry; set by init
     std::vector<std::vector<RefPtr<SpriteFrame>>> frames_;
     RefPtr<Sprite> display_;
     std::unique_ptr<ArmatureAnimation> animation_;

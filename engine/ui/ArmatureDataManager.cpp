@@ -24,7 +24,8 @@ bool ArmatureDataManager::addArmatureData(const std::string& configFilePath, std
     auto data = parseArmatureFile(text, configFilePath);
     if (!data) return false;
     files_[configFilePath].armature = data->name;
-    armatures_[data->name] = std::move(*data);
+    const std::string name = data->name;
+    armatures_[name] = std::make_shared<const ArmatureData>(std::move(*data));
     return true;
 }
 
@@ -44,7 +45,12 @@ void ArmatureDataManager::removeAll() {
 
 const ArmatureData* ArmatureDataManager::getArmatureData(const std::string& name) const {
     const auto it = armatures_.find(name);
-    return it == armatures_.end() ? nullptr : &it->second;
+    return it == armatures_.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<const ArmatureData> ArmatureDataManager::shareArmatureData(const std::string& name) const {
+    const auto it = armatures_.find(name);
+    return it == armatures_.end() ? nullptr : it->second;
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 // thread only.
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/resources/ArmatureReader.h"
@@ -30,6 +31,9 @@ public:
 
     // Null when no armature of that name is registered.
     const ArmatureData* getArmatureData(const std::string& name) const;
+    // The same, shared: an armature node keeps the data it was made from even if its file is
+    // removed while it plays, without a copy of its own.
+    std::shared_ptr<const ArmatureData> shareArmatureData(const std::string& name) const;
     std::size_t armatureCount() const { return armatures_.size(); }
 
 private:
@@ -39,8 +43,8 @@ private:
         std::string plist;
         std::string armature;
     };
-    std::map<std::string, ArmatureData> armatures_; // by armature name
-    std::map<std::string, FileInfo> files_;         // by data file
+    std::map<std::string, std::shared_ptr<const ArmatureData>> armatures_; // by armature name
+    std::map<std::string, FileInfo> files_;                                // by data file
 };
 
 } // namespace engine

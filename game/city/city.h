@@ -205,5 +205,8 @@ private:
     std::vector<int> markerUses_;
     // Set when the map claimed the tap that is ending (a plot or a building).
     bool tapClaimed_ = false;
+    // Hit effects that finished their loop, kept off the map to play again, so a raid's fight
+    // makes no new nodes once every kind has been seen. Lives as long as the screen.
+    std::vector<engine::RefPtr<engine::Armature>> idleEffects_;
     char buffer_[48] = {};
 };

@@ -405,15 +405,25 @@ void city::endGame(bool win) {
 
 void city::addskill(int kind, engine::Vec2 point) {
     if (!map_ || !map_->background) return;
-    auto effect = engine::Armature::create(raid::effectArmature(kind));
-    if (!effect) return;
-    effect->setScale(kEffectScale);
+    const char* name = raid::effectArmature(kind);
+    engine::RefPtr<engine::Armature> effect;
+    for (auto it = idleEffects_.begin(); it != idleEffects_.end(); ++it)
+        if ((*it)->getName() == name) {
+            effect = std::move(*it);
+            idleEffects_.erase(it);
+            break;
+        }
+    if (!effect) {
+        effect = engine::Armature::create(name);
+        if (!effect) return;
+        effect->setScale(kEffectScale);
+        engine::Armature* self = effect.get();
+        effect->getAnimation()->setMovementEventCallFunc(
+            [this, self](engine::Armature*, int eventType, const std::string&) {
+                onMovementEvent3(self, eventType);
+            });
+    }
     effect->setPosition(point);
-    engine::Armature* self = effect.get();
-    effect->getAnimation()->setMovementEventCallFunc(
-        [this, self](engine::Armature*, int eventType, const std::string&) {
-            onMovementEvent3(self, eventType);
-        });
     map_->background->addChild(effect, MapClass::groundZOrder(point.y) + 10, -1);
     effect->getAnimation()->playByIndex(0);
 }
@@ -423,4 +433,5 @@ void city::onMovementEvent3(engine::Armature* effect, int eventType) {
     engine::RefPtr<engine::Armature> keep(effect);
     effect->getAnimation()->stop();
     effect->removeFromParentAndCleanup(true);
+    idleEffects_.push_back(std::move(keep));
 }

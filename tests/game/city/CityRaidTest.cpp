@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Armature.h"
+#include "engine/ui/ArmatureDataManager.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "game/battle/MapClass.h"
@@ -125,6 +127,33 @@ TEST_F(CityRaidTest, TheClockCountsDownAndTheWaveArrivesInThe31stSecond) {
     EXPECT_EQ(run().timeLeft, 0);
     EXPECT_EQ(label->getString(), player.getText(89));
     EXPECT_EQ(run().monsterUnits.size(), 1u);
+}
+
+TEST_F(CityRaidTest, AFinishedHitEffectLeavesTheMapAndPlaysAgainAsTheSameNode) {
+    const std::string name = raid::effectArmature(0);
+    ASSERT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureData(
+        "fx.ExportJson", R"({"armature": ")" + name + R"(", "movements": [{"name": "play", "loop": true,
+            "fps": 12, "frames": ["fx_1.png", "fx_2.png"]}], "width": 50, "height": 40})"));
+    for (const char* f : {"fx_1.png", "fx_2.png"})
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+            engine::SpriteFrame::create(nullptr, engine::Rect(0.f, 0.f, 50.f, 40.f)), f);
+    build();
+    engine::Node* ground = screen_->getMap()->background.get();
+    auto effectOnMap = [&]() -> engine::Armature* {
+        for (const auto& child : ground->getChildren())
+            if (auto* a = dynamic_cast<engine::Armature*>(child.get()); a && a->getName() == name) return a;
+        return nullptr;
+    };
+    screen_->addskill(0, {400.f, 300.f});
+    engine::RefPtr<engine::Armature> first(effectOnMap());
+    ASSERT_TRUE(first);
+    for (int i = 0; i < 120 && first->getParent() != nullptr; ++i)
+        first->update(kFrame);
+    EXPECT_EQ(first->getParent(), nullptr) << "the effect stayed after its loop";
+    screen_->addskill(0, {500.f, 320.f});
+    EXPECT_EQ(effectOnMap(), first.get());
+    EXPECT_EQ(first->getPosition(), engine::Vec2(500.f, 320.f));
+    engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo("fx.ExportJson");
 }
 
 TEST_F(CityRaidTest, WavesGrowWithTheCounterUpToFiveAndStopAtACrowd) {
