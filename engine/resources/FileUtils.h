@@ -33,11 +33,6 @@ public:
 
     // The folder part of a path, with its trailing '/', or "" for a bare name.
     static std::string directoryOf(const std::string& path);
-    // The same path with "." and "folder/.." steps taken out, by its letters only (no file is
-    // looked at): "player/spine/../pages/a.png" is "player/pages/a.png". Leading ".." steps of a
-    // relative path stay, an absolute path keeps its '/' (and nothing climbs above it), and a
-    // trailing '/' goes.
-    static std::string normalizePath(const std::string& path);
 
 private:
     FileUtils() = default;

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/ImageDecoder.h"
+#include "engine/resources/PathName.h"
 
 #include <cstdio>
 
@@ -32,7 +33,7 @@ RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
 
 RefPtr<Texture> TextureCache::addImage(const std::string& name, const std::optional<Color3B>& colorKey) {
     // Sheets in different folders name a shared page through their own folder.
-    const std::string fileName = FileUtils::normalizePath(name);
+    const std::string fileName = normalizePath(name);
     std::string key = fileName;
     if (colorKey) {
         char suffix[16];
@@ -62,7 +63,7 @@ RefPtr<Texture> TextureCache::addTexture(const std::string& key, int pixelsWide,
 }
 
 Texture* TextureCache::textureForKey(const std::string& fileName) const {
-    const auto it = textures_.find(FileUtils::normalizePath(fileName));
+    const auto it = textures_.find(normalizePath(fileName));
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
@@ -76,7 +77,7 @@ void TextureCache::removeTexture(Texture* texture) {
 }
 
 void TextureCache::removeTextureForKey(const std::string& fileName) {
-    textures_.erase(FileUtils::normalizePath(fileName));
+    textures_.erase(normalizePath(fileName));
 }
 
 void TextureCache::removeUnusedTextures() {

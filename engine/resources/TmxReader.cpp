@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/resources/Compression.h"
-#include "engine/resources/FileUtils.h"
+#include "engine/resources/PathName.h"
 
 #include <pugixml.hpp>
 
@@ -710,8 +710,7 @@ std::optional<TmxMap> parseTmx(std::string_view xml, const char* what, const Tmx
 }
 
 std::string joinTmxPath(const std::string& folder, const std::string& relative) {
-    return FileUtils::normalizePath(!relative.empty() && relative.front() == '/' ? relative
-                                                                                 : folder + relative);
+    return normalizePath(!relative.empty() && relative.front() == '/' ? relative : folder + relative);
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/PathName.h"
 #include "engine/resources/PlistReader.h"
 #include "engine/resources/TextureCache.h"
 
@@ -34,7 +35,7 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& plist, std::st
     // names none or names a file that is not there.
     std::string texturePath;
     if (!sheet->textureFileName.empty()) {
-        texturePath = FileUtils::normalizePath(FileUtils::directoryOf(plist) + sheet->textureFileName);
+        texturePath = normalizePath(FileUtils::directoryOf(plist) + sheet->textureFileName);
         if (!textureFile.empty() && !FileUtils::getInstance()->isFileExist(texturePath)) texturePath.clear();
     }
     if (texturePath.empty()) texturePath = textureFile;

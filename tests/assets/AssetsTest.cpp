@@ -6,6 +6,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/FntReader.h"
 #include "engine/resources/ImageDecoder.h"
+#include "engine/resources/PathName.h"
 #include "engine/resources/PlistReader.h"
 #include "engine/resources/TmxReader.h"
 #include "engine/ui/Armature.h"
@@ -262,8 +263,7 @@ engine::ArmatureData loadArmature(const ArmatureFiles& a) {
     EXPECT_GT(data->width, 0);
     EXPECT_GT(data->height, 0);
     const LoadedSheet sheet = loadSheet(a.dir + a.plist, true);
-    EXPECT_EQ(engine::FileUtils::normalizePath(a.dir + sheet.sheet.textureFileName), "pages/page0.pvr.ccz")
-        << a.name;
+    EXPECT_EQ(engine::normalizePath(a.dir + sheet.sheet.textureFileName), "pages/page0.pvr.ccz") << a.name;
     std::set<std::string> frames;
     for (const auto& f : sheet.sheet.frames)
         frames.insert(f.name);
@@ -329,14 +329,14 @@ TEST(Atlases, FilesSharingAPageNeverOverlap) {
         sheets.push_back(std::string("player/skill/") + e + "/" + e + "0.plist");
     for (const auto& plist : sheets) {
         const LoadedSheet s = loadSheet(plist);
-        auto& cuts = pages[engine::FileUtils::normalizePath(folderOf(plist) + s.sheet.textureFileName)];
+        auto& cuts = pages[engine::normalizePath(folderOf(plist) + s.sheet.textureFileName)];
         for (const auto& f : s.sheet.frames)
             cuts.push_back({plist + " " + f.name, int(f.x), int(f.y), int(f.width), int(f.height)});
     }
     for (const char* fnt : {"font_20_stroke.fnt", "arial.fnt"}) {
         const auto font = engine::parseFnt(readFile(fnt), fnt);
         ASSERT_TRUE(font && font->pages.size() == 1u) << fnt;
-        auto& cuts = pages[engine::FileUtils::normalizePath(font->pages[0])];
+        auto& cuts = pages[engine::normalizePath(font->pages[0])];
         for (const auto& [cp, g] : font->glyphs)
             if (g.width > 0 && g.height > 0)
                 cuts.push_back({std::string(fnt) + " " + std::to_string(cp), g.x, g.y, g.width, g.height});
