@@ -210,7 +210,71 @@ SdlRenderer::OutVertex SdlRenderer::toOut(const Vertex& v, float height, bool pl
     return OutVertex{v.position.x, height - v.position.y, c.r, c.g, c.b, c.a, v.uv.x, v.uv.y};
 }
 
+SdlRenderer::OutVertex SdlRenderer::pointOf(const OutVertex* quad, float s, float t) {
+    // Corners arrive bottom-left, bottom-right, top-left, top-right; (s, t) runs from the first.
+    auto mix = [&](float a0, float a1, float a2, float a3) {
+        return (a0 * (1 - s) + a1 * s) * (1 - t) + (a2 * (1 - s) + a3 * s) * t;
+    };
+    auto mixByte = [&](uint8_t a0, uint8_t a1, uint8_t a2, uint8_t a3) {
+        return static_cast<uint8_t>(std::lround(mix(a0, a1, a2, a3)));
+    };
+    return OutVertex{mix(quad[0].x, quad[1].x, quad[2].x, quad[3].x),
+                     mix(quad[0].y, quad[1].y, quad[2].y, quad[3].y),
+                     mixByte(quad[0].r, quad[1].r, quad[2].r, quad[3].r),
+                     mixByte(quad[0].g, quad[1].g, quad[2].g, quad[3].g),
+                     mixByte(quad[0].b, quad[1].b, quad[2].b, quad[3].b),
+                     mixByte(quad[0].a, quad[1].a, quad[2].a, quad[3].a),
+                     mix(quad[0].u, quad[1].u, quad[2].u, quad[3].u),
+                     mix(quad[0].v, quad[1].v, quad[2].v, quad[3].v)};
+}
+
+bool SdlRenderer::upright(const OutVertex* quad) {
+    // Within a hair: the software path nudges a corner of some upright quads (see below).
+    auto same = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+    return same(quad[0].y, quad[1].y) && same(quad[2].y, quad[3].y) && same(quad[0].x, quad[2].x) &&
+           same(quad[1].x, quad[3].x);
+}
+
 void SdlRenderer::place(SDL_Texture* texture, const OutVertex* quad) {
+    if (clips_.empty()) {
+        join(texture, quad);
+        return;
+    }
+    if (!upright(quad)) {
+        // A turned quad is cut by SDL's clip, on its own: what came before is drawn first.
+        flush();
+        const SDL_Rect rect{static_cast<int>(clipBox_.getMinX()), static_cast<int>(clipBox_.getMinY()),
+                            static_cast<int>(clipBox_.size.width), static_cast<int>(clipBox_.size.height)};
+        SDL_RenderSetClipRect(renderer_, &rect);
+        join(texture, quad);
+        flush();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    // An upright quad is cut to the clip here, texture coordinates and colours with it, so that
+    // what a list or a panel clips still batches with everything else.
+    float sLo = 0.f, sHi = 1.f, tLo = 0.f, tHi = 1.f;
+    auto inside = [](float a, float b, float lo, float hi, float& from, float& to) {
+        if (a == b) return a >= lo && a <= hi;
+        float p0 = (lo - a) / (b - a), p1 = (hi - a) / (b - a);
+        if (p0 > p1) std::swap(p0, p1);
+        from = std::max(from, p0);
+        to = std::min(to, p1);
+        return from < to;
+    };
+    if (!inside(quad[0].x, quad[1].x, clipBox_.getMinX(), clipBox_.getMaxX(), sLo, sHi) ||
+        !inside(quad[0].y, quad[2].y, clipBox_.getMinY(), clipBox_.getMaxY(), tLo, tHi))
+        return;
+    if (sLo <= 0.f && sHi >= 1.f && tLo <= 0.f && tHi >= 1.f) {
+        join(texture, quad);
+        return;
+    }
+    const OutVertex cut[4] = {pointOf(quad, sLo, tLo), pointOf(quad, sHi, tLo), pointOf(quad, sLo, tHi),
+                              pointOf(quad, sHi, tHi)};
+    join(texture, cut);
+}
+
+void SdlRenderer::join(SDL_Texture* texture, const OutVertex* quad) {
     float minX = quad[0].x, maxX = quad[0].x, minY = quad[0].y, maxY = quad[0].y;
     for (int k = 1; k < 4; ++k) {
         minX = std::min(minX, quad[k].x);
@@ -289,23 +353,7 @@ void SdlRenderer::appendSoftwareQuad(SDL_Texture* texture, const OutVertex (&qua
     const float spanX = (maxX - minX) * (sHi - sLo), spanY = (maxY - minY) * (tHi - tLo);
     const int cols = std::clamp(static_cast<int>(std::ceil(spanX / kMaxExtent)), 1, kMaxPieces);
     const int rows = std::clamp(static_cast<int>(std::ceil(spanY / kMaxExtent)), 1, kMaxPieces);
-    // Corners arrive bottom-left, bottom-right, top-left, top-right.
-    auto at = [&](float s, float t) {
-        auto mix = [&](float a0, float a1, float a2, float a3) {
-            return (a0 * (1 - s) + a1 * s) * (1 - t) + (a2 * (1 - s) + a3 * s) * t;
-        };
-        auto mixByte = [&](uint8_t a0, uint8_t a1, uint8_t a2, uint8_t a3) {
-            return static_cast<uint8_t>(std::lround(mix(a0, a1, a2, a3)));
-        };
-        return OutVertex{mix(quad[0].x, quad[1].x, quad[2].x, quad[3].x),
-                         mix(quad[0].y, quad[1].y, quad[2].y, quad[3].y),
-                         mixByte(quad[0].r, quad[1].r, quad[2].r, quad[3].r),
-                         mixByte(quad[0].g, quad[1].g, quad[2].g, quad[3].g),
-                         mixByte(quad[0].b, quad[1].b, quad[2].b, quad[3].b),
-                         mixByte(quad[0].a, quad[1].a, quad[2].a, quad[3].a),
-                         mix(quad[0].u, quad[1].u, quad[2].u, quad[3].u),
-                         mix(quad[0].v, quad[1].v, quad[2].v, quad[3].v)};
-    };
+    auto at = [&](float s, float t) { return pointOf(quad, s, t); };
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const float s0 = sLo + (sHi - sLo) * static_cast<float>(c) / cols;
@@ -349,7 +397,6 @@ void SdlRenderer::flush() {
 }
 
 void SdlRenderer::pushClip(const Rect& windowRect) {
-    flush();
     // Window points (y up) to target pixels (y down).
     Rect r(windowRect.getMinX(), static_cast<float>(height_) - windowRect.getMaxY(), windowRect.size.width,
            windowRect.size.height);
@@ -365,7 +412,6 @@ void SdlRenderer::popClip() {
             logWarning("render: a clip was closed that was never opened");
         return;
     }
-    flush();
     clips_.pop_back();
     applyClip();
 }
@@ -373,18 +419,14 @@ void SdlRenderer::popClip() {
 void SdlRenderer::applyClip() {
     if (clips_.empty()) {
         clipEmpty_ = false;
-        SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
+    // Whole pixels, as a hardware clip would keep.
     const Rect& r = clips_.back();
-    const int x0 = static_cast<int>(std::lround(r.getMinX())),
-              x1 = static_cast<int>(std::lround(r.getMaxX()));
-    const int y0 = static_cast<int>(std::lround(r.getMinY())),
-              y1 = static_cast<int>(std::lround(r.getMaxY()));
+    const float x0 = std::round(r.getMinX()), x1 = std::round(r.getMaxX());
+    const float y0 = std::round(r.getMinY()), y1 = std::round(r.getMaxY());
     clipEmpty_ = x1 <= x0 || y1 <= y0;
-    if (clipEmpty_) return;
-    SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderSetClipRect(renderer_, &rect);
+    clipBox_ = Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
 void SdlRenderer::endFrame() {

@@ -1,8 +1,10 @@
 #pragma once
 // Draws the node tree with SDL: into a window (through its SDL_Renderer, scaled to the window's
 // pixels) or into an offscreen software surface that can be saved as PNG, which needs no
-// display. Quads are batched per texture under one clip: a quad joins the earliest recent batch of
-// its texture that nothing drawn after it lies under, so interleaved textures (a unit's base, its
+// display. Quads are batched per texture across the whole frame (a clip cuts upright quads to its
+// rectangle as they arrive, so what a list clips batches with the rest; a turned one is cut by
+// SDL's clip on its own): a quad joins the earliest recent batch of its texture that nothing drawn
+// after it lies under, so interleaved textures (a unit's base, its
 // figure, its health bar, the next unit's base...) still go to SDL_RenderGeometry in one call
 // each, and the picture is the same as drawing every quad in order. Textures are decoded on first use (PNG
 // through SDL_image, .pvr.ccz and pictures with a colour key through the engine's decoder, which applies the
@@ -108,11 +110,15 @@ private:
     static OutVertex toOut(const Vertex& v, float height, bool placeholder);
     // Appends one quad for the software rasteriser (split when large, see the .cpp).
     void appendSoftwareQuad(SDL_Texture* texture, const OutVertex (&quad)[4]);
-    // Puts one quad into the batch it may join (see the class comment).
+    // Puts one quad, cut to the clip, into the batch it may join (see the class comment).
     void place(SDL_Texture* texture, const OutVertex* quad);
+    void join(SDL_Texture* texture, const OutVertex* quad);
+    // The point at (s, t) of a quad, from its first corner, with everything interpolated.
+    static OutVertex pointOf(const OutVertex* quad, float s, float t);
+    static bool upright(const OutVertex* quad);
 
-    // The batches of the current clip, in draw order; drawn when the clip changes and at the end
-    // of the frame. Kept with their capacity from frame to frame.
+    // The frame's batches in draw order; drawn at the end of the frame (and before a turned quad
+    // that a clip cuts). Kept with their capacity from frame to frame.
     struct Batch {
         SDL_Texture* texture = nullptr;
         Rect bounds; // of all its quads, in target pixels
@@ -128,6 +134,7 @@ private:
 
     std::vector<Rect> clips_; // in target pixels, y down, already intersected
     bool clipEmpty_ = false;
+    Rect clipBox_; // the innermost clip in whole pixels, while clips_ is not empty
 
     FrameStats stats_, lastStats_;
     std::string pendingCapture_;

@@ -236,6 +236,44 @@ TEST_F(RendererTest, NestedClipsIntersectAndAnEmptyOneDrawsNothing) {
     EXPECT_TRUE(looks(at(5, 5), kBlack));
 }
 
+TEST_F(RendererTest, ClippedQuadsAreCutWhereTheyArriveAndBatchWithTheRest) {
+    RefPtr<Texture> tex = halves();
+    auto sprite = [&](float x, float y, float scale) {
+        RefPtr<Sprite> s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(tex));
+        s->setScale(scale);
+        s->setPosition(x, y);
+        return s;
+    };
+    // Before, inside and after a clip, one texture: one call, and the clipped one cut exactly.
+    renderer_->beginFrame();
+    sprite(30, 30, 1)->visit(*renderer_, AffineTransform::IDENTITY, 255, Color3B::WHITE);
+    renderer_->pushClip(Rect(100, 100, 50, 50));
+    sprite(125, 125, 10)->visit(*renderer_, AffineTransform::IDENTITY, 255, Color3B::WHITE);
+    renderer_->popClip();
+    sprite(30, 170, 1)->visit(*renderer_, AffineTransform::IDENTITY, 255, Color3B::WHITE);
+    renderer_->endFrame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+    EXPECT_TRUE(looks(at(102, 125), kRed));
+    EXPECT_TRUE(looks(at(148, 125), kBlue));
+    EXPECT_TRUE(looks(at(97, 125), kBlack));
+    EXPECT_TRUE(looks(at(125, 153), kBlack));
+    EXPECT_TRUE(looks(at(25, 170), kRed));
+
+    // A turned quad is cut by the clip too (in a call of its own).
+    RefPtr<Sprite> turned = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(white()));
+    turned->setScale(10);
+    turned->setRotation(45);
+    turned->setPosition(125, 125);
+    renderer_->beginFrame();
+    renderer_->pushClip(Rect(100, 100, 50, 50));
+    turned->visit(*renderer_, AffineTransform::IDENTITY, 255, Color3B::WHITE);
+    renderer_->popClip();
+    renderer_->endFrame();
+    EXPECT_TRUE(looks(at(125, 125), kWhite));
+    EXPECT_TRUE(looks(at(125, 97), kBlack));
+    EXPECT_TRUE(looks(at(153, 125), kBlack));
+}
+
 TEST_F(RendererTest, RotatedAtlasFramesShowUpright) {
     // The 20 x 10 picture stored turned clockwise in a 10 x 20 atlas: its left (red) half on top.
     RefPtr<Texture> atlas = picture("atlas.png", 10, 20, [](int, int y) { return y < 10 ? kRed : kBlue; });
