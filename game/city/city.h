@@ -178,12 +178,14 @@ private:
     HeroObject* recordOf(int id) const;
 
     // Raids (cityRaids.cpp).
-    void raidFrame(float dt);              // raiders move and fight, every frame
-    void raidSecond();                     // the raid clock, every second
-    void heroFight(HeroObject* copy);      // a living hero's frame while raiders are on the map
-    void raiderDies(MonterObject* raider); // a hero's hit took its last health
-    void heroFalls(HeroObject* copy);      // a raider's hit took a resident's last health
-    void treeStruck(HeroObject* plot);     // a raider's hit took a tree's health: a step is lost
+    void raidFrame(float dt);                           // raiders move and fight, every frame
+    void raidSecond();                                  // the raid clock, every second
+    void heroFight(HeroObject* copy);                   // a living hero's frame while raiders are on the map
+    void raiderDies(MonterObject* raider);              // a hero's hit took its last health
+    void heroFalls(HeroObject* copy);                   // a raider's hit took a resident's last health
+    void treeStruck(HeroObject* plot);                  // a raider's hit took a tree's health: a step is lost
+    engine::RefPtr<MonterObject> idleRaider(int kind);  // a fallen raider of that kind, or null
+    engine::RefPtr<MonterObject> dressRaider(int kind); // a new raider with its armature and bars
     // Farming (cityFarming.cpp).
     void openPlot(int index); // a tapped tree plot
     void plantTree();         // refresh code 10: the tree chosen on the farming screen
@@ -208,5 +210,7 @@ private:
     // Hit effects that finished their loop, kept off the map to play again, so a raid's fight
     // makes no new nodes once every kind has been seen. Lives as long as the screen.
     std::vector<engine::RefPtr<engine::Armature>> idleEffects_;
+    // Raiders that fell, kept off the map (without a body) to come back in a later wave.
+    std::vector<engine::RefPtr<MonterObject>> idleRaiders_;
     char buffer_[48] = {};
 };

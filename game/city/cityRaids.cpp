@@ -137,36 +137,15 @@ void city::addMonter(int wave) {
         const float x = static_cast<float>(static_cast<int>(marker.x + 100.f * r - 50.f));
         const float y = static_cast<float>(static_cast<int>(marker.y + 100.f * r2 - 50.f));
 
-        auto raider = MonterObject::create();
-        raider->setSpriteFrame("mvmonterstand.png");
-        raider->setContentSize({110.f, 80.f});
-        raider->setAnchorPoint({0.5f, 0.5f});
+        const int kind = raid::raiderKind(randomUnit());
+        engine::RefPtr<MonterObject> raider = idleRaider(kind);
+        if (!raider) raider = dressRaider(kind);
         raider->setPosition(x, y);
-        raider->kind = raid::raiderKind(randomUnit());
-
-        float armatureHeight = 0.f;
-        if (auto armature = engine::Armature::create(raid::raiderArmature(raider->kind))) {
-            armature->setAnchorPoint({0.5f, 0.1f});
-            armature->setScale(kUnitScale);
-            armature->setPosition(55.f, 40.f);
-            MonterObject* self = raider.get();
-            armature->getAnimation()->setMovementEventCallFunc(
-                [this, self](engine::Armature*, int eventType, const std::string&) {
-                    onMovementEvent2(self, eventType);
-                });
-            armature->getAnimation()->playByIndex(kStand);
-            armatureHeight = armature->getContentSize().height;
-            raider->addChild(armature, 10, kArmatureTag);
-            raider->armature = armature;
+        if (raider->armature) {
+            raider->armature->setScale(kUnitScale);
+            raider->armature->getAnimation()->playByIndex(kStand);
         }
-        const float barY = armatureHeight * kUnitScale + 55.f;
-        if (auto frame = getSprite(kBarFrameTag, "mvherohpct.png", 55.f, barY))
-            raider->addChild(frame, 20, kBarFrameTag);
-        if (auto bar = getSprite(kBarTag, "mvmonterhp.png", 25.f, barY)) {
-            bar->setAnchorPoint({0.f, 0.5f});
-            raider->addChild(bar, 25, kBarTag);
-            raider->hpBar = bar;
-        }
+        if (raider->hpBar) raider->hpBar->setScaleX(1.f);
 
         const int stars = player_->stars;
         raider->attack = raid::raiderAttack(stars, randomUnit());
@@ -185,6 +164,47 @@ void city::addMonter(int wave) {
         addskill(0, raider->getPosition());
         base += raid::kRangeStep;
     }
+}
+
+engine::RefPtr<MonterObject> city::idleRaider(int kind) {
+    for (auto it = idleRaiders_.begin(); it != idleRaiders_.end(); ++it)
+        if ((*it)->kind == kind) {
+            engine::RefPtr<MonterObject> raider = std::move(*it);
+            idleRaiders_.erase(it);
+            return raider;
+        }
+    return nullptr;
+}
+
+engine::RefPtr<MonterObject> city::dressRaider(int kind) {
+    auto raider = MonterObject::create();
+    raider->setSpriteFrame("mvmonterstand.png");
+    raider->setContentSize({110.f, 80.f});
+    raider->setAnchorPoint({0.5f, 0.5f});
+    raider->kind = kind;
+    float armatureHeight = 0.f;
+    if (auto armature = engine::Armature::create(raid::raiderArmature(kind))) {
+        armature->setAnchorPoint({0.5f, 0.1f});
+        armature->setScale(kUnitScale);
+        armature->setPosition(55.f, 40.f);
+        MonterObject* self = raider.get();
+        armature->getAnimation()->setMovementEventCallFunc(
+            [this, self](engine::Armature*, int eventType, const std::string&) {
+                onMovementEvent2(self, eventType);
+            });
+        armatureHeight = armature->getContentSize().height;
+        raider->addChild(armature, 10, kArmatureTag);
+        raider->armature = armature;
+    }
+    const float barY = armatureHeight * kUnitScale + 55.f;
+    if (auto frame = getSprite(kBarFrameTag, "mvherohpct.png", 55.f, barY))
+        raider->addChild(frame, 20, kBarFrameTag);
+    if (auto bar = getSprite(kBarTag, "mvmonterhp.png", 25.f, barY)) {
+        bar->setAnchorPoint({0.f, 0.5f});
+        raider->addChild(bar, 25, kBarTag);
+        raider->hpBar = bar;
+    }
+    return raider;
 }
 
 void city::onMovementEvent2(MonterObject* raider, int eventType) {
@@ -234,10 +254,9 @@ void city::raiderDies(MonterObject* raider) {
     raiders.erase(
         std::remove_if(raiders.begin(), raiders.end(), [raider](const auto& m) { return m.get() == raider; }),
         raiders.end());
-    raider->armature = nullptr;
-    raider->hpBar = nullptr;
-    raider->removeAllChildrenWithCleanup(true);
+    // Off the map with its armature and bars, to come back in a later wave.
     raider->removeFromParentAndCleanup(true);
+    idleRaiders_.push_back(keep);
     if (delegate_ != nullptr) delegate_->openSound(kDieSound);
     if (!raiders.empty()) return;
 

@@ -394,6 +394,23 @@ TEST_F(CityRaidTest, AKillPaysAndTheLastOneWinsTheWave) {
     EXPECT_EQ(record->expGained, 0);
     EXPECT_GE(record->exp, 41);
     EXPECT_EQ(copy->upc1, 30);
+
+    // The fallen come back in a later wave as raiders of their kind, whole again.
+    screen_->addMonter(5);
+    ASSERT_EQ(run().monsterUnits.size(), 5u);
+    bool kindSeen = false, reused = false;
+    for (const auto& m : run().monsterUnits) {
+        kindSeen = kindSeen || m->kind == first->kind || m->kind == second->kind;
+        reused = reused || m == first || m == second;
+        EXPECT_EQ(m->hp, m->maxHp);
+        EXPECT_NE(m->body, nullptr);
+        EXPECT_EQ(m->getParent(), screen_->getMap()->background.get());
+        if (m->hpBar) {
+            EXPECT_EQ(m->hpBar->getScaleX(), 1.f);
+        }
+    }
+    EXPECT_EQ(reused, kindSeen);
+    EXPECT_EQ(bodies(), bodiesBefore - 2 + 5);
 }
 
 TEST_F(CityRaidTest, TheCounterRunsRoundAndWinsStopAt999) {
