@@ -97,9 +97,10 @@ bool writeSheet(const std::string& out, const Sheet& s) {
 const BitmapFont::Def kFonts[] = {{"font_20_stroke", Typeface::SansBold, 20, 2},
                                   {"arial", Typeface::Sans, 18, 0}};
 
-// What a screen draws most, unit by unit, goes first, so that it shares a page: the armatures,
-// then the pieces drawn on and around every unit and card (shadows and bars, hero icons, the
-// numbers' font, card frames), then the rest of the interface.
+// What one screen draws together goes together, so that it shares a page: the armatures with the
+// bars and icons drawn on every unit, then the font and the city's interface (card frames,
+// buildings, panels, the top bar), then the stage map's sheet and the rest. The order decides what
+// lands where, and the draw calls a frame takes follow from it (bench_render counts them).
 const char* const kFirstSheets[] = {"player/spriteass.plist", "player/heroass.plist"};
 const char* const kAfterTheFont[] = {"map/formass.plist",   "map/mapass.plist",       "bg/atlas.plist",
                                      "player/npcass.plist", "player/playerass.plist", "map/maplvass.plist"};
