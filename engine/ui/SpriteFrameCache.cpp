@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PathName.h"
 #include "engine/resources/PlistReader.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -67,6 +69,13 @@ std::vector<RefPtr<Texture>> SpriteFrameCache::texturesOf(const std::string& pli
         if (frame->getTexturePtr() && std::find(out.begin(), out.end(), frame->getTexturePtr()) == out.end())
             out.push_back(frame->getTexturePtr());
     return out;
+}
+
+void SpriteFrameCache::preloadTextures(const std::string& plist) const {
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    if (renderer == nullptr) return;
+    for (const auto& texture : texturesOf(plist))
+        renderer->preloadTexture(texture.get());
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {

@@ -32,6 +32,9 @@ public:
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const { return files_.count(plist) != 0; }
     // The pictures the sheet's frames are cut from (none when it is not loaded).
     std::vector<RefPtr<Texture>> texturesOf(const std::string& plist) const;
+    // Has the director's renderer decode those pictures now (behind a loading door), so that the
+    // first frame that shows them does not stall; a renderer that draws nothing ignores it.
+    void preloadTextures(const std::string& plist) const;
 
     void addSpriteFrame(RefPtr<SpriteFrame> frame, const std::string& name);
     void removeSpriteFrameByName(const std::string& name);

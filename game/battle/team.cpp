@@ -377,6 +377,8 @@ void team::menuPlayLoad(int step) {
     case 1: {
         std::snprintf(buffer_, sizeof buffer_, "map/mapplay%d.plist", player_->mapId);
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(buffer_);
+        // Decoded behind the door, so the battle's first frame does not stall on its map.
+        engine::SpriteFrameCache::getInstance()->preloadTextures(buffer_);
         break;
     }
     case 3:

@@ -6,10 +6,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
-#include "engine/render/Renderer.h"
 #include "engine/resources/UserDefault.h"
 #include "engine/scene/Actions.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/Armature.h"
 #include "engine/ui/ArmatureDataManager.h"
 #include "engine/ui/Sprite.h"
@@ -39,23 +37,14 @@ constexpr const char* kSkills[] = {"Skill_26_Before", "Skill_22_Over", "Skill_24
                                    "Skill_30_Over",   "Skill_36_Over", "Skill_37_Over"};
 constexpr const char* kMonsters[] = {"zb01", "zb02", "zb03", "zb04", "zb08"};
 
-// Decodes the sheet's pictures while the door is up, so that the first frame of the screen that
-// shows them does not stall (a renderer that draws nothing ignores it).
-void preload(const std::string& plist) {
-    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
-    if (renderer == nullptr) return;
-    for (const auto& texture : engine::SpriteFrameCache::getInstance()->texturesOf(plist))
-        renderer->preloadTexture(texture.get());
-}
-
 void addAtlas(const char* plist) {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
-    preload(plist);
+    engine::SpriteFrameCache::getInstance()->preloadTextures(plist);
 }
 
 void addArmature(const std::string& picture, const std::string& frames, const std::string& data) {
     engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(picture, frames, data);
-    preload(frames);
+    engine::SpriteFrameCache::getInstance()->preloadTextures(frames);
 }
 
 int clampToInt(int64_t v) {
