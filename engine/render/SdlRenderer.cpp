@@ -4,9 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <future>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
@@ -28,6 +31,20 @@ void surfaceDeleter(SDL_Surface* s) {
 }
 
 } // namespace
+
+// A picture decoded into a surface, off the main thread or on it. Everything here is free of
+// logging and of the renderer, so that a worker may do it; the failure is said by the caller.
+struct SdlRenderer::Decoded {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface{nullptr, surfaceDeleter};
+    std::optional<DecodedImage> pixels; // the surface's memory when the engine decoded it
+    std::string why;                    // set when there is no surface
+};
+
+// A decode running on a worker; the texture is kept alive until its picture is uploaded.
+struct SdlRenderer::Pending {
+    RefPtr<Texture> texture;
+    std::future<Decoded> result;
+};
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, int width, int height,
                                                           bool vsync) {
@@ -76,10 +93,13 @@ bool SdlRenderer::init(SDL_Renderer* renderer, SDL_Surface* surface, int width, 
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     batches_.reserve(64);
+    // PNG support is set up here, once, so that decoding workers never race to do it.
+    IMG_Init(IMG_INIT_PNG);
     return true;
 }
 
 SdlRenderer::~SdlRenderer() {
+    pending_.clear(); // waits for the workers still decoding
     // Every descriptor that still points at one of our textures lets go of it now, before the
     // SDL renderer that owns them goes.
     std::vector<Texture*> held;
@@ -112,8 +132,26 @@ void SdlRenderer::releaseTexture(Texture* texture) {
     if (h && h->owner == this) texture->releaseBackendHandle();
 }
 
-void SdlRenderer::preloadTexture(const Texture* texture) {
-    if (texture) textureFor(texture);
+void SdlRenderer::preloadTexture(const Texture* constTexture) {
+    if (!constTexture) return;
+    Texture* texture = const_cast<Texture*>(constTexture);
+    auto* h = static_cast<Handle*>(texture->getBackendHandle());
+    if ((h && h->owner == this) || texture->backendFailed() || texture->getPath().empty()) return;
+    for (const auto& p : pending_)
+        if (p->texture.get() == texture) return;
+    // Decoded on a worker while the loading door is up; uploaded when a frame begins and it is
+    // ready, or when something draws it first.
+    auto p = std::make_unique<Pending>();
+    p->texture.reset(texture);
+    p->result =
+        std::async(std::launch::async, &SdlRenderer::decode, texture->getPath(), texture->getColorKey());
+    pending_.push_back(std::move(p));
+}
+
+void SdlRenderer::finishPending(std::size_t i) {
+    std::unique_ptr<Pending> p = std::move(pending_[i]);
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+    upload(p->texture.get(), p->result.get());
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Texture* constTexture) {
@@ -122,43 +160,66 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* constTexture) {
     auto* h = static_cast<Handle*>(texture->getBackendHandle());
     if (h && h->owner == this) return h->texture;
     if (texture->backendFailed()) return nullptr;
+    for (std::size_t i = 0; i < pending_.size(); ++i)
+        if (pending_[i]->texture.get() == texture) {
+            finishPending(i); // waits for the worker if it is not done yet
+            h = static_cast<Handle*>(texture->getBackendHandle());
+            return h && h->owner == this ? h->texture : nullptr;
+        }
     return load(texture);
 }
 
-SDL_Texture* SdlRenderer::load(Texture* texture) {
-    auto fail = [&](const char* why) -> SDL_Texture* {
-        texture->setBackendFailed(true);
-        if (logOnce("render cannot load " + texture->getFileName()))
-            logWarning("render: cannot load picture %s (%s); drawing a placeholder",
-                       texture->getFileName().c_str(), why);
-        return nullptr;
-    };
-    if (texture->getPath().empty()) return fail("not found");
-    std::optional<std::string> bytes = readWholeFile(texture->getPath());
-    if (!bytes) return fail("unreadable");
-
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(nullptr, surfaceDeleter);
-    std::optional<DecodedImage> decoded;
-    const bool png = bytes->size() >= 8 && std::memcmp(bytes->data(), "\x89PNG\r\n\x1a\n", 8) == 0;
+SdlRenderer::Decoded SdlRenderer::decode(const std::string& path, const std::optional<Color3B>& key) {
+    Decoded out;
+    FileRead file = readRegularFile(path);
+    if (file.status != FileReadStatus::Ok) {
+        out.why = "unreadable";
+        return out;
+    }
+    const std::string& bytes = file.data;
+    const bool png = bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
     // A colour key is applied to the engine decoder's pixels, so keyed pictures go through it.
-    const std::optional<Color3B>& key = texture->getColorKey();
     if (png && !key) {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-        surface.reset(rw ? IMG_LoadPNG_RW(rw) : nullptr);
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        out.surface.reset(rw ? IMG_LoadPNG_RW(rw) : nullptr);
         if (rw) SDL_RWclose(rw);
     }
-    if (!surface) {
+    if (!out.surface) {
         // .pvr.ccz, and any PNG SDL_image refused, go through the engine's own decoder.
-        decoded = decodeImage(*bytes, texture->getFileName().c_str());
-        if (!decoded) return fail("damaged");
-        if (key) applyColorKey(*decoded, key->r, key->g, key->b);
-        surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(decoded->rgba.data(), decoded->width,
-                                                         decoded->height, 32, decoded->width * 4,
-                                                         SDL_PIXELFORMAT_RGBA32));
-        if (!surface) return fail(SDL_GetError());
+        std::string error;
+        out.pixels = decodeImageQuietly(bytes, error);
+        if (!out.pixels) {
+            out.why = "damaged: " + error;
+            return out;
+        }
+        if (key) applyColorKey(*out.pixels, key->r, key->g, key->b);
+        out.surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(out.pixels->rgba.data(), out.pixels->width,
+                                                             out.pixels->height, 32, out.pixels->width * 4,
+                                                             SDL_PIXELFORMAT_RGBA32));
+        if (!out.surface) out.why = SDL_GetError();
     }
+    return out;
+}
+
+SDL_Texture* SdlRenderer::load(Texture* texture) {
+    if (texture->getPath().empty()) return fail(texture, "not found");
+    return upload(texture, decode(texture->getPath(), texture->getColorKey()));
+}
+
+SDL_Texture* SdlRenderer::fail(Texture* texture, const std::string& why) {
+    texture->setBackendFailed(true);
+    if (logOnce("render cannot load " + texture->getFileName()))
+        logWarning("render: cannot load picture %s (%s); drawing a placeholder",
+                   texture->getFileName().c_str(), why.c_str());
+    return nullptr;
+}
+
+SDL_Texture* SdlRenderer::upload(Texture* texture, const Decoded& decoded) {
+    auto fail = [&](const std::string& why) { return SdlRenderer::fail(texture, why); };
+    if (!decoded.surface) return fail(decoded.why);
+    SDL_Surface* surface = decoded.surface.get();
     if (surface->w > kMaxImageSide || surface->h > kMaxImageSide) return fail("too large");
-    SDL_Texture* sdlTexture = SDL_CreateTextureFromSurface(renderer_, surface.get());
+    SDL_Texture* sdlTexture = SDL_CreateTextureFromSurface(renderer_, surface);
     if (!sdlTexture) return fail(SDL_GetError());
     SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
@@ -170,6 +231,13 @@ SDL_Texture* SdlRenderer::load(Texture* texture) {
 }
 
 void SdlRenderer::beginFrame() {
+    // Pictures decoded since the last frame go up now, one frame at a time.
+    for (std::size_t i = 0; i < pending_.size();) {
+        if (pending_[i]->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            finishPending(i);
+        else
+            ++i;
+    }
     stats_ = FrameStats{};
     batchCount_ = 0;
     haveLast_ = false;

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -75,6 +76,8 @@ public:
     bool isOffscreen() const { return surface_ != nullptr; }
     // GPU textures this renderer holds now.
     std::size_t liveTextureCount() const { return live_.size(); }
+    // Preloaded pictures not uploaded yet (still decoding, or waiting for the next frame).
+    std::size_t pendingDecodeCount() const { return pending_.size(); }
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
@@ -90,6 +93,12 @@ private:
     // The SDL texture to draw `texture` with, loading it on first use; null for a placeholder.
     SDL_Texture* textureFor(const Texture* texture);
     SDL_Texture* load(Texture* texture);
+    struct Decoded;
+    struct Pending;
+    static Decoded decode(const std::string& path, const std::optional<Color3B>& key);
+    SDL_Texture* upload(Texture* texture, const Decoded& decoded);
+    static SDL_Texture* fail(Texture* texture, const std::string& why);
+    void finishPending(std::size_t index);
     void flush();
     void applyClip();
     static void deleteHandle(void* handle);
@@ -140,6 +149,7 @@ private:
     std::string pendingCapture_;
 
     std::unordered_map<Handle*, Texture*> live_;
+    std::vector<std::unique_ptr<Pending>> pending_; // preloads still decoding or not uploaded
 };
 
 } // namespace engine

@@ -455,6 +455,13 @@ std::optional<ImageInfo> readImageInfo(std::string_view bytes, const char* what)
 
 std::optional<DecodedImage> decodeImage(std::string_view bytes, const char* what) {
     std::string error;
+    auto image = decodeImageQuietly(bytes, error);
+    if (!image) logWarning("%s: %s", what, error.c_str());
+    return image;
+}
+
+std::optional<DecodedImage> decodeImageQuietly(std::string_view bytes, std::string& error) {
+    error.clear();
     DecodedImage image;
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "CCZ!", 4) == 0) {
         PvrLayout layout;
@@ -477,10 +484,7 @@ std::optional<DecodedImage> decodeImage(std::string_view bytes, const char* what
     } else {
         error = "unknown picture format (neither PNG nor CCZ)";
     }
-    if (!error.empty()) {
-        logWarning("%s: %s", what, error.c_str());
-        return std::nullopt;
-    }
+    if (!error.empty()) return std::nullopt;
     return image;
 }
 

@@ -33,6 +33,9 @@ constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 24;
 std::optional<ImageInfo> readImageInfo(std::string_view bytes, const char* what);
 // Decodes the whole picture. Anything malformed gives nullopt and one log line.
 std::optional<DecodedImage> decodeImage(std::string_view bytes, const char* what);
+// The same without the log line: the reason goes to `error` (for a worker thread, whose caller
+// says it). Touches no shared state.
+std::optional<DecodedImage> decodeImageQuietly(std::string_view bytes, std::string& error);
 
 // Makes every pixel of colour (r, g, b) transparent black: a tileset's colour key. `pitch` is the
 // length of a row in bytes.

@@ -7,10 +7,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
@@ -22,6 +24,7 @@
 #include "engine/ui/SpriteFrame.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/TableView.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using namespace engine;
@@ -375,6 +378,48 @@ TEST_F(RendererTest, WhatCannotBeShownIsMagenta) {
     EXPECT_TRUE(looks(at(150, 150), kMagenta));
     EXPECT_TRUE(looks(at(150, 50), kMagenta));
     EXPECT_TRUE(lost->backendFailed());
+}
+
+TEST_F(RendererTest, PreloadedPicturesAreDecodedAwayAndUploadedByTheNextFrame) {
+    RefPtr<Texture> tex = halves();
+    const std::string damagedPath = dir_.file("damaged.png");
+    FILE* f = std::fopen(damagedPath.c_str(), "wb");
+    std::fputs("\x89PNG\r\n\x1a\nthis is not a picture", f);
+    std::fclose(f);
+    RefPtr<Texture> damaged = Texture::create("damaged.png", 16, 16, damagedPath);
+    LogCapture log;
+    renderer_->preloadTexture(tex.get());
+    renderer_->preloadTexture(tex.get()); // asked twice, decoded once
+    renderer_->preloadTexture(damaged.get());
+    EXPECT_EQ(renderer_->liveTextureCount(), 0u);
+    // Drawn before a frame found it ready: the draw waits for the worker.
+    RefPtr<Sprite> s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(tex));
+    s->setPosition(100, 100);
+    RefPtr<Sprite> bad = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(damaged));
+    bad->setPosition(30, 30);
+    RefPtr<Node> root = Node::create();
+    root->addChild(s);
+    root->addChild(bad);
+    draw(*root);
+    EXPECT_TRUE(looks(at(95, 100), kRed));
+    EXPECT_TRUE(looks(at(105, 100), kBlue));
+    EXPECT_TRUE(looks(at(30, 30), kMagenta));
+    EXPECT_EQ(renderer_->liveTextureCount(), 1u);
+    EXPECT_EQ(log.lines.size(), 1u) << log.joined(); // the damaged one, said once
+    void* handle = tex->getBackendHandle();
+    draw(*root);
+    EXPECT_EQ(tex->getBackendHandle(), handle) << "decoded again";
+
+    // Let go of while it decodes: a later frame finishes it, and its GPU copy goes at once.
+    RefPtr<Texture> other = white();
+    renderer_->preloadTexture(other.get());
+    other = nullptr;
+    for (int i = 0; i < 1000 && renderer_->pendingDecodeCount() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        draw(*root);
+    }
+    EXPECT_EQ(renderer_->pendingDecodeCount(), 0u);
+    EXPECT_EQ(renderer_->liveTextureCount(), 1u);
 }
 
 TEST_F(RendererTest, QuadsBatchPerRunOfOneTexture) {
