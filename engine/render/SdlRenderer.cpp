@@ -32,12 +32,12 @@ void surfaceDeleter(SDL_Surface* s) {
 
 } // namespace
 
-// A picture decoded into a surface, off the main thread or on it. Everything here is free of
-// logging and of the renderer, so that a worker may do it; the failure is said by the caller.
+// A picture decoded into a surface (SDL_image, main thread) or into pixels (the engine's decoder,
+// on any thread), with no log line: the caller says what failed.
 struct SdlRenderer::Decoded {
+    std::optional<DecodedImage> pixels; // from the engine's decoder; a surface made later points into them
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface{nullptr, surfaceDeleter};
-    std::optional<DecodedImage> pixels; // the surface's memory when the engine decoded it
-    std::string why;                    // set when there is no surface
+    std::string why; // set when there is neither
 };
 
 // A decode running on a worker; the texture is kept alive until its picture is uploaded.
@@ -143,15 +143,22 @@ void SdlRenderer::preloadTexture(const Texture* constTexture) {
     // ready, or when something draws it first.
     auto p = std::make_unique<Pending>();
     p->texture.reset(texture);
-    p->result =
-        std::async(std::launch::async, &SdlRenderer::decode, texture->getPath(), texture->getColorKey());
+    // Only the engine's own decoder runs there, and no SDL call: SDL keeps per-thread state (its
+    // error text) that a worker would leave behind. What it cannot read is loaded again here, the
+    // usual way, which says why.
+    p->result = std::async(std::launch::async, &SdlRenderer::decode, texture->getPath(),
+                           texture->getColorKey(), false);
     pending_.push_back(std::move(p));
 }
 
 void SdlRenderer::finishPending(std::size_t i) {
     std::unique_ptr<Pending> p = std::move(pending_[i]);
     pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
-    upload(p->texture.get(), p->result.get());
+    Decoded decoded = p->result.get();
+    if (decoded.surface || decoded.pixels)
+        upload(p->texture.get(), decoded);
+    else
+        load(p->texture.get());
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Texture* constTexture) {
@@ -169,7 +176,8 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* constTexture) {
     return load(texture);
 }
 
-SdlRenderer::Decoded SdlRenderer::decode(const std::string& path, const std::optional<Color3B>& key) {
+SdlRenderer::Decoded SdlRenderer::decode(const std::string& path, const std::optional<Color3B>& key,
+                                         bool useSdlImage) {
     Decoded out;
     FileRead file = readRegularFile(path);
     if (file.status != FileReadStatus::Ok) {
@@ -179,7 +187,7 @@ SdlRenderer::Decoded SdlRenderer::decode(const std::string& path, const std::opt
     const std::string& bytes = file.data;
     const bool png = bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
     // A colour key is applied to the engine decoder's pixels, so keyed pictures go through it.
-    if (png && !key) {
+    if (png && !key && useSdlImage) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         out.surface.reset(rw ? IMG_LoadPNG_RW(rw) : nullptr);
         if (rw) SDL_RWclose(rw);
@@ -193,17 +201,14 @@ SdlRenderer::Decoded SdlRenderer::decode(const std::string& path, const std::opt
             return out;
         }
         if (key) applyColorKey(*out.pixels, key->r, key->g, key->b);
-        out.surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(out.pixels->rgba.data(), out.pixels->width,
-                                                             out.pixels->height, 32, out.pixels->width * 4,
-                                                             SDL_PIXELFORMAT_RGBA32));
-        if (!out.surface) out.why = SDL_GetError();
     }
     return out;
 }
 
 SDL_Texture* SdlRenderer::load(Texture* texture) {
     if (texture->getPath().empty()) return fail(texture, "not found");
-    return upload(texture, decode(texture->getPath(), texture->getColorKey()));
+    Decoded decoded = decode(texture->getPath(), texture->getColorKey(), true);
+    return upload(texture, decoded);
 }
 
 SDL_Texture* SdlRenderer::fail(Texture* texture, const std::string& why) {
@@ -214,8 +219,14 @@ SDL_Texture* SdlRenderer::fail(Texture* texture, const std::string& why) {
     return nullptr;
 }
 
-SDL_Texture* SdlRenderer::upload(Texture* texture, const Decoded& decoded) {
+SDL_Texture* SdlRenderer::upload(Texture* texture, Decoded& decoded) {
     auto fail = [&](const std::string& why) { return SdlRenderer::fail(texture, why); };
+    if (!decoded.surface && decoded.pixels) {
+        DecodedImage& px = *decoded.pixels;
+        decoded.surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(px.rgba.data(), px.width, px.height, 32,
+                                                                 px.width * 4, SDL_PIXELFORMAT_RGBA32));
+        if (!decoded.surface) return fail(SDL_GetError());
+    }
     if (!decoded.surface) return fail(decoded.why);
     SDL_Surface* surface = decoded.surface.get();
     if (surface->w > kMaxImageSide || surface->h > kMaxImageSide) return fail("too large");

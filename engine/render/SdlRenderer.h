@@ -95,8 +95,9 @@ private:
     SDL_Texture* load(Texture* texture);
     struct Decoded;
     struct Pending;
-    static Decoded decode(const std::string& path, const std::optional<Color3B>& key);
-    SDL_Texture* upload(Texture* texture, const Decoded& decoded);
+    // useSdlImage: PNGs through SDL_image first (main thread only), else the engine's decoder.
+    static Decoded decode(const std::string& path, const std::optional<Color3B>& key, bool useSdlImage);
+    SDL_Texture* upload(Texture* texture, Decoded& decoded);
     static SDL_Texture* fail(Texture* texture, const std::string& why);
     void finishPending(std::size_t index);
     void flush();
