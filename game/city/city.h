@@ -169,6 +169,8 @@ private:
     void tapTomb(engine::Vec2 p);
     // The armature, bar and element sign of a living copy; its body becomes dynamic.
     void dressLiving(HeroObject* copy);
+    // A unit's health bar in its frame at height y (heroes and raiders alike); the bar, or null.
+    engine::RefPtr<engine::Sprite> addHealthBar(engine::Node* unit, const char* barFrame, float y);
     // One frame of a living hero with no raider on the map.
     void wander(HeroObject* copy);
     // One second of the fallen heroes' countdowns.

@@ -196,14 +196,7 @@ engine::RefPtr<MonterObject> city::dressRaider(int kind) {
         raider->addChild(armature, 10, kArmatureTag);
         raider->armature = armature;
     }
-    const float barY = armatureHeight * kUnitScale + 55.f;
-    if (auto frame = getSprite(kBarFrameTag, "mvherohpct.png", 55.f, barY))
-        raider->addChild(frame, 20, kBarFrameTag);
-    if (auto bar = getSprite(kBarTag, "mvmonterhp.png", 25.f, barY)) {
-        bar->setAnchorPoint({0.f, 0.5f});
-        raider->addChild(bar, 25, kBarTag);
-        raider->hpBar = bar;
-    }
+    raider->hpBar = addHealthBar(raider.get(), "mvmonterhp.png", armatureHeight * kUnitScale + 55.f);
     return raider;
 }
 

@@ -108,6 +108,16 @@ void city::addHero(HeroObject* record) {
     map_->background->addChild(copy, MapClass::groundZOrder(y), kFirstResidentTag + copy->id);
 }
 
+engine::RefPtr<engine::Sprite> city::addHealthBar(engine::Node* unit, const char* barFrame, float y) {
+    if (auto frame = getSprite(kBarFrameTag, "mvherohpct.png", 55.f, y))
+        unit->addChild(frame, 20, kBarFrameTag);
+    auto bar = getSprite(kBarTag, barFrame, 25.f, y);
+    if (!bar) return nullptr;
+    bar->setAnchorPoint({0.f, 0.5f});
+    unit->addChild(bar, 25, kBarTag);
+    return bar;
+}
+
 void city::dressLiving(HeroObject* copy) {
     float armatureHeight = 0.f;
     if (auto armature = engine::Armature::create(copy->aname)) {
@@ -123,13 +133,7 @@ void city::dressLiving(HeroObject* copy) {
         copy->armature = armature;
     }
     const float y = armatureHeight * kHeroScale + 55.f;
-    if (auto frame = getSprite(kBarFrameTag, "mvherohpct.png", 55, y))
-        copy->addChild(frame, 20, kBarFrameTag);
-    if (auto bar = getSprite(kBarTag, "mvherohp.png", 25, y)) {
-        bar->setAnchorPoint({0.f, 0.5f});
-        copy->addChild(bar, 25, kBarTag);
-        copy->overlaySprite = bar;
-    }
+    copy->overlaySprite = addHealthBar(copy, "mvherohp.png", y);
     std::snprintf(buffer_, sizeof buffer_, "mvnh_%d.png", copy->type);
     if (auto sign = getSprite(kElementTag, buffer_, 10, y)) {
         sign->setScale(0.6f);
