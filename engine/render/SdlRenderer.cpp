@@ -93,8 +93,6 @@ bool SdlRenderer::init(SDL_Renderer* renderer, SDL_Surface* surface, int width, 
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     batches_.reserve(64);
-    // PNG support is set up here, once, so that decoding workers never race to do it.
-    IMG_Init(IMG_INIT_PNG);
     return true;
 }
 
@@ -242,7 +240,7 @@ SDL_Texture* SdlRenderer::upload(Texture* texture, Decoded& decoded) {
 }
 
 void SdlRenderer::beginFrame() {
-    // Pictures decoded since the last frame go up now, one frame at a time.
+    // Pictures the workers have finished since the last frame go up now.
     for (std::size_t i = 0; i < pending_.size();) {
         if (pending_[i]->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
             finishPending(i);
