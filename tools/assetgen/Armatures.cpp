@@ -41,7 +41,6 @@ void Armatures::addCharacter(const std::string& name, const std::string& dir, bo
     Armature a;
     a.name = name;
     a.dir = dir;
-    a.texture = name + ".pvr.ccz";
     a.plist = name + ".plist";
     a.data = name + ".xml";
     const bool boss = !hero && number == 5;
@@ -82,7 +81,6 @@ void Armatures::addEffect(int index) {
     Armature a;
     a.name = kEffectNames[index];
     a.dir = "player/skill/" + a.name + "/";
-    a.texture = a.name + "0.png";
     a.plist = a.name + "0.plist";
     a.data = a.name + ".ExportJson";
     a.width = 120;
@@ -154,16 +152,9 @@ std::string Armatures::json(const Armature& a) {
 void Armatures::addTo(Pages& pages, const std::string& outDir) const {
     for (const auto& a : all_) {
         std::vector<Frame> trimmed;
-        std::vector<std::string> names;
-        for (const auto& f : a.frames) {
+        for (const auto& f : a.frames)
             trimmed.push_back(AtlasPacker::trimmed(f));
-            names.push_back(f.name);
-        }
-        const std::string plist = outDir + "/" + a.dir + a.plist;
-        pages.add(a.dir, std::move(trimmed),
-                  [plist, names](const PackedSheet& page, const std::string& pageName) {
-                      return writeText(plist, AtlasPacker::plist(page, pageName, names));
-                  });
+        pages.addSheet(a.dir, std::move(trimmed), outDir + "/" + a.dir + a.plist);
     }
 }
 

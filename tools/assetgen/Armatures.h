@@ -15,15 +15,13 @@ struct Movement {
     std::vector<std::string> frames;
 };
 
-// One skeletal-animation stand-in: its frames, its movements and where its three files go.
+// One skeletal-animation stand-in: its frames, its movements and where its files go (its frames
+// are cut from a shared page, which its plist names).
 struct Armature {
     std::string name;
-    std::string dir;     // folder inside the assets folder, ends with '/'
-    std::string texture; // the picture the game names when it registers the armature (".pvr.ccz" or
-                         // ".png" inside dir); the frames come from the shared page the plist names,
-                         // so no file of this name is written
-    std::string plist;   // frames file name inside dir
-    std::string data;    // ".xml" or ".ExportJson" file name inside dir
+    std::string dir;   // folder inside the assets folder, ends with '/'
+    std::string plist; // frames file name inside dir
+    std::string data;  // ".xml" or ".ExportJson" file name inside dir
     int width = 0, height = 0;
     double anchorX = 0.5, anchorY = 0;
     std::vector<Movement> movements;

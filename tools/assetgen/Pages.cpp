@@ -10,6 +10,15 @@ void Pages::add(const std::string& dir, std::vector<Frame> frames, Writer write)
     entries_.push_back({dir, std::move(frames), std::move(write)});
 }
 
+void Pages::addSheet(const std::string& dir, std::vector<Frame> frames, const std::string& plistFile) {
+    std::vector<std::string> names;
+    for (const auto& f : frames)
+        names.push_back(f.name);
+    add(dir, std::move(frames), [plistFile, names](const PackedSheet& page, const std::string& pageName) {
+        return writeText(plistFile, AtlasPacker::plist(page, pageName, names));
+    });
+}
+
 bool Pages::write(const std::string& outDir, const std::string& prefix) const {
     std::vector<std::vector<Frame>> groups;
     for (const auto& e : entries_)

@@ -19,6 +19,9 @@ public:
 
     // `dir`: the folder of that file inside the assets folder, ending with '/' (or "").
     void add(const std::string& dir, std::vector<Frame> frames, Writer write);
+    // The same for a sprite sheet: the plist written to `plistFile` (a file in `dir`) lists these
+    // frames on their page.
+    void addSheet(const std::string& dir, std::vector<Frame> frames, const std::string& plistFile);
     // Packs, writes every page below outDir as "<prefix><n>.pvr.ccz", then every file.
     bool write(const std::string& outDir, const std::string& prefix) const;
 

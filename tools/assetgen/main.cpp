@@ -106,14 +106,7 @@ const char* const kAfterTheFont[] = {"map/formass.plist",   "map/mapass.plist", 
                                      "player/npcass.plist", "player/playerass.plist", "map/maplvass.plist"};
 
 void addSheet(Pages& pages, const std::string& out, const Sheet& s) {
-    std::vector<std::string> names;
-    for (const auto& f : s.frames)
-        names.push_back(f.name);
-    const std::string plist = out + "/" + s.plist;
-    pages.add(s.plist.substr(0, s.plist.find_last_of('/') + 1), s.frames,
-              [plist, names](const PackedSheet& page, const std::string& pageName) {
-                  return writeText(plist, AtlasPacker::plist(page, pageName, names));
-              });
+    pages.addSheet(s.plist.substr(0, s.plist.find_last_of('/') + 1), s.frames, out + "/" + s.plist);
 }
 
 bool addFont(Pages& pages, const std::string& out, const BitmapFont::Def& def) {
