@@ -82,6 +82,14 @@ protected:
     RefPtr<Texture> white() {
         return picture("white.png", 10, 10, [](int, int) { return kWhite; });
     }
+    // A file with a PNG signature and nothing readable after it.
+    RefPtr<Texture> damagedPicture() {
+        const std::string path = dir_.file("damaged.png");
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fputs("\x89PNG\r\n\x1a\nthis is not a picture", f);
+        std::fclose(f);
+        return Texture::create("damaged.png", 16, 16, path);
+    }
 
     void draw(Node& root) {
         renderer_->beginFrame();
@@ -362,12 +370,7 @@ TEST_F(RendererTest, WhatCannotBeShownIsMagenta) {
     RefPtr<Texture> lost = Texture::create("lost.png", 16, 16); // no file behind it
     RefPtr<Sprite> missingPicture = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(lost));
     missingPicture->setPosition(150, 150);
-    const std::string damagedPath = dir_.file("damaged.png");
-    FILE* f = std::fopen(damagedPath.c_str(), "wb");
-    std::fputs("\x89PNG\r\n\x1a\nthis is not a picture", f);
-    std::fclose(f);
-    RefPtr<Sprite> damaged = Sprite::createWithSpriteFrame(
-        SpriteFrame::createWithTexture(Texture::create("damaged.png", 16, 16, damagedPath)));
+    RefPtr<Sprite> damaged = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(damagedPicture()));
     damaged->setPosition(150, 50);
     RefPtr<Node> root = Node::create();
     root->addChild(missingFrame);
@@ -382,11 +385,7 @@ TEST_F(RendererTest, WhatCannotBeShownIsMagenta) {
 
 TEST_F(RendererTest, PreloadedPicturesAreDecodedAwayAndUploadedByTheNextFrame) {
     RefPtr<Texture> tex = halves();
-    const std::string damagedPath = dir_.file("damaged.png");
-    FILE* f = std::fopen(damagedPath.c_str(), "wb");
-    std::fputs("\x89PNG\r\n\x1a\nthis is not a picture", f);
-    std::fclose(f);
-    RefPtr<Texture> damaged = Texture::create("damaged.png", 16, 16, damagedPath);
+    RefPtr<Texture> damaged = damagedPicture();
     LogCapture log;
     renderer_->preloadTexture(tex.get());
     renderer_->preloadTexture(tex.get()); // asked twice, decoded once
