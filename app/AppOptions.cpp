@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #ifndef SECT_VERSION
 #define SECT_VERSION "0.0.0"
@@ -21,13 +22,17 @@ bool parseSide(const std::string& text, std::size_t from, std::size_t to, int& o
     const char* first = text.data() + from;
     const char* last = text.data() + to;
     auto [ptr, ec] = std::from_chars(first, last, out);
-    return ec == std::errc() && ptr == last && out >= 1 && out <= 16384;
+    return ec == std::errc() && ptr == last && out >= 1 && out <= kMaxWindowSide;
 }
 
 bool isDirectory(const std::string& path) {
     std::error_code ec;
     return !path.empty() && std::filesystem::is_directory(path, ec);
 }
+
+// Files the game cannot start without, which only a built assets folder holds: the text table,
+// the labels' font and the first texture page.
+constexpr const char* kAssetsMarkers[] = {"xmltumarstext.xml", "font_20_stroke.fnt", "pages/page0.pvr.ccz"};
 
 } // namespace
 
@@ -41,6 +46,26 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+std::string missingAssetsFile(const std::string& dir) {
+    for (const char* name : kAssetsMarkers) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(std::filesystem::path(dir) / name, ec)) return name;
+    }
+    return {};
+}
+
+bool parseSeed(const std::string& text, long& seed) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+') ++first;
+    long long value = 0;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (first == last || ec != std::errc() || ptr != last) return false;
+    if (value < std::numeric_limits<long>::min() || value > std::numeric_limits<long>::max()) return false;
+    seed = static_cast<long>(value);
+    return true;
+}
+
 std::string resolveAssetsDir(const std::string& given) {
     if (!given.empty()) return isDirectory(given) ? given : std::string();
     if (char* base = SDL_GetBasePath()) {
@@ -49,10 +74,10 @@ std::string resolveAssetsDir(const std::string& given) {
         // The build tree keeps the assets beside the program; an installed copy that was moved
         // keeps them in ../share/sect/assets.
         for (const std::string& candidate : {dir + "assets", dir + "../share/sect/assets"})
-            if (isDirectory(candidate)) return candidate;
+            if (isDirectory(candidate) && missingAssetsFile(candidate).empty()) return candidate;
     }
     const std::string installed = SECT_INSTALLED_ASSETS_DIR;
-    if (isDirectory(installed)) return installed;
+    if (isDirectory(installed) && missingAssetsFile(installed).empty()) return installed;
     return {};
 }
 
@@ -70,8 +95,9 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
     app.add_option("--data-dir", o.dataDir,
                    "Folder for saves and settings (default: the user's data folder)");
     app.add_option("--assets", o.assetsDir, "The game's assets folder (default: beside the executable)");
-    long seed = 0;
-    CLI::Option* seedOpt = app.add_option("--seed", seed, "Seed for the game's random numbers");
+    std::string seed;
+    CLI::Option* seedOpt =
+        app.add_option("--seed", seed, "Seed for the game's random numbers (a 64-bit whole number)");
     app.add_flag("--headless", o.headless, "Play a script without a window (needs --data-dir and --script)");
     app.add_option("--script", o.script, "The runner's script, or - for standard input");
     app.add_option("--record", o.record, "Write what you do in the window to FILE as a runner script");
@@ -107,8 +133,17 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
     };
 
     if (!parseWindowSize(window, o.windowWidth, o.windowHeight))
-        return usage("--window wants WIDTHxHEIGHT, e.g. 1280x720");
-    if (*seedOpt) o.seed = seed;
+        return usage("--window wants WIDTHxHEIGHT, each side 1 to 16384, e.g. 1280x720");
+    if (*seedOpt) {
+        long value = 0;
+        if (!parseSeed(seed, value)) {
+            const std::string why = "--seed wants a whole number from " +
+                                    std::to_string(std::numeric_limits<long>::min()) + " to " +
+                                    std::to_string(std::numeric_limits<long>::max()) + ", not " + seed;
+            return usage(why.c_str());
+        }
+        o.seed = value;
+    }
     if (*clockOpt) {
         if (clock < 0) return usage("--clock wants a Unix time (seconds, not negative)");
         o.clock = clock;

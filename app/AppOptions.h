@@ -11,9 +11,9 @@ struct AppOptions {
     int windowWidth = 800;
     int windowHeight = 480;
     bool fullscreen = false;
-    std::string dataDir;   // empty: the default writable folder
-    std::string assetsDir; // empty: next to the executable, then the installed data folder
-    std::optional<long> seed;
+    std::string dataDir;      // empty: the default writable folder
+    std::string assetsDir;    // empty: next to the executable, then the installed data folder
+    std::optional<long> seed; // 64 bits (long is 64 bits on every platform the game builds for)
     bool headless = false;
     std::string script; // a file, or "-" for standard input
     std::optional<int64_t> clock;
@@ -37,9 +37,19 @@ constexpr int kUsageExit = 2;
 AppOptionsResult parseAppOptions(int argc, const char* const* argv);
 AppOptionsResult parseAppOptions(const std::vector<std::string>& args); // without the program name
 
-// "1280x720" -> width and height; false for anything else (sizes 1..16384).
+// "1280x720" -> width and height; false for anything else (sizes 1 to kMaxWindowSide).
+constexpr int kMaxWindowSide = 16384;
 bool parseWindowSize(const std::string& text, int& width, int& height);
 
+// A seed as the command line and the runner's `seed` take it: a whole number that fits in 64 bits
+// (signed, as the game's generator takes it). False for anything else, which would otherwise wrap.
+bool parseSeed(const std::string& text, long& seed);
+
+// The first file a built assets folder has that `dir` lacks, or empty when it has them all (a
+// folder without them would play with placeholders for every picture and no texts).
+std::string missingAssetsFile(const std::string& dir);
+
 // The assets folder to use: the one given, else "assets" beside the executable, else
-// ../share/sect/assets from it, else the folder it was installed to. Empty when none exists.
+// ../share/sect/assets from it, else the folder it was installed to (each of these only when it
+// is a built one). Empty when none exists.
 std::string resolveAssetsDir(const std::string& given);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "app/GameHost.h"
@@ -149,7 +150,7 @@ void DesktopInput::key(const SDL_KeyboardEvent& k) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
         if (engine::EditBox* box = engine::EditBox::getFocused()) {
-            if (recorder_) recorder_->text(frame(), "\n");
+            if (recorder_) recorder_->enter(frame());
             box->insertText("\n");
         }
         break;
@@ -183,19 +184,25 @@ void DesktopInput::toBackground() {
         if (recorder_) recorder_->touchCancelled(frame());
     }
     backgroundSince_ = std::chrono::steady_clock::now();
+    // Written first: the game saves as it goes, and the replay must save at the same point.
+    if (recorder_) recorder_->background(frame());
     host_.enterBackground();
 }
 
 void DesktopInput::toForeground() {
     if (!host_.isInBackground()) return;
+    if (recorder_) {
+        // The world went on while the game was away; the game comes back to that moment, and so
+        // does the replay.
+        const auto away = std::chrono::steady_clock::now() - backgroundSince_;
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(away).count();
+        std::optional<int64_t> now;
+        if (seconds > 0) {
+            engine::Clock& clock = engine::Director::getInstance()->getClock();
+            now = clock.unixNow() + seconds;
+            clock.setUnix(*now);
+        }
+        recorder_->foreground(frame(), now);
+    }
     host_.enterForeground();
-    if (!recorder_) return;
-    // The world went on while the game was away; the replay sets the clock to the same moment.
-    const auto away = std::chrono::steady_clock::now() - backgroundSince_;
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(away).count();
-    if (seconds <= 0) return;
-    engine::Clock& clock = engine::Director::getInstance()->getClock();
-    const int64_t now = clock.unixNow() + seconds;
-    clock.setUnix(now);
-    recorder_->clock(frame(), now);
 }

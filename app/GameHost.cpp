@@ -1,9 +1,14 @@
 #include "app/GameHost.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
+#include "engine/resources/DataFolderLock.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/UserDefault.h"
 #include "engine/scene/Director.h"
@@ -31,6 +36,13 @@ bool GameHost::configure(const AppOptions& options, int width, int height) {
                          "sect: no assets folder found beside the program or installed; give --assets DIR\n");
         return false;
     }
+    if (const std::string missing = missingAssetsFile(assetsDir_); !missing.empty()) {
+        std::fprintf(stderr,
+                     "sect: %s is not a built assets folder (it has no %s); give the folder that holds "
+                     "the game's pictures, fonts and sounds (build/default/bin/assets in a build tree)\n",
+                     assetsDir_.c_str(), missing.c_str());
+        return false;
+    }
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({assetsDir_});
 
@@ -50,9 +62,35 @@ bool GameHost::configure(const AppOptions& options, int width, int height) {
             return false;
         }
         files->setWritablePath(options.dataDir);
-        // The settings are read again from this folder, not from one an earlier host used.
-        engine::UserDefault::purge();
     }
+    // The folder is the player's: a game that cannot read and write it would lose every save,
+    // so it is refused before anything is read from it.
+    const std::string dataDir = options.dataDir.empty() ? files->getWritablePath() : options.dataDir;
+    if (::access(dataDir.c_str(), R_OK | W_OK | X_OK) != 0) {
+        std::fprintf(stderr,
+                     "sect: cannot use the data folder %s (%s); the game needs to read and write "
+                     "its saves there\n",
+                     dataDir.c_str(), std::strerror(errno));
+        return false;
+    }
+    switch (lock_.acquire(dataDir)) {
+    case engine::DataFolderLock::Result::Held:
+        break;
+    case engine::DataFolderLock::Result::InUse:
+        std::fprintf(stderr,
+                     "sect: the data folder %s is in use by another copy of the game%s; close it first, "
+                     "or give another --data-dir\n",
+                     dataDir.c_str(),
+                     lock_.holderPid() > 0 ? (" (process " + std::to_string(lock_.holderPid()) + ")").c_str()
+                                           : "");
+        return false;
+    case engine::DataFolderLock::Result::Unavailable:
+        std::fprintf(stderr, "sect: cannot use the data folder %s (%s: %s)\n", dataDir.c_str(),
+                     engine::DataFolderLock::kFileName, lock_.error().c_str());
+        return false;
+    }
+    // The settings are read again from this folder, not from one an earlier host used.
+    if (!options.dataDir.empty()) engine::UserDefault::purge();
 
     // A scripted run replays exactly: without --seed it still starts from one fixed seed.
     if (options.seed)

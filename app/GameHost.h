@@ -6,14 +6,17 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "engine/resources/DataFolderLock.h"
 #include "game/shell/AppDelegate.h"
 
 class GameControl;
 
 class GameHost {
 public:
-    // Sets the engine up for a game of `width` x `height` window points. False (with one line on
-    // stderr) when the assets or the data folder cannot be used.
+    // Sets the engine up for a game of `width` x `height` window points and takes the data folder
+    // (DataFolderLock) before anything in it is read, holding it until the host goes. False (with
+    // one line on stderr) when the assets or the data folder cannot be used, or another copy of
+    // the game holds the folder.
     bool configure(const AppOptions& options, int width, int height);
     // The seed the game's random numbers started from (the one given, or one taken from the time).
     long seed() const { return seed_; }
@@ -35,6 +38,7 @@ public:
     const std::string& assetsDir() const { return assetsDir_; }
 
 private:
+    engine::DataFolderLock lock_; // held from configure() to the host's end
     AppDelegate delegate_;
     std::string assetsDir_;
     long seed_ = 0;

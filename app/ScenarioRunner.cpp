@@ -190,7 +190,7 @@ int ScenarioRunner::run(const ScenarioCommand& c) {
     int result = kOk;
     switch (c.kind) {
     case Kind::Wait:
-        advance(c.seconds);
+        advance(static_cast<double>(c.frames) * engine::Director::kFixedStep);
         break;
     case Kind::Tap: {
         const engine::Vec2 p = toWindow(c.from);
@@ -237,12 +237,40 @@ int ScenarioRunner::run(const ScenarioCommand& c) {
         box->deleteBackward();
         break;
     }
-    case Kind::Type: {
+    case Kind::KeyEnter: {
         engine::EditBox* box = engine::EditBox::getFocused();
         if (!box) return error(c, "no text field has the focus");
-        box->insertText(c.text);
+        box->insertText("\n");
         break;
     }
+    case Kind::Type: {
+        // Letters go to the field as typed text, and Enter as its key, as the desktop sends them:
+        // the field refuses a text holding a control character whole. Enter may end the editing,
+        // so the field is looked up again for what follows it.
+        std::size_t at = 0;
+        while (at < c.text.size()) {
+            const bool enter = c.text[at] == '\n' || c.text[at] == '\r';
+            const std::size_t next = enter ? at + 1 : c.text.find_first_of("\r\n", at);
+            const std::size_t stop = next == std::string::npos ? c.text.size() : next;
+            engine::EditBox* box = engine::EditBox::getFocused();
+            if (!box)
+                return error(c, at == 0 ? "no text field has the focus"
+                                        : "no text field has the focus after Enter; the rest is not typed");
+            box->insertText(enter ? std::string("\n") : c.text.substr(at, stop - at));
+            at = stop;
+        }
+        break;
+    }
+    case Kind::Background:
+        if (!host_) return error(c, "no game host to send to the background");
+        if (host_->isInBackground()) return error(c, "the game is already in the background");
+        host_->enterBackground();
+        break;
+    case Kind::Foreground:
+        if (!host_) return error(c, "no game host to bring back");
+        if (!host_->isInBackground()) return error(c, "the game is not in the background");
+        host_->enterForeground();
+        break;
     case Kind::ExpectScreen: {
         GameControl* control = GameHost::controller();
         if (!control) return failure(c, "screen " + std::to_string(c.number), "no game running");
@@ -389,6 +417,7 @@ int ScenarioRunner::runMain(const AppOptions& options, std::istream* input) {
     {
         const WarningCount warnings;
         ScenarioRunner runner(fromStdin ? "stdin" : options.script);
+        runner.setHost(&host);
         FrameProfile profile;
         if (options.profile) runner.setProfile(&profile);
         if (!host.launch()) {

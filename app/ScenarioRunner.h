@@ -18,6 +18,8 @@ class Node;
 class SdlRenderer;
 } // namespace engine
 
+class GameHost;
+
 class ScenarioRunner {
 public:
     static constexpr int kOk = 0;
@@ -40,6 +42,8 @@ public:
     bool gameQuit() const { return quit_; }
     // True once the script said `allow warnings`.
     bool allowsWarnings() const { return allowWarnings_; }
+    // The host `background` and `foreground` act on (not owned); without one they fail.
+    void setHost(GameHost* host) { host_ = host; }
     // Every later frame is stepped one at a time, drawn with the software renderer into an
     // offscreen picture of the window's size and recorded in `profile` (not owned).
     void setProfile(FrameProfile* profile);
@@ -61,6 +65,7 @@ private:
     std::string name_;
     engine::NullRenderer null_;
     std::unique_ptr<engine::SdlRenderer> shot_; // made on the first shot
+    GameHost* host_ = nullptr;
     FrameProfile* profile_ = nullptr;
     std::unique_ptr<engine::SdlRenderer> profiled_; // draws every frame while profiling
     bool quit_ = false;

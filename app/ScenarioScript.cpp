@@ -1,10 +1,14 @@
 #include "app/ScenarioScript.h"
 
+#include "app/AppOptions.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
+
+constexpr double kFramesPerSecond = 60.0;
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -105,6 +109,10 @@ bool toFloat(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool onScreen(double x, double y) {
+    return x >= 0 && x <= ScenarioScript::kDesignWidth && y >= 0 && y <= ScenarioScript::kDesignHeight;
 }
 
 } // namespace
@@ -220,19 +228,30 @@ ScenarioScript::Parsed ScenarioScript::parseLine(std::string_view rawLine, int l
     if (verb == "wait") {
         c.kind = Kind::Wait;
         ok = number(c.seconds, "the seconds") && end();
-        if (ok && (c.seconds < 0 || c.seconds > kMaxWait)) {
+        if (ok && (c.seconds <= 0 || c.seconds > kMaxWait)) {
             ok = false;
-            err = "wait wants 0 to 86400 seconds";
+            err = "wait wants more than 0 and at most 86400 seconds";
         }
+        // The game moves only in whole frames, so a wait shorter than one still steps one; the
+        // slack keeps 0.7 s at 42 frames although 0.7 x 60 is a hair above 42 in binary.
+        if (ok) c.frames = static_cast<int64_t>(std::ceil(c.seconds * kFramesPerSecond - 1e-6));
     } else if (verb == "tap") {
         c.kind = Kind::Tap;
         double x = 0, y = 0;
         ok = number(x, "x") && number(y, "y") && end();
+        if (ok && !onScreen(x, y)) {
+            ok = false;
+            err = "tap wants a point on the 800 x 480 design screen (x 0 to 800, y 0 to 480)";
+        }
         c.from = {static_cast<float>(x), static_cast<float>(y)};
     } else if (verb == "drag") {
         c.kind = Kind::Drag;
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         ok = number(x1, "x1") && number(y1, "y1") && number(x2, "x2") && number(y2, "y2");
+        if (ok && !onScreen(x1, y1)) {
+            ok = false;
+            err = "drag starts on the 800 x 480 design screen (x1 0 to 800, y1 0 to 480)";
+        }
         c.from = {static_cast<float>(x1), static_cast<float>(y1)};
         c.to = {static_cast<float>(x2), static_cast<float>(y2)};
         c.steps = kDefaultDragSteps;
@@ -260,13 +279,25 @@ ScenarioScript::Parsed ScenarioScript::parseLine(std::string_view rawLine, int l
         ok = word(k, "a key") && end();
         if (ok && k == "backspace") {
             c.kind = Kind::KeyBackspace;
+        } else if (ok && k == "enter") {
+            c.kind = Kind::KeyEnter;
         } else if (ok && k != "back") {
             ok = false;
-            err = "the keys are back and backspace, not " + k;
+            err = "the keys are back, backspace and enter, not " + k;
         }
     } else if (verb == "type") {
         c.kind = Kind::Type;
         ok = textToEnd("the text") && end();
+        for (char ch : c.text) {
+            const auto u = static_cast<unsigned char>(ch);
+            if (ok && (u < 0x20 || u == 0x7f) && ch != '\n' && ch != '\r') {
+                ok = false;
+                err = "type: the text field has no key for a control character but Enter (\\n)";
+            }
+        }
+    } else if (verb == "background" || verb == "foreground") {
+        c.kind = verb == "background" ? Kind::Background : Kind::Foreground;
+        ok = end();
     } else if (verb == "expect") {
         std::string what;
         ok = word(what, "what to expect");
@@ -329,9 +360,12 @@ ScenarioScript::Parsed ScenarioScript::parseLine(std::string_view rawLine, int l
         c.unix = t;
     } else if (verb == "seed") {
         c.kind = Kind::Seed;
-        long long n = 0;
-        ok = integer(n, "the seed") && end();
-        c.seed = static_cast<long>(n);
+        std::string n;
+        ok = word(n, "the seed") && end();
+        if (ok && !parseSeed(n, c.seed)) {
+            ok = false;
+            err = "seed wants a whole number that fits in 64 bits, not " + n;
+        }
     } else if (verb == "allow") {
         c.kind = Kind::AllowWarnings;
         std::string what;

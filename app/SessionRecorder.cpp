@@ -162,6 +162,25 @@ void SessionRecorder::backspace(uint64_t frame) {
     line("key backspace");
 }
 
+void SessionRecorder::enter(uint64_t frame) {
+    flushText();
+    waitUntil(frame);
+    line("key enter");
+}
+
+void SessionRecorder::background(uint64_t frame) {
+    flushText();
+    waitUntil(frame);
+    line("background");
+}
+
+void SessionRecorder::foreground(uint64_t frame, std::optional<int64_t> unix) {
+    if (unix) clock(frame, *unix);
+    flushText();
+    waitUntil(frame);
+    line("foreground");
+}
+
 void SessionRecorder::text(uint64_t frame, const std::string& letters) {
     letters_ += letters;
     lettersFrame_ = frame;

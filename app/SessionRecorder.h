@@ -7,7 +7,10 @@
 // A press released in the frame it came down becomes a `tap`; any other press (one that moved, or
 // one held over frames) becomes a `drag` that starts and ends at the frames the finger went down and
 // up, so a replay sees the press when the game did. Letters typed one after another become one `type` at the
-// frame of the last letter. Points are design points (800 x 480, y up).
+// frame of the last letter; Enter and Backspace are keys (`key enter`, `key backspace`), as the field
+// receives them. The window minimised and restored is `background` and `foreground`, with the clock
+// the game came back to, so the replay saves when the game did. Points are design points
+// (800 x 480, y up).
 
 #include <cstdint>
 #include <fstream>
@@ -35,9 +38,14 @@ public:
     void touchCancelled(uint64_t frame);
     void back(uint64_t frame);
     void backspace(uint64_t frame);
+    void enter(uint64_t frame);
     void text(uint64_t frame, const std::string& letters);
-    // The wall clock was set (time passed while the game was in the background).
+    // The wall clock was set.
     void clock(uint64_t frame, int64_t unix);
+    // The game went to the background (and saved there); it came back, with the wall clock set
+    // to `unix` when time passed meanwhile.
+    void background(uint64_t frame);
+    void foreground(uint64_t frame, std::optional<int64_t> unix);
     // A note for the reader, e.g. the window's new size.
     void note(const std::string& line);
     // The session ended at `frame` on screen `screen` (negative: no game running): the last wait,

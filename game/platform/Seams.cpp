@@ -3,6 +3,7 @@
 #include "engine/scene/Director.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 float randomUnit() {
@@ -13,7 +14,21 @@ float randomUnit() {
 }
 
 void seedRandom(long seed) {
-    srand48(seed);
+    // srand48 takes only the low 32 bits, so 2^32 would play as 0. A seed that fits in 32 bits
+    // seeds as it always has (recordings and fixed hashes depend on it); a wider one fills the
+    // generator's whole 48-bit state from all its bits.
+    const int64_t wide = seed;
+    if (wide >= INT32_MIN && wide <= int64_t{UINT32_MAX}) {
+        srand48(seed);
+        return;
+    }
+    uint64_t x = static_cast<uint64_t>(seed);
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    x ^= x >> 31;
+    unsigned short state[3] = {static_cast<unsigned short>(x), static_cast<unsigned short>(x >> 16),
+                               static_cast<unsigned short>(x >> 32)};
+    seed48(state);
 }
 
 unsigned unixNow() {
