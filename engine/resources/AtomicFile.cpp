@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace engine {
@@ -23,6 +25,44 @@ std::atomic<AtomicWriteStage> injectedFailure{AtomicWriteStage::None};
 std::atomic<int> writesBeforeFailure{0};
 std::atomic<unsigned> tempCounter{0};
 std::atomic<LinkSupport> linkSupport{LinkSupport::Full};
+std::atomic<AtomicWriteKill> injectedKill{AtomicWriteKill::None};
+
+void killIfAskedAt(AtomicWriteKill point) {
+    if (injectedKill == point) ::raise(SIGKILL);
+}
+
+// The temporary names (without their folder: the pid and counter make them unique) this process's
+// writes hold right now, so the sweep leaves them alone.
+struct InFlight {
+    std::mutex mutex;
+    std::set<std::string> names;
+};
+
+InFlight& inFlight() {
+    static InFlight state;
+    return state;
+}
+
+// Holds a temporary name for as long as the write that made it runs.
+class TemporaryName {
+public:
+    explicit TemporaryName(std::string path) : name_(std::move(path)) {
+        const std::lock_guard<std::mutex> lock(inFlight().mutex);
+        inFlight().names.insert(fileName());
+    }
+    ~TemporaryName() {
+        const std::lock_guard<std::mutex> lock(inFlight().mutex);
+        inFlight().names.erase(fileName());
+    }
+    TemporaryName(const TemporaryName&) = delete;
+    TemporaryName& operator=(const TemporaryName&) = delete;
+    const std::string& str() const { return name_; }
+    const char* c_str() const { return name_.c_str(); }
+
+private:
+    std::string fileName() const { return name_.substr(name_.rfind('/') + 1); }
+    std::string name_;
+};
 
 int linkFile(const char* from, const char* to) {
     if (linkSupport != LinkSupport::Full) {
@@ -114,14 +154,24 @@ bool copyFile(const std::string& from, const std::string& to) {
 
 // Points "<path>.bak" at the current file; an older .bak is replaced in one rename.
 bool keepPreviousGeneration(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return true; // first save: nothing to keep
-    const std::string tempBak = uniqueSibling(path, "bak");
-    if (linkFile(path.c_str(), tempBak.c_str()) != 0 && !copyFile(path, tempBak)) return false;
-    if (::rename(tempBak.c_str(), (path + ".bak").c_str()) != 0) {
+    struct stat current {};
+    if (::lstat(path.c_str(), &current) != 0) return true; // first save: nothing to keep
+    const std::string bak = path + ".bak";
+    // A save killed between this rename and its own leaves both names on the old file, which is
+    // then kept already. (A rename between two names of one file does nothing and reports success,
+    // so going on would leave the temporary name behind.)
+    struct stat kept {};
+    if (::lstat(bak.c_str(), &kept) == 0 && kept.st_dev == current.st_dev && kept.st_ino == current.st_ino)
+        return true;
+    const TemporaryName tempBak(uniqueSibling(path, "bak"));
+    if (linkFile(path.c_str(), tempBak.c_str()) != 0 && !copyFile(path, tempBak.str())) return false;
+    killIfAskedAt(AtomicWriteKill::LinkedPrevious);
+    if (::rename(tempBak.c_str(), bak.c_str()) != 0) {
         ::unlink(tempBak.c_str());
         return false;
     }
+    // Still there only when the rename found both names on one file after all.
+    (void)::unlink(tempBak.c_str());
     return true;
 }
 
@@ -130,6 +180,10 @@ bool keepPreviousGeneration(const std::string& path) {
 void setAtomicWriteFailure(AtomicWriteStage stage, int after) {
     injectedFailure = stage;
     writesBeforeFailure = after;
+}
+
+void setAtomicWriteKill(AtomicWriteKill point) {
+    injectedKill = point;
 }
 
 void setLinkSupport(LinkSupport support) {
@@ -150,7 +204,7 @@ bool writeFileAtomically(const std::string& path, std::string_view data, const A
             return false;
         }
     }
-    const std::string temp = uniqueSibling(path, "tmp");
+    const TemporaryName temp(uniqueSibling(path, "tmp"));
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         logError("cannot save %s: cannot create a temporary file: %s", path.c_str(), std::strerror(errno));
@@ -173,9 +227,13 @@ bool writeFileAtomically(const std::string& path, std::string_view data, const A
         stage = "close";
         error = errno;
     }
-    if (!stage && options.keepPrevious && !keepPreviousGeneration(path)) {
-        stage = "keeping the previous file";
-        error = errno;
+    if (!stage && options.keepPrevious) {
+        if (!keepPreviousGeneration(path)) {
+            stage = "keeping the previous file";
+            error = errno;
+        } else {
+            killIfAskedAt(AtomicWriteKill::KeptPrevious);
+        }
     }
     if (!stage) {
         if (fail == AtomicWriteStage::Rename) {
@@ -261,13 +319,17 @@ int sweepStaleTemporaries(const std::string& folder) {
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         const long pid = temporaryOwner(name);
-        if (pid <= 0 || pid == ::getpid()) continue;
-        // A live process may be in the middle of its own save.
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (pid <= 0) continue;
+        // A live process may be in the middle of its own save. This process knows its own.
+        if (pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
         stale.push_back(name);
     }
     ::closedir(dir);
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    {
+        const std::lock_guard<std::mutex> lock(inFlight().mutex);
+        std::erase_if(stale, [&](const std::string& name) { return inFlight().names.count(name) > 0; });
+    }
     int removed = 0;
     for (const std::string& name : stale) {
         struct stat st {};

@@ -11,7 +11,9 @@ namespace engine {
 struct AtomicWriteOptions {
     // Before the rename, hard-link the old file to "<path>.bak" (replacing an older .bak), so the
     // previous generation survives and the main name always exists. Where the file system has no
-    // hard links the old file is copied instead.
+    // hard links the old file is copied instead. A save killed after keeping the previous generation
+    // leaves the main name and the .bak as two names of one file; the next write then finds the old
+    // file kept already.
     bool keepPrevious = false;
 };
 
@@ -29,8 +31,10 @@ bool writeFileAtomically(const std::string& path, std::string_view data,
 // line) when the file could not be moved.
 std::optional<std::string> moveAside(const std::string& path, const char* tag);
 
-// Removes the temporary files that saves of processes no longer running left in `folder` (a save
-// killed before its rename). Answers how many were removed.
+// Removes the temporary files ("<name>.tmp-<pid>-<n>", "<name>.bak-<pid>-<n>") that saves killed
+// before their rename left in `folder`: those of processes no longer running, and those of this
+// process that no write of it has in hand (a pid used again, as in a container where the game is
+// always the same pid). Answers how many were removed.
 int sweepStaleTemporaries(const std::string& folder);
 
 // Test seam: makes the next writes fail at a chosen stage, as if the program were killed or the disk
@@ -49,6 +53,13 @@ public:
     ScopedAtomicWriteFailure(const ScopedAtomicWriteFailure&) = delete;
     ScopedAtomicWriteFailure& operator=(const ScopedAtomicWriteFailure&) = delete;
 };
+
+// Test seam for tests that fork: the process kills itself (SIGKILL) at a chosen point of the next
+// write with keepPrevious, as a power cut would stop it there. LinkedPrevious: the old file has its
+// temporary second name, not yet renamed onto "<path>.bak". KeptPrevious: the .bak is in place, the
+// new file not yet renamed over the main name.
+enum class AtomicWriteKill { None, LinkedPrevious, KeptPrevious };
+void setAtomicWriteKill(AtomicWriteKill point);
 
 // Test seam: while one lives, hard links fail as on file systems without them (EPERM), so the
 // copying and renaming fallbacks run; with `noExclusiveRename` a rename that refuses to replace is

@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 using namespace engine;
 
@@ -123,6 +125,55 @@ TEST(AtomicFile, WithoutHardLinksThePreviousGenerationIsCopied) {
     EXPECT_EQ(st.st_nlink, 1u); // a copy, not a second name of the same file
 }
 
+// A child is killed at each point of keeping the previous generation, with and without hard links.
+// The old file is still under the main name; after the next start's sweep and one more write the
+// folder holds the new file and the one before it, under their two names and nothing else.
+TEST(AtomicFile, AKillWhileKeepingThePreviousGenerationLeavesTwoSoundGenerations) {
+    struct Case {
+        const char* name;
+        AtomicWriteKill point;
+        bool hardLinks;
+        const char* bakAfterKill;
+    };
+    const Case cases[] = {
+        {"before the rename onto .bak", AtomicWriteKill::LinkedPrevious, true, "one"},
+        {"between the .bak and the main rename", AtomicWriteKill::KeptPrevious, true, "two"},
+        {"before the rename onto .bak, copying", AtomicWriteKill::LinkedPrevious, false, "one"},
+        {"between the renames, copying", AtomicWriteKill::KeptPrevious, false, "two"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("save.xml");
+        std::unique_ptr<ScopedNoHardLinks> noLinks;
+        if (!c.hardLinks) noLinks = std::make_unique<ScopedNoHardLinks>();
+        ASSERT_TRUE(writeFileAtomically(path, "one", {.keepPrevious = true}));
+        ASSERT_TRUE(writeFileAtomically(path, "two", {.keepPrevious = true}));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setAtomicWriteKill(c.point);
+            (void)writeFileAtomically(path, "three", {.keepPrevious = true});
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(TempDir::read(path), "two");
+        EXPECT_EQ(TempDir::read(path + ".bak"), c.bakAfterKill);
+
+        EXPECT_GT(sweepStaleTemporaries(dir.path()), 0);
+        EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"save.xml", "save.xml.bak"}));
+        ASSERT_TRUE(writeFileAtomically(path, "four", {.keepPrevious = true}));
+        EXPECT_EQ(TempDir::read(path), "four");
+        EXPECT_EQ(TempDir::read(path + ".bak"), "two");
+        EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"save.xml", "save.xml.bak"}));
+        struct stat st {};
+        ASSERT_EQ(::stat((path + ".bak").c_str(), &st), 0);
+        EXPECT_EQ(st.st_nlink, 1u);
+    }
+}
+
 TEST(AtomicFile, SomethingOtherThanAFileUnderTheNameIsNeverReplaced) {
     TempDir dir;
     const std::string fifo = dir.file("fifo.xml");
@@ -187,9 +238,12 @@ TEST(FileUtils, TemporaryFilesOfDeadSavesAreSweptWhenTheFolderIsFirstUsed) {
     if (child == 0) ::_exit(0);
     ::waitpid(child, nullptr, 0);
     const std::string dead = std::to_string(child), alive = std::to_string(::getppid());
-    for (const std::string& name : std::vector<std::string>{
-             "s.xml", "s.xml.bak", "s.xml.tmp-" + dead + "-3", "s.xml.bak-" + dead + "-0",
-             "s.xml.tmp-" + alive + "-1", "s.xml.tmp-x-1", "s.xml.corrupt-1700000000"})
+    // A name of this very pid was left by an earlier process that had it (no write of ours holds it).
+    const std::string own = std::to_string(::getpid());
+    for (const std::string& name :
+         std::vector<std::string>{"s.xml", "s.xml.bak", "s.xml.tmp-" + dead + "-3",
+                                  "s.xml.bak-" + dead + "-0", "s.xml.tmp-" + own + "-7",
+                                  "s.xml.tmp-" + alive + "-1", "s.xml.tmp-x-1", "s.xml.corrupt-1700000000"})
         dir.write(name, "x");
     auto* fu = FileUtils::getInstance();
     const std::string before = fu->getWritablePath();
