@@ -12,6 +12,13 @@ namespace {
 constexpr const char* kFont = "font_20_stroke.fnt";
 constexpr const char* kClickSound = "sound/click.ogg";
 constexpr float kFrameDelay = 0.12f;
+// The action tag of the pop-up's opening sequences on the mask and the panel.
+constexpr int kOpeningAction = 1;
+
+void runOpening(engine::Node* node, engine::RefPtr<engine::Sequence> opening) {
+    opening->setTag(kOpeningAction);
+    node->runAction(opening);
+}
 } // namespace
 
 bool GameLayer::init() {
@@ -97,13 +104,13 @@ engine::Sprite* GameLayer::popupPanel() const {
 void GameLayer::openPopup() {
     setKeypadEnabled(true);
     if (engine::Node* mask = popupMask())
-        mask->runAction(engine::Sequence::create(
-            {engine::FadeTo::create(0.5f, 255),
-             engine::CallFuncN::create([this](engine::Node* node) { movefinish(node); })}));
+        runOpening(mask, engine::Sequence::create(
+                             {engine::FadeTo::create(0.5f, 255),
+                              engine::CallFuncN::create([this](engine::Node* node) { movefinish(node); })}));
     if (engine::Sprite* panel = popupPanel())
-        panel->runAction(engine::Sequence::create(
-            {engine::ScaleTo::create(0.5f, 1.2f), engine::ScaleTo::create(0.2f, 1.f),
-             engine::CallFuncN::create([this](engine::Node* node) { movefinish(node); })}));
+        runOpening(panel, engine::Sequence::create(
+                              {engine::ScaleTo::create(0.5f, 1.2f), engine::ScaleTo::create(0.2f, 1.f),
+                               engine::CallFuncN::create([this](engine::Node* node) { movefinish(node); })}));
 }
 
 void GameLayer::closePopup() {
@@ -111,19 +118,26 @@ void GameLayer::closePopup() {
     if (!enabled_) return;
     enabled_ = false;
     if (delegate_ != nullptr) delegate_->openSound(kClickSound);
-    if (engine::Node* mask = popupMask()) mask->runAction(engine::FadeTo::create(0.5f, 0));
+    // Closing wins over an opening still under way: the closing starts from where the opening
+    // got to, and no step of the opening is left to end after it.
+    if (engine::Node* mask = popupMask()) {
+        mask->stopActionByTag(kOpeningAction);
+        mask->runAction(engine::FadeTo::create(0.5f, 0));
+    }
     engine::Sprite* panel = popupPanel();
     if (panel == nullptr) {
         closefinish(nullptr);
         return;
     }
+    panel->stopActionByTag(kOpeningAction);
     panel->runAction(engine::Sequence::create(
         {engine::ScaleTo::create(0.2f, 1.2f), engine::ScaleTo::create(0.5f, 0.f),
          engine::CallFuncN::create([this](engine::Node* node) { closefinish(node); })}));
 }
 
-void GameLayer::movefinish(engine::Node* node) {
-    if (node != nullptr) node->stopAllActions();
+void GameLayer::movefinish(engine::Node* /*node*/) {
+    // The opening is over. Nothing is stopped here: whatever else runs on the node (a closing
+    // above all) was started on purpose and must end.
 }
 
 void GameLayer::closefinish(engine::Node* node) {

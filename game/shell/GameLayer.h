@@ -79,10 +79,12 @@ protected:
     // to 1.2 in 0.5 s and back to 1 in 0.2 s.
     void openPopup();
     // Closing (close button, or back key while enabled): disabled at once, the click is played,
-    // the mask fades out in 0.5 s, the panel grows to 1.2 in 0.2 s and shrinks to 0 in 0.5 s, and
-    // then the screen asks the controller to remove it (which hands the city back).
+    // an opening still under way stops where it got to, the mask fades out in 0.5 s, the panel
+    // grows to 1.2 in 0.2 s and shrinks to 0 in 0.5 s, and then the screen asks the controller to
+    // remove it (which hands the city back). So a pop-up closed while it opens still goes.
     void closePopup();
-    // End of the opening sequences ("movefinish") and of the closing one ("closefinish").
+    // End of the opening sequences ("movefinish", which stops nothing) and of the closing one
+    // ("closefinish").
     virtual void movefinish(engine::Node* node);
     virtual void closefinish(engine::Node* node);
 

@@ -17,6 +17,8 @@ constexpr int kTitleText = 22;
 constexpr int kRateText = 31;
 const engine::Vec2 kOpenAt{400, 240};
 const engine::Vec2 kHiddenAt{400, -100};
+// The action tag of the opening fade and slide, which a close stops.
+constexpr int kOpeningAction = 1;
 
 engine::RefPtr<engine::LabelBMFont> makeLabel(const std::string& text, float x, float y) {
     engine::RefPtr<engine::LabelBMFont> label = engine::LabelBMFont::create(text, kFont);
@@ -81,8 +83,14 @@ void dialog::setDialog(int /*kind*/, const std::string& line1, const std::string
     buttons->addItem(close);
     panel->addChild(buttons, 0, kMenuTag);
 
-    if (cover) cover->runAction(engine::FadeTo::create(kFadeTime, 255));
-    panel->runAction(engine::MoveTo::create(kSlideTime, kOpenAt));
+    if (cover) {
+        auto fade = engine::FadeTo::create(kFadeTime, 255);
+        fade->setTag(kOpeningAction);
+        cover->runAction(fade);
+    }
+    auto slide = engine::MoveTo::create(kSlideTime, kOpenAt);
+    slide->setTag(kOpeningAction);
+    panel->runAction(slide);
     setKeypadEnabled(true);
 }
 
@@ -91,10 +99,17 @@ void dialog::menuCloseCallback() {
     closing_ = true;
     setKeypadEnabled(false);
     if (delegate_ != nullptr) delegate_->openSound(kClick);
+    // Closing wins over an opening still under way: it starts from where the opening got to,
+    // instead of both moving the panel at once.
     engine::Node* panel = getChildByTag(kPanelTag);
-    if (panel != nullptr)
+    if (panel != nullptr) {
+        panel->stopActionByTag(kOpeningAction);
         if (auto* buttons = panel->getChildByTag<engine::Menu>(kMenuTag)) buttons->setEnabled(false);
-    if (engine::Node* cover = getChildByTag(kMaskTag)) cover->runAction(engine::FadeTo::create(kFadeTime, 0));
+    }
+    if (engine::Node* cover = getChildByTag(kMaskTag)) {
+        cover->stopActionByTag(kOpeningAction);
+        cover->runAction(engine::FadeTo::create(kFadeTime, 0));
+    }
     auto done = engine::CallFuncN::create([this](engine::Node* node) {
         // The controller removes this dialog (and so the panel running this) right here.
         engine::ScopedRetain keep(this);

@@ -1,7 +1,8 @@
 #pragma once
 // The message dialog (overlay tag 100): a title, two lines of text, a "rate" button that saves the
 // slot and opens the rating page, and a close button (the back key acts as it). It slides in from
-// below the screen and back out; the controller removes it and re-enables the current screen.
+// below the screen and back out (closed while it slides in, it turns back from where it got to);
+// the controller removes it and re-enables the current screen.
 
 #include <string>
 
