@@ -62,6 +62,8 @@ public:
     // The door's one load step: the battle and this screen go, a new city comes.
     void menuOverBegin();
     void menuPlayLoad(int step);
+    void doorShut() override { menuOverBegin(); }
+    void doorStep(int step) override { menuPlayLoad(step); }
 
     // The gift drawn from the box (kind 0 until one is opened): kind 1..4, the number of its icon
     // (the hero's id, the item's position; 0 for money and gold) and the amount.

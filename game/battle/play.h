@@ -79,6 +79,8 @@ public:
     // hero still on the field gets a life back.
     void menuPlayExit();
     void menuPlayLoad(int step);
+    void doorShut() override { menuPlayExit(); }
+    void doorStep(int step) override { menuPlayLoad(step); }
 
     // Touches pan the map.
     bool onTouchBegan(engine::Touch* touch) override;

@@ -77,6 +77,8 @@ public:
     // The door's steps: 0 .. 4 load and save, 5 puts the battle in place.
     void menuPlayBegin();
     void menuPlayLoad(int step);
+    void doorShut() override { menuPlayBegin(); }
+    void doorStep(int step) override { menuPlayLoad(step); }
 
     // The strip of heroes not in the line-up.
     engine::Size cellSizeForTable(engine::TableView* table) override;

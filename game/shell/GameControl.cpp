@@ -8,27 +8,11 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/FontCache.h"
 #include "engine/ui/SpriteFrameCache.h"
-#include "game/battle/maplv.h"
-#include "game/battle/over.h"
-#include "game/battle/play.h"
-#include "game/battle/team.h"
-#include "game/city/buysilver.h"
-#include "game/city/buytree.h"
 #include "game/city/city.h"
-#include "game/city/menubt.h"
-#include "game/city/putname.h"
-#include "game/city/toprank.h"
 #include "game/data/GameFiles.h"
 #include "game/data/PlayerClass.h"
-#include "game/heroes/hero.h"
-#include "game/heroes/openhero.h"
-#include "game/heroes/openshop.h"
-#include "game/heroes/openvip.h"
-#include "game/heroes/openwin.h"
 #include "game/shell/GameOverlays.h"
-#include "game/shell/loading.h"
-#include "game/shell/menu.h"
-#include "game/shell/selectok.h"
+#include "game/shell/ScreenTable.h"
 
 engine::RefPtr<GameControl> GameControl::create() {
     engine::RefPtr<GameControl> control(new GameControl());
@@ -162,140 +146,14 @@ void GameControl::tellSaveFailure() {
 
 // An id without a screen opens nothing and hands the city straight back.
 void GameControl::changeModel(int id, int arg) {
-    switch (id) {
-    case screen::kLoading:
-        beginLoading();
-        break;
-    case screen::kMenu:
-        beginMenu();
-        break;
-    case screen::kSelect:
-        beginSelect();
-        break;
-    case screen::kCity:
-        beginCity();
-        break;
-    case screen::kMenuBt:
-        beginMenuBt();
-        break;
-    case screen::kRank:
-        beginRank();
-        break;
-    case screen::kPutname:
-        beginPutname();
-        break;
-    case screen::kHero:
-        beginHero(arg); // the hero id
-        break;
-    case screen::kOpenHero:
-        beginOpenHero(); // the argument is accepted and ignored
-        break;
-    case screen::kOpenShop:
-        beginOpenShop(); // the argument is accepted and ignored
-        break;
-    case screen::kOpenVip:
-        beginOpenVip(); // the argument is accepted and ignored
-        break;
-    case screen::kOpenWin:
-        beginOpenWin(); // the argument is accepted and ignored
-        break;
-    case screen::kMaplv:
-        beginMaplv();
-        break;
-    case screen::kTeam:
-        beginTeam();
-        break;
-    case screen::kSilver:
-        beginSilver();
-        break;
-    case screen::kTree:
-        beginTree();
-        break;
-    case screen::kPlay:
-        beginPlay();
-        break;
-    case screen::kOver:
-        beginOver();
-        break;
-    default:
-        engine::logDebug("GameControl: no screen %d to open", id);
-        // The city disables itself before it asks for a pop-up: a tap must never leave the player
-        // on a dead screen.
-        if (currentModel_ == screen::kCity) setEnable(true);
-        break;
+    if (const screen::Row* row = screen::find(id)) {
+        row->begin(*this, *row, arg);
+        return;
     }
-}
-
-void GameControl::beginLoading() {
-    beginScreen<loading>(screen::kLoading, kLoadingZ);
-}
-
-void GameControl::beginMenu() {
-    beginScreen<menu>(screen::kMenu);
-}
-
-void GameControl::beginSelect() {
-    beginScreen<selectok>(screen::kSelect);
-}
-
-void GameControl::beginCity() {
-    beginScreen<city>(screen::kCity);
-}
-
-void GameControl::beginMenuBt() {
-    beginScreen<menubt>(screen::kMenuBt);
-}
-
-void GameControl::beginRank() {
-    beginScreen<toprank>(screen::kRank);
-}
-
-void GameControl::beginPutname() {
-    beginScreen<putname>(screen::kPutname);
-}
-
-void GameControl::beginHero(int heroId) {
-    beginScreen<hero>(screen::kHero, 0, [heroId](hero& opened) { opened.setHero(heroId); });
-}
-
-void GameControl::beginOpenHero() {
-    beginScreen<openhero>(screen::kOpenHero);
-}
-
-void GameControl::beginOpenShop() {
-    beginScreen<openshop>(screen::kOpenShop);
-}
-
-void GameControl::beginOpenVip() {
-    beginScreen<openvip>(screen::kOpenVip);
-}
-
-void GameControl::beginOpenWin() {
-    beginScreen<openwin>(screen::kOpenWin);
-}
-
-void GameControl::beginSilver() {
-    beginScreen<buysilver>(screen::kSilver);
-}
-
-void GameControl::beginTree() {
-    beginScreen<buytree>(screen::kTree);
-}
-
-void GameControl::beginMaplv() {
-    beginScreen<maplv>(screen::kMaplv);
-}
-
-void GameControl::beginTeam() {
-    beginScreen<team>(screen::kTeam);
-}
-
-void GameControl::beginPlay() {
-    beginScreen<play>(screen::kPlay);
-}
-
-void GameControl::beginOver() {
-    beginScreen<over>(screen::kOver);
+    engine::logDebug("GameControl: no screen %d to open", id);
+    // The city disables itself before it asks for a pop-up: a tap must never leave the player on a
+    // dead screen.
+    if (currentModel_ == screen::kCity) setEnable(true);
 }
 
 void GameControl::removeModel(int id, bool keepCityDisabled, bool backToCity) {
@@ -316,20 +174,8 @@ void GameControl::setEnable(bool on) {
 }
 
 GameLayer* GameControl::screenToHandBack() const {
-    switch (currentModel_) {
-    case screen::kSelect:
-    case screen::kCity:
-    case screen::kHero:
-    case screen::kOpenHero:
-    case screen::kOpenShop:
-    case screen::kOpenVip:
-    case screen::kOpenWin:
-    case screen::kSilver:
-    case screen::kPutname:
-        return getScreen<GameLayer>(currentModel_);
-    default:
-        return nullptr;
-    }
+    const screen::Row* row = screen::find(currentModel_);
+    return row != nullptr && row->handedBack ? getScreen<GameLayer>(currentModel_) : nullptr;
 }
 
 void GameControl::sendModel(int code) {
@@ -389,20 +235,7 @@ void GameControl::openDoor() {
 }
 
 void GameControl::okDoor() {
-    // The door is shut: the current screen starts its loading steps.
-    switch (currentModel_) {
-    case screen::kTeam:
-        if (team* lineUp = getScreen<team>(screen::kTeam)) lineUp->menuPlayBegin();
-        break;
-    case screen::kPlay:
-        if (play* battle = getScreen<play>(screen::kPlay)) battle->menuPlayExit();
-        break;
-    case screen::kOver:
-        if (over* result = getScreen<over>(screen::kOver)) result->menuOverBegin();
-        break;
-    default:
-        break;
-    }
+    if (GameLayer* current = getScreen<GameLayer>(currentModel_)) current->doorShut();
 }
 
 void GameControl::loadDoor(int step, int total) {
@@ -410,20 +243,7 @@ void GameControl::loadDoor(int step, int total) {
 }
 
 void GameControl::loadOkDoor(int step) {
-    // The bar has moved: the current screen's next loading step.
-    switch (currentModel_) {
-    case screen::kTeam:
-        if (team* lineUp = getScreen<team>(screen::kTeam)) lineUp->menuPlayLoad(step);
-        break;
-    case screen::kPlay:
-        if (play* battle = getScreen<play>(screen::kPlay)) battle->menuPlayLoad(step);
-        break;
-    case screen::kOver:
-        if (over* result = getScreen<over>(screen::kOver)) result->menuPlayLoad(step);
-        break;
-    default:
-        break;
-    }
+    if (GameLayer* current = getScreen<GameLayer>(currentModel_)) current->doorStep(step);
 }
 
 void GameControl::closeDoor() {

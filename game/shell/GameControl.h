@@ -1,10 +1,11 @@
 #pragma once
 // The screen controller: the one layer of the one scene. It owns the player for the whole run,
 // scales itself from the 800 x 480 design size to the window, and is the only place where screens
-// are created (by id, through the begin operations), removed, re-enabled and overlaid. Screens
-// reach it as their GameplayLayerDelegate.
+// are created (by id, through the screen table), removed, re-enabled and overlaid. Screens reach
+// it as their GameplayLayerDelegate.
 //
-// Screens are named in ScreenIds.h. Overlays have tags and no id: 100 dialog, 104 exitgo, 200 door.
+// Screens are named in ScreenIds.h and described in ScreenTable.h. Overlays have tags and no id:
+// 100 dialog, 104 exitgo, 200 door.
 
 #include <functional>
 #include <memory>
@@ -58,42 +59,45 @@ public:
     void openExit() override;
     void closeExit() override;
     void openDoor() override;
+    // The door has shut: the current screen's first loading step (GameLayer::doorShut).
     void okDoor() override;
     void loadDoor(int step, int total) override;
+    // The bar has moved: the current screen's next loading step (GameLayer::doorStep).
     void loadOkDoor(int step) override;
     void closeDoor() override;
 
-    // Re-enables the current screen (on = true) when it is the slot screen, the city or one of the
-    // pop-ups that wait for a dialog (5-9, 12, 14); anything else, and on = false, does nothing.
+    // Re-enables the current screen (on = true) when its row says it is handed back after a
+    // dialog (the slot screen, the city and the pop-ups that wait for one); anything else, and
+    // on = false, does nothing.
     void setEnable(bool on) override;
 
     // Saves the slot in play, when one is loaded (the host's background hook, and shutdown). A
     // failure is told as any other.
     bool saveSlot();
 
-    // --- begin operations: one per screen id, each through beginScreen ----------------------
-    void beginLoading();
-    void beginMenu();
-    void beginSelect();
-    void beginCity();
-    void beginMenuBt();
-    void beginRank();
-    void beginPutname();
+    // --- begin operations: one per screen id, each through the screen table's row -------------
+    void beginLoading() { changeModel(screen::kLoading, 0); }
+    void beginMenu() { changeModel(screen::kMenu, 0); }
+    void beginSelect() { changeModel(screen::kSelect, 0); }
+    void beginCity() { changeModel(screen::kCity, 0); }
+    void beginMenuBt() { changeModel(screen::kMenuBt, 0); }
+    void beginRank() { changeModel(screen::kRank, 0); }
+    void beginPutname() { changeModel(screen::kPutname, 0); }
     // The hero screen shows heroList[heroId - 1].
-    void beginHero(int heroId);
-    void beginOpenHero();
-    void beginOpenShop();
-    void beginOpenVip();
-    void beginOpenWin();
-    void beginSilver();
-    void beginTree();
-    void beginMaplv();
-    void beginTeam();
-    void beginPlay();
-    void beginOver();
+    void beginHero(int heroId) { changeModel(screen::kHero, heroId); }
+    void beginOpenHero() { changeModel(screen::kOpenHero, 0); }
+    void beginOpenShop() { changeModel(screen::kOpenShop, 0); }
+    void beginOpenVip() { changeModel(screen::kOpenVip, 0); }
+    void beginOpenWin() { changeModel(screen::kOpenWin, 0); }
+    void beginSilver() { changeModel(screen::kSilver, 0); }
+    void beginTree() { changeModel(screen::kTree, 0); }
+    void beginMaplv() { changeModel(screen::kMaplv, 0); }
+    void beginTeam() { changeModel(screen::kTeam, 0); }
+    void beginPlay() { changeModel(screen::kPlay, 0); }
+    void beginOver() { changeModel(screen::kOver, 0); }
 
-    // The steps every begin operation takes, in order: currentModel = id, T::create(), tag id,
-    // setDelegate(this), setPlayer(player), `beforeAdd` (the hero screen's setHero), added at
+    // The steps every screen table row's begin takes, in order: currentModel = id, T::create(), tag
+    // id, setDelegate(this), setPlayer(player), `beforeAdd` (the hero screen's setHero), added at
     // `zOrder` and placed. Returns the screen (null, with one log line, if creation failed).
     template <class T>
     engine::RefPtr<T> beginScreen(int id, int zOrder = 0, const std::function<void(T&)>& beforeAdd = {}) {
@@ -140,7 +144,7 @@ private:
     bool failureTold_ = false;
     bool failurePending_ = false;
     bool shuttingDown_ = false;
-    // The screen that is current: set by the begin operations, back to 3 when a pop-up closes.
+    // The screen that is current: set by beginScreen, back to 3 when a pop-up closes.
     int currentModel_ = screen::kLoading;
     // The whole player state; created at initialisation, destroyed in the destructor.
     std::unique_ptr<PlayerClass> ownedPlayer_;

@@ -21,7 +21,7 @@ class PlayerClass;
 
 class GameLayer : public engine::Layer {
 public:
-    // Tags and timings every pop-up (ids 4-15) shares.
+    // Tags and timings every pop-up (the screen table's pop-up rows) shares.
     static constexpr int kMaskTag = 552;
     static constexpr int kPanelTag = 5;
     static constexpr int kTitlePlateTag = 5; // on the panel
@@ -52,6 +52,12 @@ public:
     // Stores the flag and switches the back key with it; screens also switch their menus.
     virtual void setEnable(bool on);
     bool isEnable() const { return enabled_; }
+
+    // The door's loading steps, run on the current screen while the door covers it (the
+    // controller's okDoor and loadOkDoor): the door has shut, then its bar has shown `step`. A
+    // screen that loads nothing behind the door leaves both empty.
+    virtual void doorShut() {}
+    virtual void doorStep(int /*step*/) {}
 
     // A sprite of the named frame at (x, y) with the tag, not yet added anywhere. An unknown
     // frame shows the engine's placeholder (and is logged once).

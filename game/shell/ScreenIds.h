@@ -1,6 +1,7 @@
 #pragma once
 // Every screen id and city refresh code the game uses, named once. A screen's id is also its tag
 // among the controller's children; screens ask for each other by these ids and never by class.
+// What each id opens, and how, is its row in the screen table (ScreenTable.h).
 
 namespace screen {
 
@@ -9,7 +10,8 @@ enum Id : int {
     kMenu = 1,
     kSelect = 2,
     kCity = 3,
-    // The pop-ups over the city: they disable it while open and hand it back when they close.
+    // The pop-ups over the city: they disable it while open and hand it back when they close
+    // (the table's `popup`, not the number, says which screens those are).
     kMenuBt = 4,   // navigation bar
     kHero = 5,     // hero roster, opened with a hero id
     kOpenHero = 6, // summoning
@@ -26,10 +28,6 @@ enum Id : int {
     kPlay = 30,
     kOver = 40,
 };
-
-constexpr bool isPopup(int id) {
-    return id >= kMenuBt && id <= kTree;
-}
 
 } // namespace screen
 
