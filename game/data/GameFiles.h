@@ -18,7 +18,9 @@
 //   a small redo journal "\xmltumars.journal" that is made durable before any file is replaced and
 //   is finished at the next start if the game dies part-way. After a kill at any moment the slot's
 //   files are all of the old save or all of the new one. A save that fails is kept and written
-//   again with the next save.
+//   again with the next save. The journal is replayed only over what its files held when it was
+//   written; one older than the files, or one that could never be finished, is kept aside with a
+//   log line and the files stay as they are.
 // Main thread only. The journal's state lives for the run (per writable folder).
 
 #include <pugixml.hpp>

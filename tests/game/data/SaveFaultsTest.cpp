@@ -12,12 +12,14 @@
 #include "game/data/MapPObject.h"
 #include "game/data/PlayerClass.h"
 #include "tests/support/DataFixture.h"
+#include "tests/support/JournalText.h"
 
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <random>
 
 namespace {
@@ -266,6 +268,140 @@ TEST_F(SaveFaultsTest, ADamagedJournalIsKeptAsideAndNothingIsReplayed) {
     EXPECT_TRUE(GameFiles::recoverInterruptedSave());
     EXPECT_EQ(save(kHeroSave), before);
     EXPECT_EQ(savesStartingWith(std::string(GameFiles::kJournal) + ".corrupt-").size(), 1u);
+}
+
+// A save cut after its journal was in place (gold 1030) is finished at the next start and a later
+// save goes on (1044); then the old journal comes back, as a restored backup brings it. Replaying it
+// would put 1030 back over 1044.
+TEST_F(SaveFaultsTest, AJournalOlderThanTheFilesIsKeptAsideAndNotReplayed) {
+    playSlot();
+    sect_->gold = 1000;
+    ASSERT_TRUE(GameFiles::saveMonphai(player_));
+    sect_->gold = 1030;
+    player_.heroList[0]->lv = 8;
+    {
+        engine::ScopedAtomicWriteFailure failure(engine::AtomicWriteStage::Rename, 1);
+        EXPECT_FALSE(GameFiles::saveMonphai(player_));
+    }
+    const std::string oldJournal = save(GameFiles::kJournal);
+    ASSERT_TRUE(GameFiles::recoverInterruptedSave());
+    sect_->gold = 1044; // the hero file keeps what the journal gave it
+    ASSERT_TRUE(GameFiles::saveMonphai(player_));
+    const std::string sect = save(GameFiles::kSectSave),
+                      previous = save(std::string(GameFiles::kSectSave) + ".bak");
+    const std::string hero = save(kHeroSave);
+
+    putSave(GameFiles::kJournal, oldJournal);
+    EXPECT_TRUE(GameFiles::recoverInterruptedSave());
+    EXPECT_EQ(GameFiles::readMonphai(GameFiles::loadSave(GameFiles::kSectSave)).at(0)->gold, 1044);
+    EXPECT_EQ(save(GameFiles::kSectSave), sect);
+    EXPECT_EQ(save(std::string(GameFiles::kSectSave) + ".bak"), previous);
+    EXPECT_EQ(save(kHeroSave), hero);
+    EXPECT_FALSE(hasSave(GameFiles::kJournal));
+    const auto aside = savesStartingWith(std::string(GameFiles::kJournal) + ".stale-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(save(aside[0]), oldJournal);
+    EXPECT_TRUE(logged("\"\\xmltumarssb.xml\" was saved again after it"));
+
+    sect_->gold = 1050;
+    ASSERT_TRUE(GameFiles::saveMonphai(player_));
+    EXPECT_EQ(GameFiles::readMonphai(GameFiles::loadSave(GameFiles::kSectSave)).at(0)->gold, 1050);
+}
+
+// Each journal holds a sound entry for the hero file and one that no file of the folder can ever
+// take. Left in place it would hold back every later save; replaying the sound entry alone would
+// split the step.
+TEST_F(SaveFaultsTest, AJournalThatCanNeverBeFinishedIsKeptAsideAndSavingGoesOn) {
+    playSlot();
+    ASSERT_TRUE(GameFiles::saveMonphai(player_));
+    const std::string hero = save(kHeroSave);
+    const std::string winSave = "\\xmltumarswin_1.xml";
+    struct Case {
+        const char* name;
+        std::string entry;
+    };
+    const Case cases[] = {
+        {"dot", "."},
+        {"dot dot", ".."},
+        {"empty", ""},
+        {"too long for its temporary name", std::string(240, 'x')},
+        {"longer than a file name", std::string(300, 'x')},
+        {"in a subfolder", "sub/" + kItemSave},
+        {"outside the folder", "../" + kItemSave},
+        {"a NUL inside (it would write the item file)", kItemSave + std::string(1, '\0') + "x"},
+        {"the journal's own name", GameFiles::kJournal},
+        {"the hero file named twice", kHeroSave},
+        {"a folder under the name", winSave},
+    };
+    int gold = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string items = save(kItemSave);
+        if (c.entry == winSave) std::filesystem::create_directories(saves_ + winSave);
+        putSave(GameFiles::kJournal,
+                journaltext::journalOf(2, {{kHeroSave, journaltext::digestOf(hero), heroes(8)},
+                                           {c.entry, "none", "<at><a id=\"1\"/></at>"}}));
+        EXPECT_TRUE(GameFiles::recoverInterruptedSave());
+        EXPECT_EQ(save(kHeroSave), hero);
+        EXPECT_EQ(save(kItemSave), items);
+        EXPECT_FALSE(hasSave(GameFiles::kJournal));
+        const auto aside = savesStartingWith(std::string(GameFiles::kJournal) + ".unusable-");
+        EXPECT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(logged("is not replayed"));
+
+        sect_->gold = ++gold;
+        player_.itemList[0]->count = gold;
+        EXPECT_TRUE(GameFiles::saveMonphai(player_));
+        EXPECT_EQ(GameFiles::readMonphai(GameFiles::loadSave(GameFiles::kSectSave)).at(0)->gold, gold);
+        EXPECT_EQ(GameFiles::readItems(GameFiles::loadSave(kItemSave)).at(0)->count, gold);
+        for (const auto& name : aside)
+            std::filesystem::remove(saves_ + name);
+        std::filesystem::remove_all(saves_ + winSave);
+    }
+}
+
+// Journals of earlier builds say nothing of what their files held. One is replayed only when each
+// file it has not reached yet is older than the journal: a later save leaves a newer file.
+TEST_F(SaveFaultsTest, AnOldFormatJournalIsReplayedOnlyOverFilesOlderThanIt) {
+    playSlot();
+    sect_->gold = 10;
+    ASSERT_TRUE(GameFiles::saveMonphai(player_));
+    const std::string sect = save(GameFiles::kSectSave), hero = save(kHeroSave);
+    std::string newSect = sect;
+    newSect.replace(newSect.find("gold=\"10\""), 9, "gold=\"20\"");
+    const std::string newHero = heroes(8);
+    struct Case {
+        const char* name;
+        int sectAge;      // seconds the sect file is older than the journal (negative: newer)
+        bool heroInPlace; // the hero file holds its new content already (a save cut between files)
+        bool replayed;
+    };
+    const Case cases[] = {
+        {"both files older", 10, false, true},
+        {"the hero file reached, the sect file older", 10, true, true},
+        {"the sect file saved after it", -10, false, false},
+        {"the sect file saved after it, the hero file reached", -10, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        putSave(GameFiles::kSectSave, sect);
+        putSave(kHeroSave, c.heroInPlace ? newHero : hero);
+        putSave(GameFiles::kJournal,
+                journaltext::journalOf(1, {{GameFiles::kSectSave, "", newSect}, {kHeroSave, "", newHero}}));
+        const auto journalTime = std::filesystem::last_write_time(saves_ + GameFiles::kJournal);
+        std::filesystem::last_write_time(saves_ + GameFiles::kSectSave,
+                                         journalTime - std::chrono::seconds(c.sectAge));
+        std::filesystem::last_write_time(saves_ + kHeroSave, journalTime - std::chrono::seconds(20));
+
+        EXPECT_TRUE(GameFiles::recoverInterruptedSave());
+        EXPECT_FALSE(hasSave(GameFiles::kJournal));
+        EXPECT_EQ(save(GameFiles::kSectSave), c.replayed ? newSect : sect);
+        EXPECT_EQ(save(kHeroSave), c.replayed || c.heroInPlace ? newHero : hero);
+        const auto aside = savesStartingWith(std::string(GameFiles::kJournal) + ".stale-");
+        EXPECT_EQ(aside.size(), c.replayed ? 0u : 1u);
+        for (const auto& name : aside)
+            std::filesystem::remove(saves_ + name);
+    }
 }
 
 TEST_F(SaveFaultsTest, AFailedSaveIsWrittenWithTheNextOne) {
