@@ -230,6 +230,10 @@ void city::livesBought() {
         hero->count = record->count;
         break;
     }
+    // A hero still standing on its last life falls with the count its copy holds: it must hold
+    // the bought lives too, or it would lie as a tomb for gold instead of counting down.
+    for (const auto& hero : run_->heroUnits)
+        if (hero->id == player_->selectId && hero->hp > 0) hero->count = record->count;
 }
 
 void city::heroSummoned() {

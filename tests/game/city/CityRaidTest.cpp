@@ -17,6 +17,7 @@
 #include "game/data/MapPObject.h"
 #include "game/data/MonterObject.h"
 #include "game/data/RaidRules.h"
+#include "game/shell/ScreenIds.h"
 #include "tests/support/ScreensFixture.h"
 
 namespace {
@@ -307,6 +308,38 @@ TEST_F(CityRaidTest, AHeroOnItsLastLifeFallsForGood) {
     frame();
     EXPECT_FALSE(m->walking);
     EXPECT_EQ(m->body->GetLinearVelocity().x, 0.f);
+}
+
+TEST_F(CityRaidTest, LivesBoughtForAHeroStandingOnItsLastLifeBringItBackWhenItFalls) {
+    build();
+    parkResidents();
+    HeroObject* copy = resident(2);
+    ASSERT_GT(copy->hp, 0);
+    ASSERT_EQ(copy->count, 0);
+    // The hero screen's purchase: the record gains the lives, then refresh code 20.
+    player.heroList[1]->count += 3;
+    player.selectId = 2;
+    screen_->setModel(refresh::kHeroLives);
+    EXPECT_EQ(copy->count, 3);
+
+    screen_->addMonter(1);
+    MonterObject* m = raider(0);
+    m->attack = 1000;
+    put(copy, 600.f, 500.f);
+    put(m, 620.f, 500.f);
+    frame();
+    ASSERT_EQ(copy->hp, 0);
+    // A countdown, not the gold sign of a hero waiting for lives.
+    auto* countdown = copy->getChildByTag<engine::LabelBMFont>(city::kBarFrameTag);
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(countdown->getString(), "10");
+    m->attack = 0;
+    for (int s = 0; s < 10; ++s)
+        screen_->updateSecond();
+    EXPECT_EQ(copy->hp, 300);
+    EXPECT_TRUE(run().deadHeroes.empty());
+    EXPECT_EQ(player.heroList[1]->count, 2); // the revival took one of the bought lives
+    EXPECT_EQ(copy->count, 2);
 }
 
 TEST_F(CityRaidTest, AStruckDownTreeLosesAGrowthStep) {
