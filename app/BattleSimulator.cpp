@@ -4,7 +4,11 @@
 #include <pugixml.hpp>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -14,24 +18,34 @@
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "game/battle/BattleAssets.h"
+#include "game/battle/BattleRules.h"
 #include "game/battle/BattleRun.h"
+#include "game/data/Amounts.h"
 #include "game/data/FightRules.h"
 #include "game/data/GameFiles.h"
 #include "game/data/HeroObject.h"
+#include "game/data/HeroRules.h"
 #include "game/data/ItemObject.h"
 #include "game/data/MPObject.h"
 
 namespace {
 
+constexpr int kSaveSlots = 3;
+
+// The line-up slots that can ever open (the last ones never do).
+int lineUpSlots() {
+    int open = 0;
+    for (int slot = 1; slot <= battle::kSlots; ++slot)
+        if (battle::slotLockLevel(slot) >= 0) ++open;
+    return open;
+}
+
+// A whole number written in digits alone. One too long for an int reads as INT_MAX, so that it is
+// refused as out of range rather than as no number.
 bool parseInt(const std::string& text, int& out) {
-    if (text.empty()) return false;
-    std::size_t used = 0;
-    try {
-        out = std::stoi(text, &used);
-    } catch (...) {
-        return false;
-    }
-    return used == text.size();
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = text.size() > 9 ? INT_MAX : std::stoi(text);
+    return true;
 }
 
 std::vector<std::string> split(const std::string& text, char by) {
@@ -58,7 +72,7 @@ bool readSave(const std::string& dir, const std::string& name, pugi::xml_documen
 // The progress bar, on a terminal only.
 void progress(std::ostream& err, int done, int total) {
     constexpr int kWidth = 30;
-    const int filled = total > 0 ? done * kWidth / total : kWidth;
+    const int filled = total > 0 ? static_cast<int>(std::int64_t{done} * kWidth / total) : kWidth;
     err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
         << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << done << "/" << total;
     if (done == total) err << "\r" << std::string(kWidth + 24, ' ') << "\r";
@@ -78,15 +92,19 @@ bool BattleSimulator::heroFromText(const std::string& text,
         return false;
     }
     if (id < 1 || static_cast<std::size_t>(id) > roster.size()) {
-        error = "there is no hero " + std::to_string(id);
+        error =
+            "there is no hero " + parts[0] + " (the heroes are 1 to " + std::to_string(roster.size()) + ")";
         return false;
     }
-    if (parts.size() > 1 && (!parseInt(parts[1], lv) || lv < 1)) {
-        error = "the level of \"" + text + "\" is not a number from 1";
+    if (parts.size() > 1 && (!parseInt(parts[1], lv) || lv < 1 || lv > amounts::kMaxLevel)) {
+        error =
+            "the level of \"" + text + "\" is not a number from 1 to " + std::to_string(amounts::kMaxLevel);
         return false;
     }
-    if (parts.size() > 3 && (!parseInt(parts[3], gems) || gems < 0)) {
-        error = "the gem level of \"" + text + "\" is not a number from 0";
+    // A gem never rises above its hero's level.
+    if (parts.size() > 3 && (!parseInt(parts[3], gems) || gems > lv)) {
+        error = "the gem level of \"" + text + "\" is not a number from 0 to the hero's level " +
+                std::to_string(lv);
         return false;
     }
     std::vector<const ItemObject*> worn;
@@ -97,7 +115,19 @@ bool BattleSimulator::heroFromText(const std::string& text,
                 error = "there is no item \"" + itemText + "\"";
                 return false;
             }
-            worn.push_back(items[static_cast<std::size_t>(item - 1)].get());
+            const ItemObject* wear = items[static_cast<std::size_t>(item - 1)].get();
+            if (wear->type < 1 || wear->type > roster::kSlots) {
+                error = "item " + itemText + " is worn in no slot";
+                return false;
+            }
+            // As equipping does, one item a slot: the slot is the item's type.
+            for (const ItemObject* other : worn)
+                if (other->type == wear->type) {
+                    error = "\"" + text + "\" wears two items in slot " + std::to_string(wear->type) +
+                            "; a hero wears one item a slot";
+                    return false;
+                }
+            worn.push_back(wear);
         }
     hero = BattleRun::geared(*roster[static_cast<std::size_t>(id - 1)], lv, worn, gems);
     hero->count = 1;
@@ -129,7 +159,7 @@ SimulateTotals BattleSimulator::run(const SimulateOptions& o, std::ostream& out,
             err << "sect simulate: slot " << o.slot << " holds no sect\n";
             return totals;
         }
-        progressLevel = sect->lvplay;
+        progressLevel = std::max(1, sect->lvplay);
         if (!readSave(o.dataDir, GameFiles::slotFileName(GameFiles::kHeroSave, sect->id), heroes, err))
             return totals;
         setup.roster = GameFiles::readHeroes(heroes);
@@ -149,8 +179,13 @@ SimulateTotals BattleSimulator::run(const SimulateOptions& o, std::ostream& out,
                 err << "sect simulate: " << error << "\n";
                 return totals;
             }
+            engine::RefPtr<HeroObject>& place = setup.roster[static_cast<std::size_t>(hero->id - 1)];
+            if (place->status >= 1) {
+                err << "sect simulate: hero " << hero->id << " is in the line-up twice\n";
+                return totals;
+            }
             hero->status = ++slot;
-            setup.roster[static_cast<std::size_t>(hero->id - 1)] = hero;
+            place = hero;
         }
         who = "the line-up given";
     }
@@ -193,6 +228,12 @@ SimulateTotals BattleSimulator::run(const SimulateOptions& o, std::ostream& out,
         totals.seconds += static_cast<double>(result.frames) / 60.0;
         totals.gold += result.gold;
         totals.exp += result.exp;
+        for (const HeroExp& earned : result.heroExp) {
+            auto it = std::find_if(totals.heroExp.begin(), totals.heroExp.end(),
+                                   [&](const SimulateTotals::Hero& h) { return h.id == earned.id; });
+            if (it == totals.heroExp.end()) it = totals.heroExp.insert(it, {earned.id, 0});
+            it->exp += earned.exp;
+        }
         if (bar) progress(err, i + 1, o.runs);
     }
     totals.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -206,6 +247,16 @@ SimulateTotals BattleSimulator::run(const SimulateOptions& o, std::ostream& out,
         line, sizeof line, "mean length %.1f s of game time, mean gold %.1f, mean experience %.1f\n",
         totals.seconds / n, static_cast<double>(totals.gold) / n, static_cast<double>(totals.exp) / n);
     out << line;
+    // What each line-up hero earns a battle, before the result screen pays it in (balance work
+    // reads levelling speed from it).
+    out << "mean experience of each hero:";
+    const char* comma = "";
+    for (const SimulateTotals::Hero& h : totals.heroExp) {
+        std::snprintf(line, sizeof line, "%s hero %d %.1f", comma, h.id, static_cast<double>(h.exp) / n);
+        out << line;
+        comma = ",";
+    }
+    out << "\n";
     std::snprintf(line, sizeof line, "%.0f battles per second\n",
                   totals.wallSeconds > 0 ? totals.runs / totals.wallSeconds : 0.0);
     out << line;
@@ -220,16 +271,19 @@ int BattleSimulator::main(const std::vector<std::string>& args, std::ostream& ou
     app.add_option("--data-dir", o.dataDir, "A save folder: fight with the line-up of its slot (only read)");
     app.add_option("--slot", o.slot, "The slot of the save folder (1..3)")->default_val(1);
     app.add_option("--hero", o.heroes,
-                   "A line-up hero ID[:LEVEL[:ITEM+ITEM...[:GEMS]]], e.g. 1:13:7+15+21:2; repeat for more");
-    app.add_option(
+                   "A line-up hero ID[:LEVEL[:ITEM+ITEM...[:GEMS]]], e.g. 1:13:7+15+21:2 (level 1..9999, "
+                   "one item a slot, gems up to the level); repeat for more");
+    CLI::Option* stage = app.add_option(
         "--stage", o.stage,
-        "The sub-level fought (default: the sect's progress, else 1); with --boss the boss's level");
+        "The sub-level fought, 1..9999 (default: the sect's progress, else 1); with --boss the boss's level");
     app.add_flag("--boss", o.boss, "A boss fight instead (its level is drawn from the progress)");
-    app.add_option("--lvplay", o.lvplay,
-                   "The progress a boss fight is drawn from (default: the sect's, else 1)");
+    CLI::Option* lvplay =
+        app.add_option("--lvplay", o.lvplay,
+                       "The progress a boss fight is drawn from, 1..9999 (default: the sect's, else 1)");
     app.add_option("--runs", o.runs, "How many battles")->default_val(100);
-    app.add_option("--seed", o.seed, "The first battle's seed; each next battle takes the next")
-        ->default_val(1);
+    // Read as text: the option parser would hold a seed too long for 64 bits at the limit.
+    std::string seed = std::to_string(o.seed);
+    app.add_option("--seed", seed, "The first battle's seed; each next battle takes the next");
     app.add_option("--assets", o.assetsDir, "The game's assets folder (default: beside the executable)");
     app.add_flag("--quiet", o.quiet, "No progress bar");
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -239,12 +293,31 @@ int BattleSimulator::main(const std::vector<std::string>& args, std::ostream& ou
         const int code = app.exit(e, out, err);
         return code == 0 ? 0 : kUsageExit;
     }
-    if (o.runs < 1) {
-        err << "sect simulate: --runs wants at least 1\n";
-        return kUsageExit;
-    }
-    if (!o.dataDir.empty() && !o.heroes.empty()) {
-        err << "sect simulate: give a save folder or heroes, not both\n";
+    // The numbers a save can hold, and no other: a fight outside them is not one the game plays.
+    const std::string levels = " from 1 to " + std::to_string(amounts::kMaxLevel);
+    std::string refused;
+    const auto [seedEnd, seedError] = std::from_chars(seed.data(), seed.data() + seed.size(), o.seed);
+    if (seedError != std::errc() || seedEnd != seed.data() + seed.size())
+        refused = "--seed is a whole number from " + std::to_string(LONG_MIN) + " to " +
+                  std::to_string(LONG_MAX) + ", not \"" + seed + "\"";
+    else if (o.runs < 1)
+        refused = "--runs wants at least 1";
+    else if (o.seed > LONG_MAX - (o.runs - 1))
+        refused = "--seed " + std::to_string(o.seed) + " leaves no seed for the last of " +
+                  std::to_string(o.runs) + " runs";
+    else if (o.slot < 1 || o.slot > kSaveSlots)
+        refused = "--slot is 1, 2 or 3, not " + std::to_string(o.slot);
+    else if (*stage && (o.stage < 1 || o.stage > amounts::kMaxLevel))
+        refused = "--stage is a level" + levels + ", not " + std::to_string(o.stage);
+    else if (*lvplay && (o.lvplay < 1 || o.lvplay > amounts::kMaxLevel))
+        refused = "--lvplay is a progress" + levels + ", not " + std::to_string(o.lvplay);
+    else if (!o.dataDir.empty() && !o.heroes.empty())
+        refused = "give a save folder or heroes, not both";
+    else if (static_cast<int>(o.heroes.size()) > lineUpSlots())
+        refused = "a line-up holds at most " + std::to_string(lineUpSlots()) + " heroes, not " +
+                  std::to_string(o.heroes.size());
+    if (!refused.empty()) {
+        err << "sect simulate: " << refused << "\n";
         return kUsageExit;
     }
     // A battle logs nothing a reader of the figures needs; warnings and errors still show.

@@ -1,11 +1,14 @@
 #include "game/battle/BattleRun.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/scene/Director.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/play.h"
+#include "game/data/Amounts.h"
 #include "game/data/FightRules.h"
 #include "game/data/HeroRules.h"
 #include "game/data/ItemObject.h"
@@ -61,17 +64,21 @@ engine::RefPtr<HeroObject> BattleRun::copyHero(const HeroObject& from) {
 engine::RefPtr<HeroObject> BattleRun::geared(const HeroObject& base, int lv,
                                              const std::vector<const ItemObject*>& worn, int gems) {
     engine::RefPtr<HeroObject> hero = copyHero(base);
+    // Held within the int range as equipping holds them, whatever level and gems are asked for.
+    auto grow = [](int& stat, int by, int times) {
+        stat = amounts::add(stat, std::int64_t{by} * times, INT_MIN, INT_MAX);
+    };
     hero->lv = lv;
     hero->exp = 0;
-    hero->upc1 += fight::kLevelAttack * (lv - 1);
-    hero->upc2 += fight::kLevelHealth * (lv - 1);
+    grow(hero->upc1, fight::kLevelAttack, lv - 1);
+    grow(hero->upc2, fight::kLevelHealth, lv - 1);
     auto sect = MPObject::create();
     for (const ItemObject* item : worn)
         if (item != nullptr) roster::updatehero(*hero, *sect, +1, *item);
     for (int slot = 1; slot <= 2; ++slot) {
         const roster::GemStep step = roster::gemStep(slot);
-        hero->upc1 += step.upc1 * gems;
-        hero->upc2 += step.upc2 * gems;
+        grow(hero->upc1, step.upc1, gems);
+        grow(hero->upc2, step.upc2, gems);
         *roster::gemField(*hero, slot) = gems;
     }
     return hero;
@@ -142,6 +149,8 @@ BattleOutcome BattleRun::finish() {
     out.gold = player_->battleGold;
     out.exp = player_->battleExp;
     out.selectId = player_->selectId;
+    for (const auto& hero : player_->heroList)
+        if (hero->status >= 1) out.heroExp.push_back({hero->id, hero->expGained});
     end();
     return out;
 }

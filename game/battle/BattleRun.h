@@ -27,13 +27,20 @@ struct BattleSetup {
     int bonusTime = 0;
 };
 
+// What one line-up hero earned in a battle (expGained, before the result screen pays it in).
+struct HeroExp {
+    int id = 0;
+    int exp = 0;
+};
+
 struct BattleOutcome {
     bool ended = false; // a side was gone before the time limit
     bool won = false;
     int64_t frames = 0; // of fighting, from the monsters' arrival
     int gold = 0;       // battleGold and battleExp at the end
     int exp = 0;
-    int selectId = 0; // the level fought (drawn for a boss)
+    int selectId = 0;             // the level fought (drawn for a boss)
+    std::vector<HeroExp> heroExp; // in roster order
 };
 
 class BattleRun {

@@ -1,7 +1,10 @@
 #include "game/data/FightRules.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
+#include "game/data/Amounts.h"
 #include "game/data/HeroObject.h"
 
 namespace fight {
@@ -11,7 +14,11 @@ namespace {
 // int() of a formula in r, toward zero. The formulas are worked in double precision from the
 // single-precision r, so that r just below 1 stays below the next whole number (in single
 // precision 46 + 10 r would round up to 56 for the largest r, past the formula's range).
+// The game's levels stay far below where a formula leaves the int range, but a caller's level or
+// statistic need not (the simulator takes any number): past the range, it stops at the limit.
 int truncate(double v) {
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(v);
 }
 
@@ -36,6 +43,9 @@ float checkNH(int a, int d) {
 int strike(int hp, float factor, int damage) {
     // Strikes alone are worked in single precision: 200 - 1.6 x 13 leaves 179.
     const float left = asFloat(hp) - factor * asFloat(damage);
+    // Health and damage near the int limits (saved statistics plus worn items) can land outside it.
+    if (left >= 2147483648.f) return INT_MAX;
+    if (left < -2147483648.f) return INT_MIN;
     return static_cast<int>(left);
 }
 
@@ -73,8 +83,8 @@ MonsterStats rollMonster(int index, int level, bool boss, const Random& random) 
     if (s.range > kRangeMax) s.range = truncate(of(random()) * 50.0 + 150.0);
     s.speed = unitSpeed(random);
     if (boss) {
-        s.attack *= 2;
-        s.maxHp *= 4;
+        s.attack = amounts::times(s.attack, 2, INT_MIN, INT_MAX);
+        s.maxHp = amounts::times(s.maxHp, 4, INT_MIN, INT_MAX);
     }
     return s;
 }
@@ -152,10 +162,11 @@ int levelUp(int& lv, int& exp, const ExpCurve& getExp) {
 }
 
 int levelUpHero(HeroObject& hero, const ExpCurve& getExp) {
-    hero.exp += hero.expGained;
+    // Saved statistics may already sit near the int limits; the sums stop there.
+    hero.exp = amounts::add(hero.exp, hero.expGained, INT_MIN, INT_MAX);
     const int gained = levelUp(hero.lv, hero.exp, getExp);
-    hero.upc1 += kLevelAttack * gained;
-    hero.upc2 += kLevelHealth * gained;
+    hero.upc1 = amounts::add(hero.upc1, std::int64_t{kLevelAttack} * gained, INT_MIN, INT_MAX);
+    hero.upc2 = amounts::add(hero.upc2, std::int64_t{kLevelHealth} * gained, INT_MIN, INT_MAX);
     return gained;
 }
 

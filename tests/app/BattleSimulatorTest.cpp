@@ -117,12 +117,74 @@ TEST(BattleSimulator, ASaveFolderIsReadAndNeverWritten) {
     EXPECT_NE(empty.err.find("slot 2 holds no sect"), std::string::npos) << empty.err;
 }
 
-TEST(BattleSimulator, UsageErrors) {
-    EXPECT_EQ(simulate({"--runs", "0", "--hero", "1"}).code, 2);
-    EXPECT_EQ(simulate({}).code, 2); // no line-up
-    EXPECT_EQ(simulate({"--hero", "1", "--data-dir", "x"}).code, 2);
-    EXPECT_EQ(simulate({"--hero", "99"}).code, 2);
+TEST(BattleSimulator, RefusesWhatNoSaveCouldHold) {
+    // Every number is held to the range a save keeps it in (levels and stages 1..9999, gems up to
+    // the hero's level), one item a slot, each hero once, at most the six line-up slots that open.
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--hero", "1:1000000000"}, "the level of \"1:1000000000\" is not a number from 1 to 9999"},
+        {{"--hero", "1:10000"}, "from 1 to 9999"},
+        {{"--hero", "1:0"}, "from 1 to 9999"},
+        {{"--hero", "1:-3"}, "from 1 to 9999"},
+        {{"--hero", "1:10:7:1000000000"},
+         "the gem level of \"1:10:7:1000000000\" is not a number from 0 to the hero's level 10"},
+        {{"--hero", "1:10:7:11"}, "to the hero's level 10"},
+        {{"--hero", "1:10:7:-1"}, "to the hero's level 10"},
+        {{"--hero", "1:1:1+1+1+1+1"}, "\"1:1:1+1+1+1+1\" wears two items in slot 1"},
+        {{"--hero", "1:1:7+15+8"}, "wears two items in slot"},
+        {{"--hero", "1:5", "--hero", "1:10"}, "hero 1 is in the line-up twice"},
+        {{"--hero", "1", "--hero", "2", "--hero", "3", "--hero", "4", "--hero", "5", "--hero", "6", "--hero",
+          "7"},
+         "a line-up holds at most 6 heroes, not 7"},
+        {{"--hero", "1", "--stage", "1000000000"}, "--stage is a level from 1 to 9999, not 1000000000"},
+        {{"--hero", "1", "--stage", "0"}, "--stage is a level from 1 to 9999, not 0"},
+        {{"--hero", "1", "--stage", "-5"}, "not -5"},
+        {{"--hero", "1", "--boss", "--stage", "10000"}, "not 10000"},
+        {{"--hero", "1", "--boss", "--lvplay", "2000000000"},
+         "--lvplay is a progress from 1 to 9999, not 2000000000"},
+        {{"--hero", "1", "--lvplay", "-5"}, "--lvplay is a progress from 1 to 9999, not -5"},
+        {{"--hero", "1", "--lvplay", "0"}, "not 0"},
+        {{"--hero", "1", "--runs", "0"}, "--runs wants at least 1"},
+        {{"--hero", "1", "--seed", "99999999999999999999"}, "--seed is a whole number from"},
+        {{"--hero", "1", "--seed", "9223372036854775807", "--runs", "2"},
+         "leaves no seed for the last of 2 runs"},
+        {{"--hero", "1", "--slot", "4"}, "--slot is 1, 2 or 3, not 4"},
+        {{"--hero", "99"}, "there is no hero 99"},
+        {{"--hero", "1:2:99"}, "there is no item \"99\""},
+        {{"--hero", "1", "--data-dir", "x"}, "give a save folder or heroes, not both"},
+        {{}, "no hero in the line-up"},
+    };
+    for (const Case& c : cases) {
+        const Simulated r = simulate(c.args);
+        std::string shown;
+        for (const std::string& a : c.args)
+            shown += a + " ";
+        EXPECT_EQ(r.code, 2) << shown;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << shown; // refused before any battle
+    }
     EXPECT_EQ(simulate({"--help"}).code, 0);
+}
+
+TEST(BattleSimulator, TheTopOfEveryRangePlaysAndEachHeroShowsItsExperience) {
+    // Level, gems, stage and progress at 9999, a full set of items: the figures stay sane.
+    const Simulated strong = simulate({"--hero", "1:9999:7+15+23:9999", "--hero", "4", "--runs", "2"});
+    ASSERT_EQ(strong.code, 0) << strong.err;
+    EXPECT_NE(strong.out.find("1 (lv 9999, attack "), std::string::npos) << strong.out;
+    EXPECT_NE(strong.out.find("2 won"), std::string::npos) << strong.out;
+    EXPECT_NE(strong.out.find("mean experience of each hero: hero 1 "), std::string::npos) << strong.out;
+    EXPECT_NE(strong.out.find(", hero 4 "), std::string::npos) << strong.out;
+    EXPECT_EQ(strong.out.find(" -"), std::string::npos) << strong.out; // no negative figure anywhere
+
+    const Simulated far = simulate({"--hero", "1", "--stage", "9999", "--runs", "1"});
+    ASSERT_EQ(far.code, 0) << far.err;
+    EXPECT_NE(far.out.find("stage battle at sub-level 9999"), std::string::npos) << far.out;
+    EXPECT_NE(far.out.find("0 won, 1 lost"), std::string::npos) << far.out;
+    const Simulated boss = simulate({"--hero", "1", "--boss", "--lvplay", "9999", "--runs", "1"});
+    ASSERT_EQ(boss.code, 0) << boss.err;
+    EXPECT_NE(boss.out.find("(level 10009 to 10018)"), std::string::npos) << boss.out;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -108,6 +109,47 @@ TEST(FightRules, RangeGrowsWithTheMonsterAndIsCappedFromTheSixth) {
     Scripted sixthLow({0.f, 0.f, 0.f, 0.f, 0.f});
     EXPECT_EQ(fight::rollMonster(5, 1, false, sixthLow.random()).range, 180);
     EXPECT_EQ(sixthLow.used(), 5u);
+}
+
+TEST(FightRules, FormulasPastTheIntRangeStopAtTheLimits) {
+    // Worn items may take a saved health or attack (up to 10^9) to the int limit, and a battle may
+    // be set up at any level: no formula overflows, each stops at the limit.
+    struct Case {
+        int hp, damage, left;
+    } strikes[] = {
+        {INT_MAX, 10, INT_MAX}, // 2^31 - 16 rounds to 2^31 in single precision
+        {1, INT_MAX, INT_MIN},  // 1 - 1.6 x 2^31
+        {1'000'000'000, 1'000'000'000, -600'000'000},
+    };
+    for (const Case& c : strikes)
+        EXPECT_EQ(fight::strike(c.hp, 1.6f, c.damage), c.left) << c.hp << " struck for " << c.damage;
+
+    struct Monster {
+        int level;
+        bool boss;
+        int attack, maxHp;
+    } monsters[] = {
+        {1'000'000'000, false, INT_MAX, INT_MAX},
+        {1'000'000'000, true, INT_MAX, INT_MAX},
+        {200'000'000, true, 1'200'000'020, INT_MAX}, // health 2'000'000'200 fits, four times it not
+        {400'000'000, true, INT_MAX, INT_MAX},       // attack 1'200'000'010 fits, twice it not
+    };
+    for (const Monster& m : monsters) {
+        Scripted low({0.f, 0.f, 0.f, 0.f, 0.f});
+        const fight::MonsterStats s = fight::rollMonster(0, m.level, m.boss, low.random());
+        EXPECT_EQ(s.attack, m.attack) << m.level << (m.boss ? " boss" : "");
+        EXPECT_EQ(s.maxHp, m.maxHp) << m.level << (m.boss ? " boss" : "");
+        EXPECT_EQ(s.range, 80);
+    }
+
+    auto hero = HeroObject::create();
+    hero->lv = 1;
+    hero->expGained = 100;
+    hero->upc1 = INT_MAX - 1;
+    hero->upc2 = INT_MAX - 1;
+    EXPECT_EQ(fight::levelUpHero(*hero, getExp), 1);
+    EXPECT_EQ(hero->upc1, INT_MAX);
+    EXPECT_EQ(hero->upc2, INT_MAX);
 }
 
 TEST(FightRules, HeroIntervalAndRangeClamps) {
