@@ -37,7 +37,7 @@ public:
     // A script file is checked whole before anything runs; standard input runs line by line as
     // it arrives, so a program can drive the game interactively. The game must be running.
     int runScript(std::istream& in, bool checkFirst);
-    // One command; kOk, kFailed (message printed), or kOk with quit() set when the game ended.
+    // One command; kOk, kFailed (message printed), or kOk with gameQuit() set when the game ended.
     int run(const ScenarioCommand& command);
     bool gameQuit() const { return quit_; }
     // True once the script said `allow warnings`.

@@ -88,8 +88,8 @@ public:
     void setPlayer(PlayerClass* player) override;
     // Flag, back key, touches, the menu and the hero strip; on also takes the Java side's ads away.
     void setEnable(bool on) override;
-    // A refresh code from a screen over the city (the controller's sendModel): 1 money and gold,
-    // 3 level and experience, 10 plant a tree, 20 lives bought, 21 a hero summoned.
+    // A refresh code from a screen over the city (the controller's sendModel): a refresh::Code
+    // (ScreenIds.h), which says what each one changes. Unknown codes are ignored.
     void setModel(int code);
     // Leaving the slot was confirmed and saved: back to the main menu, and the city goes.
     void closeComplete();
@@ -190,7 +190,7 @@ private:
     engine::RefPtr<MonterObject> dressRaider(int kind); // a new raider with its armature and bars
     // Farming (cityFarming.cpp).
     void openPlot(int index); // a tapped tree plot
-    void plantTree();         // refresh code 10: the tree chosen on the farming screen
+    void plantTree();         // refresh::kPlantTree: the tree chosen on the farming screen
     void growTrees();         // the plots' growth, every second
 
     // Live as long as the screen; all made by setPlayer.

@@ -12,9 +12,9 @@
 //         bool init() override { return FormPopup::init() && buildForm("Cửa hàng"); }
 //         void setPlayer(PlayerClass* player) override {
 //             FormPopup::setPlayer(player);
-//             buildOffer({"mvmoney.png", kNameTag, kPriceTag, kShopSignTag});
+//             buildOffer({"mvmoney.png", kNameTag, kPriceTag, kSignTag});
 //             buildMenu();
-//             addBuyButton(kBuyItemTag, kBuyText, [this] { menuBuyCallback(); });
+//             addBuyButton(kBuyItemTag, kBuyText, [this] { menuBuy1Callback(); });
 //             addCloseButton(kCloseItemTag);
 //             ...
 //             openPopup();

@@ -48,7 +48,7 @@ public:
     virtual void changeModel(int id, int arg) = 0;
     // Removes screen `id`; for the pop-ups over the city also hands the city back.
     virtual void removeModel(int id, bool keepCityDisabled, bool backToCity) = 0;
-    // A refresh code for the city (1 money and gold, 3 level, 10 plant, 20 hero lives, 21 new hero).
+    // A refresh code for the city: a refresh::Code (ScreenIds.h).
     virtual void sendModel(int code) = 0;
     // Row `id` of the text table.
     virtual std::string getText(int id) = 0;
