@@ -13,7 +13,20 @@ float clampVolume(float v) {
 } // namespace
 
 void NullAudio::record(std::string name, std::string path, float volume, bool loop) {
-    calls_.push_back(Call{std::move(name), std::move(path), volume, loop});
+    Call call{std::move(name), std::move(path), volume, loop};
+    Tally& tally = tallies_[call.name];
+    ++tally.calls;
+    ++tally.perPath[call.path];
+    tally.last = call;
+    ++callCount_;
+    if (calls_.size() == kKeptCalls) calls_.pop_front();
+    calls_.push_back(std::move(call));
+}
+
+void NullAudio::clearCalls() {
+    calls_.clear();
+    callCount_ = 0;
+    tallies_.clear();
 }
 
 void NullAudio::preloadBackgroundMusic(const std::string& path) {
@@ -82,15 +95,16 @@ void NullAudio::end() {
 }
 
 std::size_t NullAudio::count(std::string_view name, std::string_view path) const {
-    return static_cast<std::size_t>(std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return c.name == name && (path.empty() || c.path == path);
-    }));
+    const auto tally = tallies_.find(name);
+    if (tally == tallies_.end()) return 0;
+    if (path.empty()) return tally->second.calls;
+    const auto perPath = tally->second.perPath.find(path);
+    return perPath == tally->second.perPath.end() ? 0 : perPath->second;
 }
 
 const NullAudio::Call* NullAudio::last(std::string_view name) const {
-    for (auto it = calls_.rbegin(); it != calls_.rend(); ++it)
-        if (it->name == name) return &*it;
-    return nullptr;
+    const auto tally = tallies_.find(name);
+    return tally == tallies_.end() ? nullptr : &tally->second.last;
 }
 
 NullAudio* NullAudio::current() {

@@ -1,11 +1,16 @@
 #pragma once
 // The headless audio backend: plays nothing and records every call with the volume in force, so
-// tests can assert "the click was played at full volume" or "the music was paused".
+// tests can assert "the click was played at full volume" or "the music was paused". The record is
+// bounded, as a headless run plays for virtual days: the last kKeptCalls calls in order, and per
+// method and path a count and the last call, so its size follows the game's few sounds, not the
+// length of the run.
 
 #include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/audio/Audio.h"
 
@@ -37,11 +42,16 @@ public:
 
     void end() override;
 
-    const std::vector<Call>& calls() const { return calls_; }
-    void clearCalls() { calls_.clear(); }
-    // How many recorded calls have this name (and this path, when given).
+    static constexpr std::size_t kKeptCalls = 256;
+
+    // The latest calls, oldest first; at most kKeptCalls of them.
+    const std::deque<Call>& calls() const { return calls_; }
+    // Every call since the recorder was made or cleared, kept in calls() or not.
+    std::size_t callCount() const { return callCount_; }
+    void clearCalls();
+    // How many calls since the last clear have this name (and this path, when given).
     std::size_t count(std::string_view name, std::string_view path = {}) const;
-    // The last recorded call with this name, or null.
+    // The last call since the last clear with this name, or null.
     const Call* last(std::string_view name) const;
     const std::string& currentMusic() const { return music_; }
 
@@ -51,7 +61,16 @@ public:
 private:
     void record(std::string name, std::string path, float volume, bool loop = false);
 
-    std::vector<Call> calls_;
+    // Per method: its calls in all, per path, and the last one. Lives until clearCalls.
+    struct Tally {
+        std::size_t calls = 0;
+        std::map<std::string, std::size_t, std::less<>> perPath;
+        Call last;
+    };
+
+    std::deque<Call> calls_;
+    std::size_t callCount_ = 0;
+    std::map<std::string, Tally, std::less<>> tallies_;
     std::string music_;
     bool musicPlaying_ = false;
     float musicVolume_ = 1.f;

@@ -119,4 +119,28 @@ TEST_F(Backends, NullAudioRecordsCallsWithTheirVolumes) {
     EXPECT_EQ(NullAudio::current()->calls().size(), 0u);
 }
 
+// A headless run plays for virtual days: the recorder keeps its latest calls and counts the rest.
+TEST_F(Backends, NullAudioKeepsABoundedRecord) {
+    Audio::set(nullptr);
+    NullAudio* audio = NullAudio::current();
+    ASSERT_NE(audio, nullptr);
+    constexpr std::size_t kPlays = 100000;
+    for (std::size_t i = 0; i < kPlays; ++i)
+        audio->playEffect(i % 2 ? "sound/die.ogg" : "sound/click.ogg");
+    audio->setEffectsVolume(0.25f);
+    EXPECT_EQ(audio->calls().size(), NullAudio::kKeptCalls);
+    EXPECT_EQ(audio->callCount(), kPlays + 1);
+    EXPECT_EQ(audio->count("playEffect"), kPlays);
+    EXPECT_EQ(audio->count("playEffect", "sound/die.ogg"), kPlays / 2);
+    ASSERT_NE(audio->last("playEffect"), nullptr);
+    EXPECT_EQ(audio->last("playEffect")->path, "sound/die.ogg");
+    EXPECT_EQ(audio->calls().back().name, "setEffectsVolume");
+    EXPECT_EQ(audio->calls().front().path, "sound/die.ogg"); // play number kPlays + 1 - 256, odd
+    audio->clearCalls();
+    EXPECT_EQ(audio->count("playEffect"), 0u);
+    EXPECT_EQ(audio->last("playEffect"), nullptr);
+    EXPECT_EQ(audio->callCount(), 0u);
+    Audio::set(nullptr);
+}
+
 } // namespace
