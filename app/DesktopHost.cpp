@@ -24,6 +24,10 @@
 #include "game/platform/HostRequests.h"
 #include "game/shell/GameControl.h"
 
+#ifdef SECT_HAVE_X11
+#include <X11/Xlib.h>
+#endif
+
 namespace {
 
 // A frame that took longer than this (a dragged window, a debugger) counts as this long, so
@@ -37,12 +41,27 @@ extern "C" void onShotSignal(int) {
     shotRequested = 1;
 }
 
-// SIGTERM (a session ending, `kill`) ends the game as closing the window does, so the slot in play
-// is saved by the normal shutdown.
+// SIGTERM (a session ending, `kill`) and SIGHUP (the terminal it was started from closed, or the
+// session logged out) end the game as closing the window does, so the slot in play is saved by the
+// normal shutdown. SIGINT comes to the loop as SDL's quit event.
 volatile std::sig_atomic_t endRequested = 0;
 extern "C" void onEndSignal(int) {
     endRequested = 1;
 }
+
+#ifdef SECT_HAVE_X11
+// Xlib ends the process when the display connection is lost (the X server stopped, an ssh tunnel
+// dropped) without returning to the loop, so the slot in play is saved here first. Only files are
+// written: nothing may touch the display again.
+extern "C" int onDisplayLost(Display*) {
+    bool saved = true;
+    if (GameControl* control = GameHost::controller()) saved = control->saveSlot();
+    std::fprintf(stderr, "sect: the connection to the display was lost; %s\n",
+                 saved ? "the game was saved" : "the game could not be saved");
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+#endif
 
 struct SdlSession {
     SDL_Window* window = nullptr;
@@ -119,6 +138,15 @@ private:
 
 } // namespace
 
+WindowSize fitWindowSize(int width, int height, int areaWidth, int areaHeight) {
+    if (areaWidth <= 0 || areaHeight <= 0 || (width <= areaWidth && height <= areaHeight))
+        return {width, height};
+    // The same shape, so the game's letterboxing stays as asked.
+    const double scale =
+        std::min(static_cast<double>(areaWidth) / width, static_cast<double>(areaHeight) / height);
+    return {std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale))};
+}
+
 int DesktopHost::run(const AppOptions& options) {
     // A wrong folder is the player's mistake, told before any window opens and with the same exit
     // status as the headless runner gives it.
@@ -126,9 +154,11 @@ int DesktopHost::run(const AppOptions& options) {
     if (!host.configure(options, options.windowWidth, options.windowHeight)) return kUsageExit;
     SessionRecorder recorder;
     engine::Director* director = engine::Director::getInstance();
+    // Checked now, but opened (and so emptied) only once the game runs: a game that then cannot
+    // start must not have wiped an earlier recording.
     if (!options.record.empty()) {
         std::string why;
-        if (!recorder.open(options.record, why)) {
+        if (!SessionRecorder::canWrite(options.record, why)) {
             std::fprintf(stderr, "sect: cannot write the recording %s (%s)\n", options.record.c_str(),
                          why.c_str());
             return kUsageExit;
@@ -150,7 +180,22 @@ int DesktopHost::run(const AppOptions& options) {
                      "sect: no display available; use --headless to play a script without a window\n");
         return 1;
     }
+#ifdef SECT_HAVE_X11
+    if (std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(onDisplayLost);
+#endif
     int w = options.windowWidth, h = options.windowHeight;
+    // A window larger than the screen would open with its title bar out of reach.
+    SDL_Rect usable{};
+    const bool fit = !options.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    if (fit) {
+        const WindowSize fitted = fitWindowSize(w, h, usable.w, usable.h);
+        if (fitted.width != w || fitted.height != h)
+            std::fprintf(stderr,
+                         "sect: a %dx%d window does not fit the screen (%dx%d free); it opens at %dx%d\n", w,
+                         h, usable.w, usable.h, fitted.width, fitted.height);
+        w = fitted.width;
+        h = fitted.height;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     sdl.window = SDL_CreateWindow("Sect", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!sdl.window) {
@@ -158,6 +203,15 @@ int DesktopHost::run(const AppOptions& options) {
                      "sect: cannot open a window (%s); use --headless to play a script without a window\n",
                      SDL_GetError());
         return 1;
+    }
+    // The frame the window manager adds is known only now: the window shrinks again to leave room
+    // for it, and is placed with its title bar on the screen.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (fit && SDL_GetWindowBordersSize(sdl.window, &top, &left, &bottom, &right) == 0 &&
+        (w + left + right > usable.w || h + top + bottom > usable.h)) {
+        const WindowSize fitted = fitWindowSize(w, h, usable.w - left - right, usable.h - top - bottom);
+        SDL_SetWindowSize(sdl.window, fitted.width, fitted.height);
+        SDL_SetWindowPosition(sdl.window, usable.x + left, usable.y + top);
     }
     // The icon drawn with the assets; without it the window manager shows its own.
     if (SDL_Surface* icon = IMG_Load((host.assetsDir() + "/icon.png").c_str())) {
@@ -175,9 +229,16 @@ int DesktopHost::run(const AppOptions& options) {
     SDL_StartTextInput();
     std::signal(SIGUSR1, onShotSignal);
     std::signal(SIGTERM, onEndSignal);
+    std::signal(SIGHUP, onEndSignal);
 
     int code = 0;
     if (host.launch()) {
+        if (!options.record.empty()) {
+            std::string why;
+            if (!recorder.open(options.record, why))
+                std::fprintf(stderr, "sect: cannot write the recording %s (%s); playing without it\n",
+                             options.record.c_str(), why.c_str());
+        }
         DesktopInput input(host, sdl.window, renderer.get(), w, h, recorder.isOpen() ? &recorder : nullptr);
         FrameProfile profile;
         Loop loop(host, *renderer, input, options.profile ? &profile : nullptr);

@@ -249,8 +249,8 @@ int ScenarioRunner::run(const ScenarioCommand& c) {
         // so the field is looked up again for what follows it.
         std::size_t at = 0;
         while (at < c.text.size()) {
-            const bool enter = c.text[at] == '\n' || c.text[at] == '\r';
-            const std::size_t next = enter ? at + 1 : c.text.find_first_of("\r\n", at);
+            const bool enter = c.text[at] == '\n';
+            const std::size_t next = enter ? at + 1 : c.text.find('\n', at);
             const std::size_t stop = next == std::string::npos ? c.text.size() : next;
             engine::EditBox* box = engine::EditBox::getFocused();
             if (!box)

@@ -290,7 +290,7 @@ ScenarioScript::Parsed ScenarioScript::parseLine(std::string_view rawLine, int l
         ok = textToEnd("the text") && end();
         for (char ch : c.text) {
             const auto u = static_cast<unsigned char>(ch);
-            if (ok && (u < 0x20 || u == 0x7f) && ch != '\n' && ch != '\r') {
+            if (ok && (u < 0x20 || u == 0x7f) && ch != '\n') {
                 ok = false;
                 err = "type: the text field has no key for a control character but Enter (\\n)";
             }

@@ -1,10 +1,13 @@
 #include "app/SessionRecorder.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "app/ScenarioScript.h"
 
@@ -39,6 +42,23 @@ std::string scriptText(const std::string& text) {
 }
 
 } // namespace
+
+bool SessionRecorder::canWrite(const std::string& path, std::string& error) {
+    std::error_code ec;
+    const std::filesystem::path p(path);
+    if (std::filesystem::is_directory(p, ec)) {
+        error = "it is a folder";
+        return false;
+    }
+    const bool exists = std::filesystem::exists(p, ec);
+    std::string target = exists ? path : p.parent_path().string();
+    if (target.empty()) target = ".";
+    if (::access(target.c_str(), exists ? W_OK : W_OK | X_OK) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
 
 bool SessionRecorder::open(const std::string& path, std::string& error) {
     file_.open(path, std::ios::binary | std::ios::trunc);

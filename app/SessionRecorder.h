@@ -21,7 +21,10 @@
 
 class SessionRecorder {
 public:
-    // Opens `path` for writing; false (with the reason in `error`) when it cannot.
+    // Whether `path` could be opened for writing, without touching it: false (with the reason in
+    // `error`) for a folder, a file that may not be written, or a folder that may not be written in.
+    static bool canWrite(const std::string& path, std::string& error);
+    // Opens `path` for writing (emptying it); false (with the reason in `error`) when it cannot.
     bool open(const std::string& path, std::string& error);
     // Writes to `out` instead of a file (tests).
     void openStream(std::ostream& out) { out_ = &out; }

@@ -1,10 +1,14 @@
-// The sect command line: sizes, defaults, and the runs it refuses.
+// The sect command line: sizes, defaults, seeds, and the runs it refuses.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "app/AppOptions.h"
+#include "app/DesktopHost.h"
+#include "game/platform/Seams.h"
 
 namespace {
 
@@ -99,6 +103,49 @@ TEST(AppOptions, HelpAndVersionStopWithSuccess) {
 TEST(AppOptions, AssetsFolderMustExistWhenGiven) {
     EXPECT_EQ(resolveAssetsDir(SECT_TEST_ASSETS_DIR), SECT_TEST_ASSETS_DIR);
     EXPECT_EQ(resolveAssetsDir("/no/such/assets/folder"), "");
+}
+
+// Every seed that fits in 64 bits is taken and plays its own game: 2^32 is not 0 again, and a
+// seed that fits in 32 bits plays as it always has.
+TEST(AppOptions, SeedsTakeSixtyFourBits) {
+    auto draws = [](long seed) {
+        seedRandom(seed);
+        std::vector<float> r;
+        for (int i = 0; i < 4; ++i)
+            r.push_back(randomUnit());
+        return r;
+    };
+    srand48(7);
+    const float first = static_cast<float>(static_cast<double>(lrand48()) * (1.0 / 2147483648.0));
+    EXPECT_EQ(draws(7).front(), first);
+    EXPECT_NE(draws(4294967296L), draws(0));
+    EXPECT_NE(draws(-4294967296L), draws(0));
+    EXPECT_NE(draws(4294967296L), draws(8589934592L));
+
+    long seed = 0;
+    EXPECT_TRUE(parseSeed("9223372036854775807", seed));
+    EXPECT_EQ(seed, 9223372036854775807L);
+    EXPECT_TRUE(parseSeed("+12", seed));
+    EXPECT_EQ(seed, 12);
+    for (const char* bad : {"9223372036854775808", "18446744073709551616", "", "-", "1e3", "12 "})
+        EXPECT_FALSE(parseSeed(bad, seed)) << bad;
+}
+
+// A window larger than the screen keeps its shape and shrinks until it fits; one that fits, or a
+// screen of unknown size, leaves it as asked.
+TEST(AppOptions, AWindowLargerThanTheScreenShrinksToFit) {
+    struct Case {
+        int w, h, areaW, areaH, fitW, fitH;
+    } cases[] = {
+        {5000, 5000, 1920, 1040, 1040, 1040}, {1600, 480, 1280, 1000, 1280, 384},
+        {800, 480, 1024, 768, 800, 480},      {1024, 768, 1024, 768, 1024, 768},
+        {800, 480, 0, 0, 800, 480},           {16384, 1, 100, 100, 100, 1},
+    };
+    for (const Case& c : cases) {
+        const WindowSize fit = fitWindowSize(c.w, c.h, c.areaW, c.areaH);
+        EXPECT_EQ(fit.width, c.fitW) << c.w << "x" << c.h << " on " << c.areaW << "x" << c.areaH;
+        EXPECT_EQ(fit.height, c.fitH) << c.w << "x" << c.h << " on " << c.areaW << "x" << c.areaH;
+    }
 }
 
 } // namespace

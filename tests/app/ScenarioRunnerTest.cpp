@@ -10,12 +10,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/AppOptions.h"
 #include "app/DesktopHost.h"
 #include "app/ScenarioRunner.h"
+#include "engine/resources/DataFolderLock.h"
 #include "engine/resources/FileUtils.h"
 #include "tests/support/TempDir.h"
 
@@ -375,6 +377,82 @@ TEST_F(ScenarioRunnerTest, AWarningFailsTheRunUnlessTheScriptAllowsIt) {
     // A clean run has nothing to allow.
     std::filesystem::remove_all(file("data"));
     EXPECT_EQ(run("wait 3.5\nexpect screen 1\n", &err), ScenarioRunner::kOk) << err;
+}
+
+// Input that cannot mean anything is refused with status 2 and the reason before the game runs,
+// as `sect` on the command line takes it (options first, then the script); what does mean
+// something runs. A folder without permission is refused only where access() says this process
+// may not use it: under root mode bits do not bite, and the folder is then rightly used.
+TEST_F(ScenarioRunnerTest, TheRunnerRefusesInputThatCannotMeanAnything) {
+    const std::string noPermission = file("no_permission"), readOnly = file("read_only");
+    std::filesystem::create_directories(noPermission);
+    std::filesystem::create_directories(readOnly);
+    std::filesystem::permissions(noPermission, std::filesystem::perms::none);
+    std::filesystem::permissions(
+        readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                      std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                      std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    auto usable = [](const std::string& folder) { return ::access(folder.c_str(), R_OK | W_OK | X_OK) == 0; };
+    const std::string emptyAssets = file("empty_assets");
+    std::filesystem::create_directories(emptyAssets);
+    engine::DataFolderLock held;
+    ASSERT_EQ(held.acquire(file("held")), engine::DataFolderLock::Result::Unavailable);
+    std::filesystem::create_directories(file("held"));
+    ASSERT_EQ(held.acquire(file("held")), engine::DataFolderLock::Result::Held);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string script;
+        int code;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{}, "wait 1\ntap -10 -10\n", 2, "script.scn:2: malformed line: tap wants a point on the 800 x 480"},
+        {{}, "tap 5000 5000\n", 2, "script.scn:1: malformed line: tap wants a point on the 800 x 480"},
+        {{}, "tap 800.5 10\n", 2, "design screen"},
+        {{}, "drag -1 10 100 10\n", 2, "drag starts on the 800 x 480 design screen"},
+        {{}, "wait 0\n", 2, "wait wants more than 0"},
+        {{}, "seed 18446744073709551616\n", 2, "seed wants a whole number that fits in 64 bits"},
+        {{}, "type \"a\tb\"\n", 2, "no key for a control character"},
+        {{"--seed", "99999999999999999999"}, "wait 1\n", 2, "--seed wants a whole number from"},
+        {{"--seed", "12abc"}, "wait 1\n", 2, "--seed wants a whole number from"},
+        {{"--window", "16385x480"}, "wait 1\n", 2, "each side 1 to 16384"},
+        {{"--assets", emptyAssets},
+         "wait 1\n",
+         2,
+         "is not a built assets folder (it has no xmltumarstext.xml)"},
+        {{"--data-dir", file("held")}, "wait 1\n", 2, "is in use by another copy of the game"},
+        {{"--data-dir", noPermission},
+         "wait 1\n",
+         usable(noPermission) ? 0 : 2,
+         "cannot use the data folder"},
+        {{"--data-dir", readOnly}, "wait 1\n", usable(readOnly) ? 0 : 2, "cannot use the data folder"},
+        // These mean something: a wait shorter than a frame steps one, a 64-bit seed is taken.
+        {{}, "wait 0.01\nexpect json /clock/virtual 0.016666666666666666\n", 0, ""},
+        {{"--seed", "4294967296"}, "seed -9223372036854775808\nwait 1\n", 0, ""},
+        {{}, "tap 0 0\ntap 800 480\ndrag 400 240 900 -50\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--script", file("script.scn")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto given = [&](const char* option) {
+            return std::find(args.begin(), args.end(), option) != args.end();
+        };
+        if (!given("--data-dir")) args.insert(args.end(), {"--data-dir", file("data")});
+        if (!given("--assets")) args.insert(args.end(), {"--assets", SECT_TEST_ASSETS_DIR});
+        SCOPED_TRACE(testing::PrintToString(c.args) + " " + c.script);
+        std::ofstream(file("script.scn")) << c.script;
+        ::testing::internal::CaptureStderr();
+        const AppOptionsResult parsed = parseAppOptions(args);
+        const int code = parsed.run ? ScenarioRunner::runMain(parsed.options) : parsed.exitCode;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.code) << err;
+        if (c.code != 0) {
+            EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        }
+    }
+    std::filesystem::permissions(noPermission, std::filesystem::perms::owner_all);
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
 }
 
 } // namespace

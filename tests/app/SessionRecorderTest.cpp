@@ -7,10 +7,14 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -178,6 +182,12 @@ public:
         std::strncpy(e.text.text, letters, sizeof e.text.text - 1);
         send(e);
     }
+    void window(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        send(e);
+    }
     void resize(int w, int h) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -305,6 +315,81 @@ TEST(SessionRecorderTest, TheRunnerReplaysARecordedSessionToTheSameState) {
         } else {
             EXPECT_EQ(replayed[part], recorded[part]);
         }
+    }
+}
+
+// Every file of a data folder but the lock, which names the process that held it.
+std::map<std::string, std::string> savesIn(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "sect.lock") files[name] = TempDir::read(entry.path().string());
+    }
+    return files;
+}
+
+// A name typed with a slip mended by Backspace and ended with Enter, then the window minimised
+// (the game saves there) and restored a second later: the replay writes the same files, the
+// previous generations (.bak) included, byte for byte.
+TEST(SessionRecorderTest, TypedTextEnterBackspaceAndABackgroundSaveReplayToTheSameFiles) {
+    TempDir dir;
+    std::ostringstream script;
+    SessionRecorder recorder;
+    recorder.openStream(script);
+    {
+        RecordedSession s(dir.file("played"), recorder);
+        ASSERT_TRUE(s.ok());
+        s.play(3.5);
+        s.click(320, 330); // the menu's play button
+        s.play(1.0);
+        s.clickNode({2, 5, 77, 1}); // slot 1 founds a sect
+        s.play(2.2);
+        ASSERT_EQ(GameHost::controller()->getCurrentModel(), 3);
+        s.clickNode({3, 76, 5}); // rename the sect
+        s.play(0.8);
+        s.clickNode({14, 5, 71}); // the name field
+        for (const char* letter : {"L", "o", "n", "g", "x"}) {
+            s.text(letter);
+            s.play(0.1);
+        }
+        s.key(SDLK_BACKSPACE);
+        s.play(0.1);
+        s.key(SDLK_RETURN);
+        s.play(0.2);
+        s.clickNode({14, 5, 110, 1}); // confirm: the new name is saved
+        s.play(1.0);
+        s.window(SDL_WINDOWEVENT_MINIMIZED);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100)); // a second away, on the clock
+        s.window(SDL_WINDOWEVENT_RESTORED);
+        // The trees grow on, so the save at the end differs from the one in the background, which
+        // is then the previous generation.
+        s.play(120.0);
+        s.finish();
+    }
+    const std::string text = script.str();
+    const std::size_t typed = text.find("\ntype \"Longx\"\n");
+    const std::size_t erased = text.find("\nkey backspace\n", typed);
+    EXPECT_NE(typed, std::string::npos) << text;
+    EXPECT_NE(erased, std::string::npos) << text;
+    EXPECT_NE(text.find("\nkey enter\n", erased), std::string::npos) << text;
+    EXPECT_NE(text.find("\nbackground\nclock "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nforeground\n"), std::string::npos) << text;
+    const std::map<std::string, std::string> played = savesIn(dir.file("played"));
+    ASSERT_TRUE(played.count("\\xmltumarssb.xml.bak")) << "the background save keeps a generation";
+    EXPECT_NE(played.at("\\xmltumarssb.xml").find("Long"), std::string::npos);
+
+    AppOptions o;
+    o.headless = true;
+    o.dataDir = dir.file("replayed");
+    o.assetsDir = SECT_TEST_ASSETS_DIR;
+    o.script = dir.write("session.scn", text);
+    ASSERT_EQ(ScenarioRunner::runMain(o), ScenarioRunner::kOk) << text;
+    const std::map<std::string, std::string> replayed = savesIn(dir.file("replayed"));
+    EXPECT_EQ(replayed.size(), played.size());
+    for (const auto& [name, bytes] : played) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(replayed.count(name));
+        EXPECT_EQ(replayed.at(name), bytes);
     }
 }
 
