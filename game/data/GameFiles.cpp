@@ -423,7 +423,8 @@ bool replayable(const JournalState& j, const ParsedJournal& parsed, JournalEntri
                 (now.modified.tv_sec == journalTime.tv_sec && now.modified.tv_nsec <= journalTime.tv_nsec);
         }
         if (!overItsImage) {
-            why = shown(name) + " was saved again after it";
+            why = shown(name) +
+                  (now.kind == Image::Kind::Missing ? " is gone since" : " was saved again after it");
             return false;
         }
     }
