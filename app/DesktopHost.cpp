@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -144,7 +145,11 @@ WindowSize fitWindowSize(int width, int height, int areaWidth, int areaHeight) {
     // The same shape, so the game's letterboxing stays as asked.
     const double scale =
         std::min(static_cast<double>(areaWidth) / width, static_cast<double>(areaHeight) / height);
-    return {std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale))};
+    // Rounded, since 768 / 5000 * 5000 is a hair below 768 in binary; never past the area.
+    auto side = [scale](int length, int area) {
+        return std::clamp(static_cast<int>(std::lround(length * scale)), 1, area);
+    };
+    return {side(width, areaWidth), side(height, areaHeight)};
 }
 
 int DesktopHost::run(const AppOptions& options) {
