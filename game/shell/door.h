@@ -1,9 +1,10 @@
 #pragma once
 // The door transition (overlay tag 200) that covers a screen change. The wings close in 0.25 s;
 // 2.5 s later the loading bar appears and the controller starts the current screen's loading
-// steps (okDoor). Each step shows its progress with setLoad(step, total); when the bar has moved
-// the controller runs the next step (loadOkDoor). The last step calls closeDoor: the wings open
-// again and the door removes itself. Any number of steps works.
+// steps (okDoor, which runs the screen's doorShut). Each step shows its progress with
+// setLoad(step, total); when the bar has moved the controller runs the next step (loadOkDoor, the
+// screen's doorStep). The last step calls closeDoor: the wings open again and the door removes
+// itself. Any number of steps works.
 
 #include "engine/base/Ref.h"
 #include "game/shell/GameLayer.h"
