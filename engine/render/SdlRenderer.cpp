@@ -144,8 +144,14 @@ void SdlRenderer::preloadTexture(const Texture* constTexture) {
     // Only the engine's own decoder runs there, and no SDL call: SDL keeps per-thread state (its
     // error text) that a worker would leave behind. What it cannot read is loaded again here, the
     // usual way, which says why.
-    p->result = std::async(std::launch::async, &SdlRenderer::decode, texture->getPath(),
-                           texture->getColorKey(), false);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without threads cannot start a worker (std::async would abort): the picture is
+    // decoded when it is first drawn instead.
+    constexpr std::launch kDecode = std::launch::deferred;
+#else
+    constexpr std::launch kDecode = std::launch::async;
+#endif
+    p->result = std::async(kDecode, &SdlRenderer::decode, texture->getPath(), texture->getColorKey(), false);
     pending_.push_back(std::move(p));
 }
 

@@ -77,7 +77,15 @@ int renameNoReplace(const char* from, const char* to) {
         errno = EINVAL;
         return -1;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no rename that refuses to replace; the caller looks first.
+    (void)from;
+    (void)to;
+    errno = ENOSYS;
+    return -1;
+#else
     return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#endif
 }
 
 // Errors by which a file system says it has no hard links (as opposed to a name clash or a

@@ -7,11 +7,15 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 
 namespace engine {
 namespace {
@@ -56,9 +60,24 @@ bool parseFloat(std::string_view text, float lo, float hi, float& out) {
     text = trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     float v = 0;
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+    // LLVM's libc++ before 17 (the WebAssembly build's) has no floating-point from_chars. strtof
+    // reads the same decimal forms in the C locale; the signs, spaces and hexadecimal forms it
+    // takes too are refused here as from_chars refuses them.
+    const std::string copy(text);
+    if (copy.empty() || copy.front() == '+' || std::isspace(static_cast<unsigned char>(copy.front())) ||
+        copy.find_first_of("xX") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtof(copy.c_str(), &end);
+    if (errno == ERANGE || end != copy.c_str() + copy.size() || !std::isfinite(v) || v < lo || v > hi)
+        return false;
+#else
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc{} || ptr != text.data() + text.size() || !std::isfinite(v) || v < lo || v > hi)
         return false;
+#endif
     out = v;
     return true;
 }

@@ -129,7 +129,9 @@ private:
         // entry (a tombstone until the pass ends) stays paused.
         bool paused = false;
     };
-    static_assert(sizeof(Entry) == 64, "a running action's record fills one cache line");
+    // (On 32-bit targets such as WebAssembly the two pointers are smaller and it fits in less.)
+    static_assert(sizeof(Entry) == 64 || (sizeof(void*) < 8 && sizeof(Entry) <= 64),
+                  "a running action's record fills one cache line");
 
     Target* find(Node* target) const;
     // The target's run of entries in entries_ (sorted by target arrival, then action arrival).

@@ -1,0 +1,49 @@
+# The browser build (the web preset): what differs from a native build for the engine, the game
+# and the app's web host. Included by the top-level CMakeLists.txt when EMSCRIPTEN is set.
+
+# The drawing of the assets runs natively (assetgen needs Cairo), so the web build packages the
+# assets folder of a native build.
+set(SECT_WEB_ASSETS_DIR "${PROJECT_SOURCE_DIR}/build/default/bin/assets" CACHE PATH
+    "A native build's assets folder, packaged into the page")
+if(NOT EXISTS "${SECT_WEB_ASSETS_DIR}/icon.png")
+  message(FATAL_ERROR
+    "no built assets in ${SECT_WEB_ASSETS_DIR}: build them natively first "
+    "(cmake --preset default && cmake --build --preset default --target assets), "
+    "or give another folder with -DSECT_WEB_ASSETS_DIR=DIR")
+endif()
+
+# emcc defines the old `unix` macro, which breaks anything named unix.
+add_compile_options(-Uunix)
+# The app parses its options and scripts with exceptions; without this a throw aborts the page.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# The libraries from build/web-deps are static only; give them the names a native build links.
+find_package(SDL2 REQUIRED)
+# SDL2_image reads PNG with its bundled stb_image, but its installed config asks for libpng all
+# the same; an empty stand-in answers that.
+if(NOT TARGET PNG::PNG)
+  add_library(PNG::PNG INTERFACE IMPORTED)
+endif()
+find_package(SDL2_image REQUIRED)
+find_package(SDL2_mixer REQUIRED)
+foreach(lib SDL2_image SDL2_mixer)
+  if(TARGET ${lib}::${lib}-static AND NOT TARGET ${lib}::${lib})
+    add_library(${lib}::${lib} INTERFACE IMPORTED)
+    set_target_properties(${lib}::${lib} PROPERTIES INTERFACE_LINK_LIBRARIES ${lib}::${lib}-static)
+  endif()
+endforeach()
+
+# The assets as one package the page loads into its file system at /assets before the game
+# starts (the loader script assets.js, the data assets.data). Packed again when a file changes.
+file(GLOB_RECURSE SECT_WEB_ASSET_FILES CONFIGURE_DEPENDS "${SECT_WEB_ASSETS_DIR}/*")
+set(SECT_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE INTERNAL "The page and everything it loads")
+add_custom_command(
+  OUTPUT ${SECT_WEB_SITE_DIR}/assets.data ${SECT_WEB_SITE_DIR}/assets.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SECT_WEB_SITE_DIR}
+  COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${SECT_WEB_SITE_DIR}/assets.data
+          --preload ${SECT_WEB_ASSETS_DIR}@/assets --js-output=${SECT_WEB_SITE_DIR}/assets.js --no-node
+  DEPENDS ${SECT_WEB_ASSET_FILES}
+  COMMENT "Packing the assets for the page"
+  VERBATIM)
+add_custom_target(assets ALL DEPENDS ${SECT_WEB_SITE_DIR}/assets.data ${SECT_WEB_SITE_DIR}/assets.js)
