@@ -1,0 +1,136 @@
+// The web version in a real browser: the page loads and reaches the main menu, Play leads to the
+// slots, slot 1 founds a sect and opens the city, and after a reload the menu's slot list still
+// shows slot 1 as founded (its files came back from the browser's storage).
+//
+//   SECT_WEB_TEST_DIR=DIR node tests/web/smoke.mjs URL CHROMIUM PROFILE_DIR SHOT_DIR
+//
+// DIR holds the node_modules with playwright-core (tests/web/run installs it under build/). Each
+// step that fails names itself and leaves a shot of the page in SHOT_DIR, beside the page's
+// console (console.txt).
+
+import { writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+
+const require = createRequire(`${process.env.SECT_WEB_TEST_DIR || '.'}/`);
+const { chromium } = require('playwright-core');
+
+const [url, executablePath, profileDir, shotDir] = process.argv.slice(2);
+if (!url || !executablePath || !profileDir || !shotDir) {
+  console.error('usage: SECT_WEB_TEST_DIR=DIR node tests/web/smoke.mjs URL CHROMIUM PROFILE_DIR SHOT_DIR');
+  process.exit(2);
+}
+
+// The game's screen ids (game/shell/ScreenIds.h).
+const kMenu = 1;
+const kSelect = 2;
+const kCity = 3;
+// Nodes by their tag paths, as the runner's tapnode names them (tests/e2e/second_launch).
+const kPlayButton = '1/6/1';
+const kSlotOne = '2/5/77/1';
+const kDesignWidth = 800;
+const kDesignHeight = 480;
+
+const args = [
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+
+const started = Date.now();
+const seconds = () => ((Date.now() - started) / 1000).toFixed(1);
+let page;
+let step = 'starting the browser';
+const errors = [];
+const consoleLines = []; // the page's whole console, left in SHOT_DIR/console.txt
+
+async function waitFor(what, test, timeoutMs) {
+  step = what;
+  await page.waitForFunction(test, null, { timeout: timeoutMs, polling: 100 });
+}
+
+// Taps the centre of the node at `path` the way a player's click reaches the canvas.
+async function tapNode(path) {
+  step = `tapping ${path}`;
+  const box = await page.evaluate((p) => window.sect.nodeBox(p), path);
+  if (!box) throw new Error(`no node at ${path}`);
+  const rect = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const [left, bottom, width, height] = box;
+  const x = rect.left + ((left + width / 2) * rect.width) / kDesignWidth;
+  const y = rect.top + ((kDesignHeight - (bottom + height / 2)) * rect.height) / kDesignHeight;
+  await page.mouse.click(x, y);
+}
+
+async function shot(name) {
+  await page.screenshot({ path: `${shotDir}/${name}.png` });
+}
+
+const context = await chromium.launchPersistentContext(profileDir, {
+  executablePath,
+  headless: true,
+  args,
+  viewport: { width: 960, height: 600 },
+});
+try {
+  page = context.pages()[0] || (await context.newPage());
+  page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    consoleLines.push(`${m.type()}: ${m.text()}`);
+    if (m.type() === 'error') errors.push(`console: ${m.text()}`);
+  });
+
+  step = 'loading the page';
+  await page.goto(url);
+  await waitFor('reaching the main menu', `window.sect && window.sect.screen() === ${kMenu}`, 60000);
+  const menuSeconds = seconds();
+  // The door opens over the menu before its buttons take taps.
+  await page.waitForTimeout(3500);
+  await shot('menu');
+
+  await tapNode(kPlayButton);
+  await waitFor('opening the slots', `window.sect.screen() === ${kSelect}`, 10000);
+  await page.waitForTimeout(1000);
+  await tapNode(kSlotOne);
+  await waitFor('founding a sect in slot 1', `window.sect.screen() === ${kCity}`, 30000);
+  await waitFor('slot 1 loaded', `window.sect.state().player.slotLoaded === true`, 10000);
+  await page.waitForTimeout(1500);
+  await shot('city');
+  await waitFor(
+    'writing the saves to the browser\'s storage',
+    `window.sect.storage.done > 0 && !window.sect.storage.busy && !window.sect.storage.scheduled`,
+    10000,
+  );
+  if (await page.evaluate(() => window.sect.storage.failed > 0))
+    throw new Error('a write to the browser\'s storage failed');
+
+  step = 'reloading the page';
+  await page.reload();
+  await waitFor('reaching the main menu after the reload', `window.sect && window.sect.screen() === ${kMenu}`, 60000);
+  step = 'finding slot 1 after the reload';
+  const sects = await page.evaluate(() => window.sect.state().sects);
+  if (!sects || !sects[0] || sects[0].iscreate !== true)
+    throw new Error(`slot 1 is not founded after the reload: ${JSON.stringify(sects && sects[0])}`);
+  const logins = await page.evaluate(() => window.sect.state().player.loginCount);
+  await shot('reloaded');
+
+  const unexpected = errors.filter((e) => !/AudioContext|autoplay/i.test(e));
+  if (unexpected.length) throw new Error(`the page reported errors:\n  ${unexpected.join('\n  ')}`);
+  console.log(`web smoke: menu after ${menuSeconds} s; slot 1 founded, saved and found again ` +
+              `after a reload (launch ${logins}); ${seconds()} s in all`);
+  console.log('1 passed, 0 failed');
+} catch (e) {
+  console.error(`web smoke: FAILED while ${step}: ${e.message}`);
+  for (const line of errors) console.error(`  ${line}`);
+  if (page) await shot('failed').catch(() => {});
+  console.log('0 passed, 1 failed');
+  process.exitCode = 1;
+} finally {
+  writeFileSync(`${shotDir}/console.txt`, consoleLines.join('\n') + '\n');
+  await context.close();
+}
