@@ -1,6 +1,7 @@
 // The web version in a real browser: the page loads and reaches the main menu, Play leads to the
-// slots, slot 1 founds a sect and opens the city, and after a reload the menu's slot list still
-// shows slot 1 as founded (its files came back from the browser's storage).
+// slots, slot 1 founds a sect and opens the city, the saves reach the browser's storage (after the
+// save, and again when the page is hidden), and after a reload the menu's slot list still shows
+// slot 1 as founded (its files came back from the browser's storage).
 //
 //   SECT_WEB_TEST_DIR=DIR node tests/web/smoke.mjs URL CHROMIUM PROFILE_DIR SHOT_DIR
 //
@@ -108,6 +109,25 @@ try {
   );
   if (await page.evaluate(() => window.sect.storage.failed > 0))
     throw new Error('a write to the browser\'s storage failed');
+
+  // The page hidden (another tab, the phone's home button): the game goes to the background and
+  // the folder is written back from the hide event itself, since a hidden page gets no frames.
+  step = 'hiding the page';
+  const before = await page.evaluate(() => window.sect.storage.done);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await waitFor('writing the saves when the page is hidden',
+                `window.sect.storage.done > ${before} && !window.sect.storage.busy`, 10000);
+  step = 'showing the page again';
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForTimeout(500);
+  if ((await page.evaluate(() => window.sect.screen())) !== kCity)
+    throw new Error('the city is gone after the page was hidden and shown');
 
   step = 'reloading the page';
   await page.reload();
