@@ -53,10 +53,14 @@ TEST(FightRules, StrikesTruncateInSinglePrecision) {
     struct Case {
         int attacker, defender, damage, hp, left;
     } cases[] = {
-        {2, 3, 13, 200, 179},                     // 200 - 20.8
-        {2, 1, 13, 200, 192},                     // 200 - 7.8
-        {1, 1, 13, 200, 187}, {5, 1, 10, 5, -11}, // toward zero: -11.000001 is -11
-        {3, 4, 7, 11, 0},                         // 11 - 11.2
+        {2, 3, 13, 200, 179}, // 200 - 20.8
+        {2, 1, 13, 200, 192}, // 200 - 7.8
+        {1, 1, 13, 200, 187},
+        {5, 1, 10, 5, -11}, // toward zero: -11.000001 is -11
+        {3, 4, 7, 11, 0},   // 11 - 11.2
+        // The product is rounded before the subtraction: 0.6 x 20 is 12 in single precision, while
+        // a fused multiply-add would subtract 12.0000005 and leave 7.
+        {2, 1, 20, 20, 8},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fight::strike(c.hp, fight::checkNH(c.attacker, c.defender), c.damage), c.left)

@@ -516,7 +516,11 @@ TEST_F(MapClassTest, ASeededCrowdEndsInTheSameStateEveryRun) {
         for (int i = 0; i < 26; ++i) {
             auto u = HeroObject::create();
             map.background->addChild(u);
-            u->body = map.createUnitBody(u.get(), 200 + 1100 * randomUnit(), 150 + 500 * randomUnit());
+            // Named draws: the order of a call's arguments is the compiler's choice. The hash below
+            // was written down with y drawn first.
+            const float y = randomUnit();
+            const float x = randomUnit();
+            u->body = map.createUnitBody(u.get(), 200 + 1100 * x, 150 + 500 * y);
             units.push_back(u);
         }
         for (int frame = 0; frame < 1200; ++frame) {
@@ -524,8 +528,9 @@ TEST_F(MapClassTest, ASeededCrowdEndsInTheSameStateEveryRun) {
                 for (auto& u : units) {
                     u->body->SetLinearVelocity({0, 0});
                     u->body->SetAngularVelocity(0);
-                    MapClass::applyImpulse(u->body, {randomUnit() - 0.5f, randomUnit() - 0.5f},
-                                           u->body->GetPosition());
+                    const float x = randomUnit() - 0.5f;
+                    const float y = randomUnit() - 0.5f;
+                    MapClass::applyImpulse(u->body, {x, y}, u->body->GetPosition());
                 }
             map.stepWorld(1.f / 60.f);
         }
@@ -539,10 +544,10 @@ TEST_F(MapClassTest, ASeededCrowdEndsInTheSameStateEveryRun) {
         map.destroyWorld();
         return hash;
     };
-    // The crowd's end state as every build (optimised or sanitized, any run) leaves it. Written
-    // down rather than compared with a second run, so a change that makes the crowd depend on
-    // anything but the seed fails here. A deliberate change to the map's physics, or another
-    // Box2D, moves it: record the new value then.
+    // The crowd's end state as every build (optimised or sanitized, GCC or clang, fused
+    // multiply-add or not, any run) leaves it. Written down rather than compared with a second
+    // run, so a change that makes the crowd depend on anything but the seed fails here. A
+    // deliberate change to the map's physics, or another Box2D, moves it: record the new value then.
     constexpr uint64_t kCrowdHash = 8710606838680275257ull;
     EXPECT_EQ(run(), kCrowdHash);
 }
