@@ -35,7 +35,6 @@ const engine::Color3B kOkColor{255, 0, 0};
 
 constexpr float kPowerX = 310.f, kPowerY = 380.f;
 constexpr float kNameX = 100.f, kNameY = 356.f;
-constexpr int kLabelZ = 300;
 constexpr int kIconZ = 10;
 constexpr int kLockZ = 100;
 constexpr int kLockLabelZ = 110;

@@ -40,6 +40,9 @@ public:
 private:
     door() = default;
     void loadfinish();
+    // The door's own end of its opening, with no node; the pop-up base's closefinish(node) stays
+    // visible beside it.
+    using GameLayer::closefinish;
     void closefinish();
 
     int loadStep_ = 0;
