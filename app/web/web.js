@@ -3,7 +3,8 @@
 // The data folder /data lives in the browser's persistent storage (IndexedDB): it is read in
 // before the game starts, and written back soon after any file in it is written, renamed or
 // removed (every save), and when the page is hidden or closed, after the game has saved what it
-// holds. A hidden tab gets no frames, so the hide and close events do this themselves.
+// holds. A hidden tab gets no frames, so the hide and close events do this themselves. Only one
+// tab plays on the folder at a time (a Web Lock held for the page's life).
 //
 // window.sect is the page's status for tests and the shell: screen(), state(), nodeBox(path),
 // and the counts of writes to storage done and failed.
@@ -76,11 +77,14 @@ function sectWatchDataFolder() {
   });
 }
 
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
-  FS.mkdir('/data');
-  FS.mount(IDBFS, {}, '/data');
-  addRunDependency('sect-data');
+// One tab at a time plays on this browser's saves, as one desktop copy at a time holds its data
+// folder: the tab holds a lock for its whole life, taken before the saves are read. A second tab
+// says why it waits and starts by itself once the first one is closed.
+var kSectLock = 'sect-data-folder';
+var kSectInUse = 'Sect is already open in another tab of this browser, on the same saves. ' +
+  'Close that tab to play here.';
+
+function sectReadDataFolder() {
   FS.syncfs(true, function (err) {
     if (err) {
       console.error('sect: the saves kept in this browser could not be read (' + err + ')');
@@ -90,6 +94,38 @@ Module.preRun.push(function () {
     }
     sectWatchDataFolder();
     removeRunDependency('sect-data');
+  });
+}
+
+function sectHoldLock(lock) {
+  window.sect.waiting = false;
+  if (Module.sectWarn && window.sect.stopped === kSectInUse) {
+    window.sect.stopped = '';
+    Module.sectWarn('Loading…');
+  }
+  sectReadDataFolder();
+  // Never settles: the lock goes with the page.
+  return new Promise(function () {});
+}
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/data');
+  FS.mount(IDBFS, {}, '/data');
+  addRunDependency('sect-data');
+  if (!navigator.locks) {
+    // Only a secure page (https, or this machine) has locks; two tabs there are not told apart.
+    console.warn('sect: this page cannot tell whether another tab uses the same saves');
+    sectReadDataFolder();
+    return;
+  }
+  navigator.locks.request(kSectLock, { ifAvailable: true }, function (lock) {
+    if (lock) return sectHoldLock(lock);
+    console.error('sect: another tab holds the saves of this browser');
+    window.sect.waiting = true;
+    Module.sectStopped(kSectInUse);
+    navigator.locks.request(kSectLock, sectHoldLock);
+    return undefined;
   });
 });
 
@@ -110,6 +146,7 @@ window.addEventListener('pagehide', sectToBackground);
 window.sect = {
   started: false,
   stopped: '',
+  waiting: false, // another tab holds the saves
   screen: function () {
     return window.sect.started ? Module._sect_web_screen() : -1;
   },

@@ -1,7 +1,8 @@
 // The web version in a real browser: the page loads and reaches the main menu, Play leads to the
 // slots, slot 1 founds a sect and opens the city, the saves reach the browser's storage (after the
 // save, and again when the page is hidden), and after a reload the menu's slot list still shows
-// slot 1 as founded (its files came back from the browser's storage).
+// slot 1 as founded (its files came back from the browser's storage). A second tab on the same
+// saves is refused with a message while the first plays, and starts once the first is closed.
 //
 //   SECT_WEB_TEST_DIR=DIR node tests/web/smoke.mjs URL CHROMIUM PROFILE_DIR SHOT_DIR
 //
@@ -68,8 +69,32 @@ async function tapNode(path) {
   await page.mouse.click(x, y);
 }
 
-async function shot(name) {
-  await page.screenshot({ path: `${shotDir}/${name}.png` });
+function watch(p) {
+  p.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
+  p.on('console', (m) => {
+    consoleLines.push(`${m.type()}: ${m.text()}`);
+    if (m.type() === 'error' && !/another tab holds/.test(m.text())) errors.push(`console: ${m.text()}`);
+  });
+}
+
+// A second page on the same browser profile: it must show why it does not play, and not play.
+async function openSecondTab() {
+  const other = await context.newPage();
+  watch(other);
+  await other.goto(url);
+  await other.waitForFunction('window.sect && window.sect.waiting === true', null, { timeout: 20000 });
+  const told = await other.evaluate(() => document.getElementById('status').textContent);
+  if (!/another tab/.test(told)) throw new Error(`the second tab says "${told}", not why it waits`);
+  // Long enough for a game that wrongly started to reach its menu.
+  await other.waitForTimeout(1500);
+  if ((await other.evaluate(() => window.sect.screen())) !== -1)
+    throw new Error('the second tab plays on the same saves');
+  await shot('second-tab', other);
+  return other;
+}
+
+async function shot(name, p = page) {
+  await p.screenshot({ path: `${shotDir}/${name}.png` });
 }
 
 const context = await chromium.launchPersistentContext(profileDir, {
@@ -80,11 +105,7 @@ const context = await chromium.launchPersistentContext(profileDir, {
 });
 try {
   page = context.pages()[0] || (await context.newPage());
-  page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
-  page.on('console', (m) => {
-    consoleLines.push(`${m.type()}: ${m.text()}`);
-    if (m.type() === 'error') errors.push(`console: ${m.text()}`);
-  });
+  watch(page);
 
   step = 'loading the page';
   await page.goto(url);
@@ -93,6 +114,11 @@ try {
   // The door opens over the menu before its buttons take taps.
   await page.waitForTimeout(3500);
   await shot('menu');
+
+  // A second tab on the same saves is refused while the first one plays, and says why.
+  step = 'opening a second tab';
+  const second = await openSecondTab();
+  await second.close();
 
   await tapNode(kPlayButton);
   await waitFor('opening the slots', `window.sect.screen() === ${kSelect}`, 10000);
@@ -138,6 +164,19 @@ try {
     throw new Error(`slot 1 is not founded after the reload: ${JSON.stringify(sects && sects[0])}`);
   const logins = await page.evaluate(() => window.sect.state().player.loginCount);
   await shot('reloaded');
+
+  // The refused tab starts by itself once the tab that holds the saves is closed.
+  step = 'opening a second tab after the reload';
+  const waiting = await openSecondTab();
+  step = 'closing the first tab';
+  await page.close();
+  page = waiting;
+  await waitFor('the second tab reaching the menu once the first is closed',
+                `window.sect.screen() === ${kMenu}`, 60000);
+  step = 'finding slot 1 in the second tab';
+  const again = await page.evaluate(() => window.sect.state().sects);
+  if (!again || !again[0] || again[0].iscreate !== true)
+    throw new Error(`the second tab does not find slot 1: ${JSON.stringify(again && again[0])}`);
 
   const unexpected = errors.filter((e) => !/AudioContext|autoplay/i.test(e));
   if (unexpected.length) throw new Error(`the page reported errors:\n  ${unexpected.join('\n  ')}`);
