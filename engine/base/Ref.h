@@ -1,7 +1,8 @@
 #pragma once
 // Intrusive reference counting. A Ref starts with a count of zero; the first RefPtr that takes it
 // brings the count to one, and the last one to let go deletes it. There is no autorelease pool:
-// whatever must stay alive holds a RefPtr, raw pointers never own.
+// whatever must stay alive holds a RefPtr, raw pointers never own. (Nodes taken out of the tree
+// are held by the Director until the frame's end, so they are not freed under their own callbacks.)
 
 #include <cstddef>
 #include <functional>

@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/KeypadDispatcher.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TouchDispatcher.h"
@@ -27,6 +28,9 @@ Director::Director()
       touchDispatcher_(new TouchDispatcher()), keypadDispatcher_(new KeypadDispatcher()) {
     ActionManager* am = actionManager_.get();
     scheduler_->scheduleUpdate(am, Scheduler::kPrioritySystem, false, [am](float dt) { am->update(dt); });
+    // Room for a screen change's worth of removals before the first growth.
+    detached_.reserve(64);
+    releasing_.reserve(64);
 }
 
 void Director::reset() {
@@ -38,7 +42,11 @@ void Director::reset() {
         running_ = nullptr;
         if (old->isRunning()) old->onExit();
         old->cleanup();
+        // Behind what was removed before it, whose destructors may still reach the scene's
+        // controller (the owner of the player).
+        releaseAtFrameEnd(std::move(old));
     }
+    releaseDetachedNodes();
     touchDispatcher_->removeAllDelegates();
     touchDispatcher_->setDispatchEvents(false);
     touchDispatcher_->setDispatchEvents(true);
@@ -62,6 +70,8 @@ void Director::setScene(RefPtr<Scene> scene) {
     if (old) {
         if (old->isRunning()) old->onExit();
         old->cleanup();
+        // After the nodes removed before it: their destructors may reach into it.
+        releaseAtFrameEnd(std::move(old));
     }
     running_ = std::move(scene);
     if (running_) {
@@ -141,6 +151,22 @@ void Director::runFrame(float dt) {
         setScene(std::move(next_));
         next_ = nullptr;
     }
+    releaseDetachedNodes();
+}
+
+void Director::releaseAtFrameEnd(RefPtr<Node> node) {
+    if (node) detached_.push_back(std::move(node));
+}
+
+void Director::releaseDetachedNodes() {
+    // A destructor that removes nodes of its own adds to the other list; the loop takes those too.
+    if (inRelease_) return;
+    inRelease_ = true;
+    while (!detached_.empty()) {
+        releasing_.swap(detached_);
+        releasing_.clear();
+    }
+    inRelease_ = false;
 }
 
 void Director::drawScene() {

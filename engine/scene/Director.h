@@ -5,8 +5,16 @@
 // Tests, the headless runner and benchmarks drive it with advance(seconds), which steps fixed
 // 1/60 s frames and keeps the fraction for the next call; the SDL host calls stepFrame(dt) with
 // real frame times and drawScene() with its renderer.
+//
+// A node taken out of the tree leaves it at once: look-ups, z-order, touch dispatch and its exit
+// and cleanup calls see it gone. Only the last reference waits: the parent hands it to the
+// Director, which lets go at the end of the frame (after timers, actions and updates) or at
+// reset(). So a callback may remove its own node or screen and still finish on a live object;
+// input that arrives between frames is released at the end of the next one.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Geometry.h"
@@ -16,6 +24,7 @@ namespace engine {
 
 class ActionManager;
 class KeypadDispatcher;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -27,9 +36,10 @@ public:
 
     static Director* getInstance();
 
-    // Back to a fresh start for the next test: the scene is exited, cleaned up and dropped, every
-    // timer, action and input delegate goes, the clock restarts, animation runs, the window is
-    // the 800 × 480 design size. Not to be called from inside a frame or a callback.
+    // Back to a fresh start for the next test: the scene is exited, cleaned up and dropped (and
+    // with it every node removed and not yet let go), every timer, action and input delegate
+    // goes, the clock restarts, animation runs, the window is the 800 × 480 design size. Not to
+    // be called from inside a frame or a callback.
     void reset();
 
     // Enters `scene` now (when nothing runs yet) or replaces the running one.
@@ -77,6 +87,14 @@ public:
     // True while a frame is being stepped.
     bool isInFrame() const { return inFrame_; }
 
+    // Holds a node just taken out of the tree until the frame's end (Node's removals call it).
+    void releaseAtFrameEnd(RefPtr<Node> node);
+    // Lets go of the nodes held since the last frame's end; what their destructors remove in
+    // turn goes too. Frames and reset() call it; a test that runs no frame may as well.
+    void releaseDetachedNodes();
+    // Nodes removed and not yet let go.
+    std::size_t detachedNodeCount() const { return detached_.size(); }
+
 private:
     Director();
     ~Director() = delete; // lives for the whole process
@@ -90,6 +108,11 @@ private:
     Clock clock_;
     RefPtr<Scene> running_;
     RefPtr<Scene> next_; // replaceScene during a frame
+    // Removed nodes, in the order they left; the two lists swap while releasing, and both keep
+    // their storage, so a frame that removes nothing costs a size check.
+    std::vector<RefPtr<Node>> detached_;
+    std::vector<RefPtr<Node>> releasing_;
+    bool inRelease_ = false;
     bool hasNext_ = false;
     Renderer* renderer_ = nullptr;
     Size winSize_{800.f, 480.f};

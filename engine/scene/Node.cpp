@@ -178,6 +178,8 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     if (i < children_.size()) {
         child->parent_ = nullptr;
         children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+        // The code that removed it may be running inside it: it is freed at the frame's end.
+        Director::getInstance()->releaseAtFrameEnd(std::move(child));
     }
 }
 
@@ -210,6 +212,9 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         if (cleanup) c->cleanup();
         if (c->parent_ == this) c->parent_ = nullptr;
     }
+    Director* director = Director::getInstance();
+    for (auto& c : old)
+        director->releaseAtFrameEnd(std::move(c));
 }
 
 void Node::reorderChild(Node* child, int z) {

@@ -9,7 +9,9 @@
 //
 // A node runs (timers tick, actions step, touch delegates are registered) only while it is in
 // the running scene: onEnter/onExit pause and resume it. Cleanup stops the actions and timers of
-// the node and its whole subtree; removing a child with cleanup (the default) does it.
+// the node and its whole subtree; removing a child with cleanup (the default) does it. A removed
+// child leaves the tree at once, but the parent's reference goes to the Director, which lets go
+// of it at the end of the frame: code running inside a node that removes it finishes safely.
 
 #include <cstdint>
 #include <functional>

@@ -106,6 +106,7 @@ TEST_F(RemovalSafety, SwallowingButtonRemovesTheScreenThatHoldsIt) {
     director()->getTouchDispatcher()->touchEnded(1, {1, 1});
     EXPECT_EQ(scene->getChildrenCount(), 0u);
     EXPECT_EQ(director()->getTouchDispatcher()->delegateCount(), 0u);
+    frames(1); // removed between frames: freed at the end of the next one
     EXPECT_EQ(liveProbes(), 0);
 }
 
@@ -150,6 +151,7 @@ TEST_F(RemovalSafety, ActionCallbackRemovesItsNodeAndTheWholeScreen) {
     EXPECT_FALSE(screen);
     other.reset();
     scene->removeAllChildren();
+    frames(1);
     EXPECT_EQ(liveProbes(), 0);
 }
 
@@ -177,6 +179,7 @@ TEST_F(RemovalSafety, TimerCallbackRemovesItsScreenAndSiblingTimersStop) {
     EXPECT_EQ(director()->getScheduler()->timerCount(), 1u);
     survivor.reset();
     scene->removeAllChildren();
+    frames(1);
     EXPECT_EQ(liveProbes(), 0);
 }
 
@@ -223,6 +226,92 @@ TEST_F(RemovalSafety, ReplacingTheSceneFromATimerWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(laterTimer, 1); // the frame finishes on the old scene
     EXPECT_EQ(director()->getRunningScene(), next.get());
     EXPECT_NE(director()->getRunningScene(), old);
+    EXPECT_EQ(liveProbes(), 0);
+}
+
+TEST_F(RemovalSafety, AScreenRemovedInItsOwnCallbackLivesUntilTheFrameEnds) {
+    auto screen = Screen::create();
+    scene->addChild(screen);
+    Screen* raw = screen.get();
+    bool removed = false, aliveAfter = false;
+    screen->button->runAction(Sequence::create({DelayTime::create(0.5f), CallFuncN::create([&](Node* button) {
+                                                    Node* self = button->getParent()->getParent();
+                                                    self->removeFromParentAndCleanup(true);
+                                                    screen.reset(); // the scene held the last other reference
+                                                    // Out of the tree at once, but still there to finish on.
+                                                    EXPECT_EQ(self->getParent(), nullptr);
+                                                    EXPECT_FALSE(self->isRunning());
+                                                    EXPECT_FALSE(scene->isAncestorOf(self));
+                                                    raw->touches = 7;
+                                                    removed = true;
+                                                })}));
+    // Updates run after the actions of the same frame: the screen is still alive for them.
+    struct Watcher : Probe {
+        std::function<void()> onUpdate;
+        void update(float) override { onUpdate(); }
+    };
+    auto watcher = makeRef<Watcher>();
+    watcher->onUpdate = [&] {
+        if (!removed || aliveAfter) return;
+        aliveAfter = raw->touches == 7 && liveProbes() == 4 && director()->detachedNodeCount() == 1;
+    };
+    scene->addChild(watcher);
+    watcher->scheduleUpdate();
+    frames(30);
+    EXPECT_TRUE(removed);
+    EXPECT_TRUE(aliveAfter);
+    // Freed once that frame was over: only the watcher is left, and nothing waits.
+    EXPECT_EQ(liveProbes(), 1);
+    EXPECT_EQ(director()->detachedNodeCount(), 0u);
+    watcher = nullptr;
+}
+
+TEST_F(RemovalSafety, RemovalsBetweenFramesWaitForTheNextFrameEndOrAReset) {
+    // A touch removes its screen; a cell-like node leaves one parent for another meanwhile.
+    auto top = Screen::create([](Screen* self) {
+        self->removeFromParentAndCleanup(true);
+        return true;
+    });
+    auto moved = Probe::create();
+    top->panel->addChild(moved);
+    scene->addChild(top);
+    top->setTouchEnabled(true);
+    top = nullptr;
+    director()->getTouchDispatcher()->touchBegan(1, {1, 1});
+    moved->removeFromParentAndCleanup(false);
+    scene->addChild(moved);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_EQ(liveProbes(), 4);
+    frames(1);
+    EXPECT_EQ(liveProbes(), 1); // the screen went, the node that found a new parent stays
+    EXPECT_EQ(moved->getParent(), scene.get());
+    EXPECT_TRUE(moved->isRunning());
+
+    // A destructor that removes nodes of its own: they go in the same release.
+    struct Owner : Probe {
+        RefPtr<Node> other;
+        ~Owner() override {
+            if (other) other->removeFromParent();
+        }
+    };
+    auto owner = makeRef<Owner>();
+    owner->other = moved;
+    scene->addChild(owner);
+    owner->removeFromParent();
+    owner = nullptr;
+    moved = nullptr;
+    frames(1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(liveProbes(), 0);
+
+    // A test or a shutdown that runs no frame: reset lets go of what waits.
+    auto left = Probe::create();
+    scene->addChild(left);
+    left->removeFromParent();
+    left = nullptr;
+    EXPECT_EQ(director()->detachedNodeCount(), 1u);
+    director()->reset();
+    EXPECT_EQ(director()->detachedNodeCount(), 0u);
     EXPECT_EQ(liveProbes(), 0);
 }
 

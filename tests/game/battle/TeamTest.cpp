@@ -202,6 +202,7 @@ TEST_F(TeamTest, ConfirmingLoadsTheBattleAndStampsOnlyItsOwnCooldown) {
                 EXPECT_EQ(row.attribute("status").as_int(), 1);
             }
         control->removeModel(screen::kPlay, false, false);
+        engine::Director::getInstance()->releaseDetachedNodes(); // no frame ends here to free it
         EXPECT_FALSE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(atlas));
     }
 }

@@ -471,6 +471,7 @@ TEST_F(CityRaidTest, ACityClosedMidRaidLeavesNoRaiderOrBodyBehind) {
         frame();
     screen_->removeFromParentAndCleanup(true);
     screen_ = nullptr;
+    engine::Director::getInstance()->releaseDetachedNodes(); // no frame ends here to free it
     for (const auto& m : raiders) {
         EXPECT_EQ(m->body, nullptr);
         EXPECT_EQ(m->getParent(), nullptr);

@@ -669,6 +669,7 @@ TEST_F(CityTest, CloseCompleteOpensTheMenuAndRemovesTheCity) {
     EXPECT_EQ(control.calls, (std::vector<std::string>{"changeModel 1 0", "removeModel 3 0 1"}));
     EXPECT_EQ(scene_->getChildByTag(3), nullptr);
     keep = nullptr;
+    engine::Director::getInstance()->releaseDetachedNodes(); // no frame ends here to free it
     // The plots' records are left bare for the next city.
     for (const auto& record : player.mapList)
         EXPECT_EQ(record->getParent(), nullptr);

@@ -153,6 +153,7 @@ TEST_F(ListAppTest, TheTableCoversItsDesignRectangleAndTheEntriesDieWithTheList)
     kept->addChild(engine::Node::create());
     list->removeFromParentAndCleanup(true);
     list = nullptr;
+    engine::Director::getInstance()->releaseDetachedNodes(); // no frame ends here to free it
     EXPECT_EQ(kept->getParent(), nullptr);
     EXPECT_EQ(kept->getChildrenCount(), 0u);
 }

@@ -75,6 +75,7 @@ TEST_F(SelectokScreen, SlotsShowFoundedSectsWithLevelAndName) {
     // Leaving the screen leaves the sects in the player's list, off any button.
     screen->removeFromParentAndCleanup(true);
     screen = nullptr;
+    engine::Director::getInstance()->releaseDetachedNodes(); // no frame ends here to free it
     EXPECT_EQ(sect(3).getParent(), nullptr);
 }
 

@@ -172,6 +172,7 @@ TEST_F(HeroStrip, AGoneStripLeavesItsRecordsBare) {
         strip->getTable()->setContentOffset(engine::Vec2(-300, 0));
         strip->removeFromParentAndCleanup(true);
     }
+    engine::Director::getInstance()->releaseDetachedNodes(); // no frame ends here to free it
     for (const auto& h : heroes) {
         SCOPED_TRACE(h->id);
         EXPECT_EQ(h->getParent(), nullptr);

@@ -246,6 +246,7 @@ TEST_F(ItemList, AnOldListGoingLaterLeavesTheNewListsRowsAlone) {
     auto second = makeBag();
     first->removeFromParentAndCleanup(true);
     first = nullptr;
+    engine::Director::getInstance()->releaseDetachedNodes(); // no frame ends here to free it
     EXPECT_EQ(second->rowCount(), 6u);
     for (std::size_t i = 0; i < second->rowCount(); ++i) {
         SCOPED_TRACE(i);
@@ -257,6 +258,7 @@ TEST_F(ItemList, AnOldListGoingLaterLeavesTheNewListsRowsAlone) {
 
     second->removeFromParentAndCleanup(true);
     second = nullptr;
+    engine::Director::getInstance()->releaseDetachedNodes(); // no frame ends here to free it
     for (const auto& i : items) {
         EXPECT_EQ(i->getParent(), nullptr);
         EXPECT_TRUE(i->getChildren().empty());
