@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/AppOptions.h"
+#include "app/ProgressionSim.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "game/battle/BattleAssets.h"
@@ -265,6 +266,13 @@ SimulateTotals BattleSimulator::run(const SimulateOptions& o, std::ostream& out,
 }
 
 int BattleSimulator::main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    // The whole chapter played by a scripted player is a mode of its own with its own options.
+    const auto progression = std::find(args.begin(), args.end(), "--progression");
+    if (progression != args.end()) {
+        std::vector<std::string> rest(args.begin(), progression);
+        rest.insert(rest.end(), progression + 1, args.end());
+        return ProgressionSim::main(rest, out, err);
+    }
     SimulateOptions o;
     CLI::App app{"Plays battles headless with the real battle code and prints how they went.",
                  "sect simulate"};
