@@ -26,6 +26,8 @@
 #include "engine/audio/SdlAudio.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/TableView.h"
 #include "game/platform/HostRequests.h"
 #include "game/shell/GameControl.h"
 
@@ -47,6 +49,15 @@ struct WebSession {
     std::unique_ptr<DesktopInput> input;
     double lastMs = 0;
     bool running = false;
+    // The field the page's text input stands over: the focused EditBox, its box on the design
+    // screen and its text as last told to the page.
+    engine::EditBox* field = nullptr;
+    std::string fieldBox;
+    std::string fieldText;
+    // The frames' own durations (their work, not the browser's wait between them).
+    double worstFrameMs = 0;
+    uint64_t frames = 0;
+    uint64_t slowFrames = 0; // longer than a 60 Hz frame
 };
 
 WebSession* session = nullptr;
@@ -55,6 +66,9 @@ WebSession* session = nullptr;
 extern "C" void sect_web_tell_page(const char* text); // why the game is not (or no longer) playing
 extern "C" void sect_web_persist();                   // writes the data folder back now
 extern "C" void sect_web_tell_started();
+// Shows the page's text input over the focused field (box: [left, bottom, width, height] on the
+// design screen, as JSON), or hides it when box is null; text is the field's text.
+extern "C" void sect_web_text_field(const char* box, const char* text);
 
 // The game's own close button, or the canvas asked to close: the slot is saved, the folder
 // written through, and the page says the game has ended (a page cannot close itself).
@@ -69,7 +83,27 @@ void endGame() {
     sect_web_tell_page("The game has ended. Reload the page to play again.");
 }
 
+// While a field has the game's focus, the page shows its own text input over it, so a phone brings
+// up its keyboard; what is typed there comes back as SDL's own text and key events.
+void followFocusedField() {
+    engine::EditBox* box = engine::EditBox::getFocused();
+    if (!box) {
+        if (session->field) {
+            session->field = nullptr;
+            sect_web_text_field(nullptr, "");
+        }
+        return;
+    }
+    std::string where = StateDump::screenBox(*box).dump();
+    if (box == session->field && where == session->fieldBox && box->getText() == session->fieldText) return;
+    session->field = box;
+    session->fieldBox = std::move(where);
+    session->fieldText = box->getText();
+    sect_web_text_field(session->fieldBox.c_str(), session->fieldText.c_str());
+}
+
 void frame() {
+    const double start = emscripten_get_now();
     SDL_Event e;
     while (SDL_PollEvent(&e))
         session->input->handle(e);
@@ -83,6 +117,19 @@ void frame() {
     session->lastMs = now;
     session->input->step(dt);
     engine::Director::getInstance()->drawScene();
+    followFocusedField();
+    const double took = emscripten_get_now() - start;
+    session->worstFrameMs = std::max(session->worstFrameMs, took);
+    ++session->frames;
+    if (took > 1000.0 / 60) ++session->slowFrames;
+}
+
+void pushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
 }
 
 // The page's hide and show reach the game as the app going to the background and back, through
@@ -132,6 +179,91 @@ EMSCRIPTEN_KEEPALIVE const char* sect_web_node_box(const char* path) {
     return text.c_str();
 }
 
+// [left, bottom, width, height] on the design screen of the topmost visible node showing the
+// sprite frame (byFrame) or the label text `wanted`, as the runner's tapframe and taptext find it.
+EMSCRIPTEN_KEEPALIVE const char* sect_web_find(const char* wanted, int byFrame) {
+    static std::string text;
+    engine::Node* node = ScenarioRunner::findTopmost(wanted ? wanted : "", byFrame != 0);
+    text = node ? StateDump::screenBox(*node).dump() : "null";
+    return text.c_str();
+}
+
+// [x, y] content offset of the first scrolling table at or under the node at `path`, or null.
+EMSCRIPTEN_KEEPALIVE const char* sect_web_scroll_offset(const char* path) {
+    static std::string text;
+    std::vector<int> tags;
+    std::stringstream in(path ? path : "");
+    for (std::string part; std::getline(in, part, '/');)
+        tags.push_back(std::atoi(part.c_str()));
+    std::vector<engine::Node*> open;
+    if (engine::Node* node = ScenarioRunner::findNode(tags)) open.push_back(node);
+    text = "null";
+    while (!open.empty()) {
+        engine::Node* node = open.back();
+        open.pop_back();
+        if (auto* table = dynamic_cast<engine::TableView*>(node)) {
+            const engine::Vec2 at = table->getContentOffset();
+            text = "[" + std::to_string(at.x) + "," + std::to_string(at.y) + "]";
+            break;
+        }
+        const auto& children = node->getChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            open.push_back(it->get());
+    }
+    return text.c_str();
+}
+
+// The page's text input: text typed there, as SDL's text events bring the desktop's typing (SDL
+// holds at most 31 bytes an event, so longer text is cut between code points).
+EMSCRIPTEN_KEEPALIVE void sect_web_type(const char* utf8) {
+    std::string text = utf8 ? utf8 : "";
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t n = std::min(text.size() - at, sizeof(SDL_TextInputEvent::text) - 1);
+        while (n > 0 && at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80)
+            --n;
+        if (n == 0) break;
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        text.copy(e.text.text, n, at);
+        SDL_PushEvent(&e);
+        at += n;
+    }
+}
+
+// The page's text input: Backspace (1), Enter (2) and Escape (3), as the desktop's keys.
+EMSCRIPTEN_KEEPALIVE void sect_web_key(int key) {
+    switch (key) {
+    case 1:
+        pushKey(SDLK_BACKSPACE);
+        break;
+    case 2:
+        pushKey(SDLK_RETURN);
+        break;
+    case 3:
+        pushKey(SDLK_ESCAPE);
+        break;
+    default:
+        break;
+    }
+}
+
+// {"frames", "worstMs", "slow"} since the last reset (reset != 0 starts again after reading).
+EMSCRIPTEN_KEEPALIVE const char* sect_web_frame_stats(int reset) {
+    static std::string text;
+    char line[160];
+    std::snprintf(line, sizeof line, "{\"frames\":%llu,\"worstMs\":%.2f,\"slow\":%llu}",
+                  static_cast<unsigned long long>(session->frames), session->worstFrameMs,
+                  static_cast<unsigned long long>(session->slowFrames));
+    text = line;
+    if (reset) {
+        session->frames = 0;
+        session->slowFrames = 0;
+        session->worstFrameMs = 0;
+    }
+    return text.c_str();
+}
+
 } // extern "C"
 
 int main() {
@@ -144,13 +276,19 @@ int main() {
         sect_web_tell_page("The game's files could not be loaded.");
         return 1;
     }
+    // SDL's keys come from the canvas alone: while the page's text input has the focus, the keys
+    // typed there reach the game once, through it.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "sect: SDL cannot start (%s)\n", SDL_GetError());
         sect_web_tell_page("This browser cannot show the game.");
         return 1;
     }
-    web.window =
-        SDL_CreateWindow("Sect", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, 0);
+    // The page sizes the canvas on screen (shell.html); SDL then gives it the pixels of that size
+    // at the screen's density and reports the size as the desktop's window resize, which lays
+    // the game out for it.
+    web.window = SDL_CreateWindow("Sect", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (web.window) web.renderer = engine::SdlRenderer::createForWindow(web.window, kWidth, kHeight);
     if (!web.renderer) {
         std::fprintf(stderr, "sect: cannot draw into the page (%s)\n", SDL_GetError());

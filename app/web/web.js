@@ -143,6 +143,109 @@ document.addEventListener('visibilitychange', function () {
 });
 window.addEventListener('pagehide', sectToBackground);
 
+// Browsers keep sound off until the player touches the page or presses a key; the first such
+// event lets SDL's sound start (touchend too, since some phones count only the lifted finger).
+function sectResumeSound() {
+  var sdl = Module['SDL2'];
+  var context = sdl && sdl.audioContext;
+  if (context && context.state === 'suspended') context.resume().catch(function () {});
+}
+['pointerdown', 'touchend', 'keydown'].forEach(function (name) {
+  document.addEventListener(name, sectResumeSound, true);
+});
+
+// The page's own text input over the canvas, shown while a field of the game has the focus, so
+// that a phone brings up its keyboard. What is typed there goes to the game as SDL's text and key
+// events, the way a desktop's typing does; the game's text (which may refuse or cut some of it)
+// comes back and the input follows it.
+var sectField = { input: null, box: null, sent: '', composing: false };
+
+function sectFieldElement() {
+  if (sectField.input) return sectField.input;
+  var input = document.createElement('input');
+  input.type = 'text';
+  input.id = 'sect-field';
+  input.autocomplete = 'off';
+  input.setAttribute('autocapitalize', 'off');
+  input.setAttribute('autocorrect', 'off');
+  input.setAttribute('enterkeyhint', 'done');
+  input.spellcheck = false;
+  input.style.cssText = 'position:absolute;display:none;box-sizing:border-box;margin:0;padding:0 0.3em;' +
+    'border:2px solid #d9b45a;border-radius:4px;background:rgba(20,12,4,0.92);color:#fff;' +
+    'outline:none;z-index:2;';
+  input.addEventListener('compositionstart', function () { sectField.composing = true; });
+  input.addEventListener('compositionend', function () { sectField.composing = false; sectFieldSend(); });
+  input.addEventListener('input', sectFieldSend);
+  input.addEventListener('keydown', function (e) {
+    if (e.key === 'Enter' && !e.isComposing) {
+      e.preventDefault();
+      Module._sect_web_key(2);
+    } else if (e.key === 'Escape') {
+      e.preventDefault();
+      Module._sect_web_key(3);
+    }
+  });
+  document.body.appendChild(input);
+  sectField.input = input;
+  return input;
+}
+
+// Sends what changed since the text last sent: Backspaces for the code points after the common
+// beginning, then the new end (so any edit, a phone's suggestions included, comes out right).
+function sectFieldSend() {
+  var input = sectField.input;
+  if (!input || !sectField.box) return;
+  var now = Array.from(input.value);
+  var was = Array.from(sectField.sent);
+  var same = 0;
+  while (same < now.length && same < was.length && now[same] === was[same]) same++;
+  for (var i = same; i < was.length; i++) Module._sect_web_key(1);
+  var added = now.slice(same).join('');
+  if (added) {
+    var bytes = lengthBytesUTF8(added) + 1;
+    var at = _malloc(bytes);
+    stringToUTF8(added, at, bytes);
+    Module._sect_web_type(at);
+    _free(at);
+  }
+  sectField.sent = input.value;
+}
+
+function sectPlaceField() {
+  var input = sectField.input;
+  var box = sectField.box;
+  if (!input || !box) return;
+  var r = Module.canvas.getBoundingClientRect();
+  var sx = r.width / 800;
+  var sy = r.height / 480;
+  var height = Math.max(box[3] * sy, 24);
+  input.style.left = (window.scrollX + r.left + box[0] * sx) + 'px';
+  input.style.top = (window.scrollY + r.top + (480 - box[1] - box[3]) * sy + (box[3] * sy - height) / 2) + 'px';
+  input.style.width = Math.max(box[2] * sx, 120) + 'px';
+  input.style.height = height + 'px';
+  input.style.fontSize = Math.max(16, Math.round(height * 0.55)) + 'px';
+}
+
+Module.sectTextField = function (box, text) {
+  var input = sectFieldElement();
+  if (!box) {
+    var had = sectField.box;
+    sectField.box = null;
+    input.style.display = 'none';
+    input.blur();
+    if (had) Module.canvas.focus();
+    return;
+  }
+  var opening = !sectField.box;
+  sectField.box = box;
+  if (!sectField.composing && input.value !== text) input.value = text;
+  if (!sectField.composing) sectField.sent = text;
+  input.style.display = 'block';
+  sectPlaceField();
+  if (opening) input.focus();
+};
+window.addEventListener('resize', sectPlaceField);
+
 window.sect = {
   started: false,
   stopped: '',
@@ -161,6 +264,34 @@ window.sect = {
     var box = JSON.parse(UTF8ToString(Module._sect_web_node_box(at)));
     stackRestore(text);
     return box;
+  },
+  // [left, bottom, width, height] of the topmost node showing a sprite frame or a label text.
+  find: function (wanted, byFrame) {
+    var bytes = lengthBytesUTF8(wanted) + 1;
+    var text = stackSave();
+    var at = stackAlloc(bytes);
+    stringToUTF8(wanted, at, bytes);
+    var box = JSON.parse(UTF8ToString(Module._sect_web_find(at, byFrame ? 1 : 0)));
+    stackRestore(text);
+    return box;
+  },
+  // The content offset [x, y] of the first list at or under the node at `path`.
+  scrollOffset: function (path) {
+    var bytes = lengthBytesUTF8(path) + 1;
+    var text = stackSave();
+    var at = stackAlloc(bytes);
+    stringToUTF8(path, at, bytes);
+    var offset = JSON.parse(UTF8ToString(Module._sect_web_scroll_offset(at)));
+    stackRestore(text);
+    return offset;
+  },
+  // The frames' durations since the last reset: {frames, worstMs, slow}.
+  frameStats: function (reset) {
+    return JSON.parse(UTF8ToString(Module._sect_web_frame_stats(reset ? 1 : 0)));
+  },
+  sound: function () {
+    var sdl = Module['SDL2'];
+    return sdl && sdl.audioContext ? sdl.audioContext.state : 'none';
   },
   storage: sectStorage,
 };

@@ -3,6 +3,7 @@
 // save, and again when the page is hidden), and after a reload the menu's slot list still shows
 // slot 1 as founded (its files came back from the browser's storage). A second tab on the same
 // saves is refused with a message while the first plays, and starts once the first is closed.
+// Then a phone (touch, a dense screen, sideways and upright) plays: see playOnPhone.
 //
 //   SECT_WEB_TEST_DIR=DIR node tests/web/smoke.mjs URL CHROMIUM PROFILE_DIR SHOT_DIR
 //
@@ -26,6 +27,8 @@ if (!url || !executablePath || !profileDir || !shotDir) {
 const kMenu = 1;
 const kSelect = 2;
 const kCity = 3;
+const kShop = 7;
+const kNaming = 14;
 // Nodes by their tag paths, as the runner's tapnode names them (tests/e2e/second_launch).
 const kPlayButton = '1/6/1';
 const kSlotOne = '2/5/77/1';
@@ -45,6 +48,7 @@ if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const started = Date.now();
 const seconds = () => ((Date.now() - started) / 1000).toFixed(1);
 let page;
+let touch = false; // the page under test is a phone's: taps, not clicks
 let step = 'starting the browser';
 const errors = [];
 const consoleLines = []; // the page's whole console, left in SHOT_DIR/console.txt
@@ -54,19 +58,62 @@ async function waitFor(what, test, timeoutMs) {
   await page.waitForFunction(test, null, { timeout: timeoutMs, polling: 100 });
 }
 
-// Taps the centre of the node at `path` the way a player's click reaches the canvas.
+// The page point (CSS pixels) of design point (x, y) (y up) on the canvas.
+async function toPage(x, y) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  return {
+    x: r.left + (x * r.width) / kDesignWidth,
+    y: r.top + ((kDesignHeight - y) * r.height) / kDesignHeight,
+  };
+}
+
+// A click, or on a touch screen a tap, at design point (x, y).
+async function tapAt(x, y) {
+  const at = await toPage(x, y);
+  if (touch) await page.touchscreen.tap(at.x, at.y);
+  else await page.mouse.click(at.x, at.y);
+}
+
+async function tapBox(what, box) {
+  if (!box) throw new Error(`no ${what} on the screen`);
+  const [left, bottom, width, height] = box;
+  await tapAt(left + width / 2, bottom + height / 2);
+}
+
+// Taps the centre of the node at `path` the way a player's click or touch reaches the canvas.
 async function tapNode(path) {
   step = `tapping ${path}`;
-  const box = await page.evaluate((p) => window.sect.nodeBox(p), path);
-  if (!box) throw new Error(`no node at ${path}`);
-  const rect = await page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return { left: r.left, top: r.top, width: r.width, height: r.height };
-  });
-  const [left, bottom, width, height] = box;
-  const x = rect.left + ((left + width / 2) * rect.width) / kDesignWidth;
-  const y = rect.top + ((kDesignHeight - (bottom + height / 2)) * rect.height) / kDesignHeight;
-  await page.mouse.click(x, y);
+  await tapBox(`node at ${path}`, await page.evaluate((p) => window.sect.nodeBox(p), path));
+}
+
+// Taps the topmost node showing a sprite frame, as the runner's tapframe finds it.
+async function tapFrame(frame) {
+  step = `tapping the frame ${frame}`;
+  await tapBox(`frame ${frame}`, await page.evaluate((f) => window.sect.find(f, true), frame));
+}
+
+async function tapText(text) {
+  step = `tapping "${text}"`;
+  await tapBox(`text "${text}"`, await page.evaluate((t) => window.sect.find(t, false), text));
+}
+
+// A finger drawn from one design point to another in small steps, through Chromium's own touch
+// events (Playwright taps, but does not drag a finger).
+async function touchDrag(from, to, steps = 12) {
+  const a = await toPage(from[0], from[1]);
+  const b = await toPage(to[0], to[1]);
+  const cdp = await page.context().newCDPSession(page);
+  const point = (t) => [{ x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
+  for (let i = 1; i <= steps; i++) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(i / steps) });
+    await page.waitForTimeout(16);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
 }
 
 function watch(p) {
@@ -97,6 +144,121 @@ async function shot(name, p = page) {
   await p.screenshot({ path: `${shotDir}/${name}.png` });
 }
 
+// The canvas fills the window at the game's aspect, has the screen's own pixels (sharp at any
+// density), and the game is laid out for its size.
+async function checkFit(where) {
+  step = `fitting the canvas ${where}`;
+  await page.waitForFunction(
+    () => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      const w = window.sect.state().window;
+      return w && w[0] === Math.round(r.width) && w[1] === Math.round(r.height);
+    },
+    null,
+    { timeout: 5000, polling: 100 },
+  );
+  const fit = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { cssW: r.width, cssH: r.height, w: c.width, h: c.height, vw: window.innerWidth,
+             vh: window.innerHeight, dpr: window.devicePixelRatio };
+  });
+  const fills = Math.abs(fit.cssW - fit.vw) <= 1 || Math.abs(fit.cssH - fit.vh) <= 1;
+  const aspect = Math.abs(fit.cssW / fit.cssH - kDesignWidth / kDesignHeight) < 0.01;
+  const sharp = Math.abs(fit.w - fit.cssW * fit.dpr) <= fit.dpr && Math.abs(fit.h - fit.cssH * fit.dpr) <= fit.dpr;
+  if (!fills || !aspect || !sharp) throw new Error(`the canvas does not fit: ${JSON.stringify(fit)}`);
+  return fit;
+}
+
+// A phone held sideways, then upright: touch plays the game (taps, a drag that scrolls the shop's
+// list), the first touch starts the sound, renaming the sect brings up the page's own text field
+// (so the phone's keyboard) and Enter confirms it, and the canvas fits the screen either way.
+async function playOnPhone() {
+  step = 'opening the page on a phone';
+  phoneBrowser = await chromium.launch({
+    executablePath,
+    headless: true,
+    args,
+  });
+  const phone = await phoneBrowser.newContext({
+    viewport: { width: 844, height: 390 },
+    deviceScaleFactor: 3,
+    hasTouch: true,
+    isMobile: true,
+  });
+  page = await phone.newPage();
+  watch(page);
+  touch = true;
+  await page.goto(url);
+  await waitFor('reaching the main menu on the phone', `window.sect && window.sect.screen() === ${kMenu}`, 60000);
+  await checkFit('on a phone held sideways');
+  // A phone's browser holds the sound back until the first touch; headless Chromium lets it
+  // start whatever its autoplay switch says, so the page is put back in that state here.
+  step = 'holding the sound back as a phone does';
+  const soundBefore = await page.evaluate(async () => {
+    await Module.SDL2.audioContext.suspend();
+    return window.sect.sound();
+  });
+  if (soundBefore !== 'suspended') throw new Error(`the sound is "${soundBefore}" before any touch`);
+  await page.waitForTimeout(3500);
+  await tapNode(kPlayButton);
+  await waitFor('opening the slots with a tap', `window.sect.screen() === ${kSelect}`, 10000);
+  await waitFor('starting the sound with the first touch', `window.sect.sound() === 'running'`, 5000);
+  await page.waitForTimeout(1000);
+  await tapNode(kSlotOne);
+  await waitFor('founding a sect with a tap', `window.sect.screen() === ${kCity}`, 30000);
+  await page.waitForTimeout(2000);
+  await shot('phone-city');
+
+  // Renaming: the field takes the phone's keyboard through the page's text input.
+  await tapNode('3/76/5');
+  await waitFor('opening the naming screen', `window.sect.screen() === ${kNaming}`, 10000);
+  await page.waitForTimeout(800);
+  await tapNode('14/5/71');
+  await waitFor('showing the text field over the name',
+                `document.activeElement && document.activeElement.id === 'sect-field'`, 5000);
+  await shot('phone-keyboard');
+  step = 'typing the name';
+  await page.keyboard.type('Lonx');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('g');
+  await waitFor('the game taking the typed name', `document.getElementById('sect-field').value === 'Long'`, 5000);
+  await page.keyboard.press('Enter');
+  await waitFor('Enter letting go of the keyboard',
+                `getComputedStyle(document.getElementById('sect-field')).display === 'none'`, 5000);
+  await tapNode('14/5/110/1');
+  await waitFor('renaming the sect', `window.sect.state().sect.name === 'Long'`, 5000);
+  step = 'closing the message with the back key';
+  await page.keyboard.press('Escape');
+  await waitFor('the city taking taps again', `window.sect.state().screens['3'].enabled === true`, 5000);
+
+  // The shop's list follows a finger.
+  await page.waitForTimeout(500);
+  step = 'tapping the shop';
+  await tapAt(590, 300);
+  await waitFor('opening the shop', `window.sect.screen() === ${kShop}`, 10000);
+  await page.waitForTimeout(1000);
+  step = 'scrolling the shop\'s list';
+  const before = await page.evaluate(() => window.sect.scrollOffset('7'));
+  if (!before) throw new Error('the shop shows no list');
+  await touchDrag([475, 90], [475, 330]);
+  await page.waitForTimeout(800);
+  const after = await page.evaluate(() => window.sect.scrollOffset('7'));
+  if (!(after[1] > before[1] + 20))
+    throw new Error(`the list did not follow the finger: offset ${before} then ${after}`);
+  await shot('phone-shop');
+
+  // Upright: the canvas keeps the game's aspect across the screen's width.
+  step = 'turning the phone upright';
+  await page.setViewportSize({ width: 390, height: 844 });
+  await checkFit('on a phone held upright');
+  if ((await page.evaluate(() => window.sect.screen())) !== kShop)
+    throw new Error('the shop is gone after the phone was turned');
+  await shot('phone-upright');
+  await phone.close();
+}
+
+let phoneBrowser;
 const context = await chromium.launchPersistentContext(profileDir, {
   executablePath,
   headless: true,
@@ -178,6 +340,8 @@ try {
   if (!again || !again[0] || again[0].iscreate !== true)
     throw new Error(`the second tab does not find slot 1: ${JSON.stringify(again && again[0])}`);
 
+  await playOnPhone();
+
   const unexpected = errors.filter((e) => !/AudioContext|autoplay/i.test(e));
   if (unexpected.length) throw new Error(`the page reported errors:\n  ${unexpected.join('\n  ')}`);
   console.log(`web smoke: menu after ${menuSeconds} s; slot 1 founded, saved and found again ` +
@@ -191,5 +355,6 @@ try {
   process.exitCode = 1;
 } finally {
   writeFileSync(`${shotDir}/console.txt`, consoleLines.join('\n') + '\n');
-  await context.close();
+  await context.close().catch(() => {});
+  if (phoneBrowser) await phoneBrowser.close();
 }
