@@ -124,6 +124,26 @@ function watch(p) {
   });
 }
 
+// The page hidden (another tab, the phone's home button): the game goes to the background and
+// the folder is written back from the hide event itself, since a hidden page gets no frames;
+// then it is shown again.
+async function hideAndShow() {
+  step = 'hiding the page';
+  const before = await page.evaluate(() => window.sect.storage.done);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await waitFor('writing the saves when the page is hidden',
+                `window.sect.storage.done > ${before} && !window.sect.storage.busy`, 10000);
+  step = 'showing the page again';
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForTimeout(500);
+}
+
 // A second page on the same browser profile: it must show why it does not play, and not play.
 async function openSecondTab() {
   const other = await context.newPage();
@@ -255,6 +275,35 @@ async function playOnPhone() {
   if ((await page.evaluate(() => window.sect.screen())) !== kShop)
     throw new Error('the shop is gone after the phone was turned');
   await shot('phone-upright');
+
+  // Added to a home screen: the manifest names the game and gives its icons at their sizes.
+  step = 'reading the web manifest';
+  const manifest = await page.evaluate(async () => {
+    const m = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+    const sizes = [];
+    for (const icon of m.icons) {
+      const picture = await createImageBitmap(await (await fetch(icon.src)).blob());
+      sizes.push(`${icon.sizes}=${picture.width}x${picture.height}`);
+    }
+    return { name: m.name, sizes };
+  });
+  if (manifest.name !== 'Sect' || manifest.sizes.join(' ') !== '192x192=192x192 512x512=512x512')
+    throw new Error(`the manifest is not the game's: ${JSON.stringify(manifest)}`);
+
+  // Offline: once loaded, the page comes from its service worker's cache, one build's version.
+  await waitFor('keeping the page for offline play', 'navigator.serviceWorker.controller !== null', 60000);
+  const caches = await page.evaluate(() => caches.keys());
+  if (caches.filter((n) => n.startsWith('sect-')).length !== 1)
+    throw new Error(`the page keeps ${JSON.stringify(caches)}, not one build`);
+  // The renamed sect is saved when the game goes to the background (the phone's home button).
+  await hideAndShow();
+  await phone.setOffline(true);
+  step = 'reloading without a network';
+  await page.reload();
+  await waitFor('reaching the menu without a network', `window.sect && window.sect.screen() === ${kMenu}`, 60000);
+  const offlineName = await page.evaluate(() => window.sect.state().sects[0].name);
+  if (offlineName !== 'Long') throw new Error(`slot 1 is "${offlineName}" without a network, not the renamed sect`);
+  await phone.setOffline(false);
   await phone.close();
 }
 
@@ -300,20 +349,7 @@ try {
 
   // The page hidden (another tab, the phone's home button): the game goes to the background and
   // the folder is written back from the hide event itself, since a hidden page gets no frames.
-  step = 'hiding the page';
-  const before = await page.evaluate(() => window.sect.storage.done);
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
-  await waitFor('writing the saves when the page is hidden',
-                `window.sect.storage.done > ${before} && !window.sect.storage.busy`, 10000);
-  step = 'showing the page again';
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
-  await page.waitForTimeout(500);
+  await hideAndShow();
   if ((await page.evaluate(() => window.sect.screen())) !== kCity)
     throw new Error('the city is gone after the page was hidden and shown');
 
