@@ -178,9 +178,15 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     if (i < children_.size()) {
         child->parent_ = nullptr;
         children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
-        // The code that removed it may be running inside it: it is freed at the frame's end.
-        Director::getInstance()->releaseAtFrameEnd(std::move(child));
+        letGo(std::move(child));
     }
+}
+
+void Node::letGo(RefPtr<Node> child) {
+    // The code that removed it may be running inside it: it is freed at the frame's end. A parent
+    // already being destroyed (no owner left) runs no code of anyone's but its own destructor,
+    // which may free what its children point into right after: those go at once.
+    if (referenceCount() > 0) Director::getInstance()->releaseAtFrameEnd(std::move(child));
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -212,9 +218,8 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         if (cleanup) c->cleanup();
         if (c->parent_ == this) c->parent_ = nullptr;
     }
-    Director* director = Director::getInstance();
     for (auto& c : old)
-        director->releaseAtFrameEnd(std::move(c));
+        letGo(std::move(c));
 }
 
 void Node::reorderChild(Node* child, int z) {

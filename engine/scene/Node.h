@@ -11,7 +11,8 @@
 // the running scene: onEnter/onExit pause and resume it. Cleanup stops the actions and timers of
 // the node and its whole subtree; removing a child with cleanup (the default) does it. A removed
 // child leaves the tree at once, but the parent's reference goes to the Director, which lets go
-// of it at the end of the frame: code running inside a node that removes it finishes safely.
+// of it at the end of the frame: code running inside a node that removes it finishes safely. A
+// parent's destructor that removes its children frees them at once, before the rest of it runs.
 
 #include <cstdint>
 #include <functional>
@@ -271,6 +272,8 @@ private:
     // The next arrival number: ties in z-order go by it.
     static uint64_t nextArrival();
     void detachChild(std::size_t index, bool cleanup);
+    // Drops a child just taken out: at the frame's end, or now while this node is being destroyed.
+    void letGo(RefPtr<Node> child);
     std::size_t indexOf(const Node* child) const;
 
     // Tree: the parent holds this node; parent_ is cleared when it lets go.

@@ -120,7 +120,6 @@ EditBox* EditBox::getFocused() {
 
 void EditBox::attachWithIME() {
     if (!enabled_ || focusedBox == this) return;
-    RefPtr<EditBox> keep(this);
     if (focusedBox) focusedBox->detachWithIME();
     focusedBox = this;
     if (delegate_) delegate_->editBoxEditingDidBegin(this);
@@ -128,14 +127,12 @@ void EditBox::attachWithIME() {
 
 void EditBox::detachWithIME() {
     if (focusedBox != this) return;
-    RefPtr<EditBox> keep(this);
     focusedBox = nullptr;
     if (delegate_) delegate_->editBoxEditingDidEnd(this);
 }
 
 bool EditBox::insertText(const std::string& utf8) {
     if (!enabled_) return false;
-    RefPtr<EditBox> keep(this);
     if (utf8 == "\n" || utf8 == "\r" || utf8 == "\r\n") {
         if (delegate_) delegate_->editBoxReturn(this);
         detachWithIME();
@@ -155,7 +152,6 @@ bool EditBox::insertText(const std::string& utf8) {
 
 void EditBox::deleteBackward() {
     if (!enabled_ || text_.empty()) return;
-    RefPtr<EditBox> keep(this);
     utf8::removeLastCodePoint(text_);
     refreshLabel();
     if (delegate_) delegate_->editBoxTextChanged(this, text_);

@@ -82,7 +82,6 @@ void Menu::onTouchMoved(Touch* touch) {
 void Menu::onTouchEnded(Touch* touch) {
     if (!tracked_) return;
     RefPtr<MenuItem> item = std::move(tracked_);
-    RefPtr<Menu> keep(this); // the item's callback may close the screen that holds this menu
     item->unselected();
     // Checked again at the end: the menu or item may have been disabled or hidden meanwhile.
     if (enabled_ && isShownOnScreen() && item->getParent() == this &&

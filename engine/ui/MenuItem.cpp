@@ -19,8 +19,6 @@ bool MenuItem::initWithCallback(Callback callback) {
 
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
-    // The callback may drop the last other reference to this item (closing its screen).
-    RefPtr<MenuItem> keep(this);
     Callback fn = callback_;
     fn(this);
 }

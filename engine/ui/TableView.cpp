@@ -144,7 +144,6 @@ void TableView::moveCellToQueue(std::size_t usedIndex) {
 }
 
 void TableView::scrollViewDidScroll() {
-    RefPtr<TableView> keep(this);
     const std::size_t n = positions_.empty() ? 0 : positions_.size() - 1;
     if (n == 0 || !dataSource_) {
         while (!used_.empty())
@@ -264,7 +263,6 @@ bool TableView::onTouchBegan(Touch* touch) {
 
 void TableView::onTouchMoved(Touch* touch) {
     if (touch->getID() != touchId_) return;
-    RefPtr<TableView> keep(this);
     const Vec2 local = toLocal(touch->getLocation());
     if (!dragging_ && touch->getLocation().distance(touchStartWindow_) > kTapSlop) {
         dragging_ = true;
@@ -294,7 +292,6 @@ void TableView::onTouchMoved(Touch* touch) {
 
 void TableView::onTouchEnded(Touch* touch) {
     if (touch->getID() != touchId_) return;
-    RefPtr<TableView> keep(this);
     touchId_ = -1;
     RefPtr<TableViewCell> cell = std::move(touchedCell_);
     if (!dragging_) {
@@ -310,7 +307,6 @@ void TableView::onTouchEnded(Touch* touch) {
 
 void TableView::onTouchCancelled(Touch* touch) {
     if (touch->getID() != touchId_) return;
-    RefPtr<TableView> keep(this);
     touchId_ = -1;
     RefPtr<TableViewCell> cell = std::move(touchedCell_);
     if (cell && delegate_) delegate_->tableCellUnhighlight(this, cell.get());

@@ -158,7 +158,6 @@ void LevelView::menuGo(int k) {
 
 void LevelView::beginGo() {
     // The stage map removes this panel while it hears the choice.
-    engine::ScopedRetain keep(this);
     if (delegate_ != nullptr) delegate_->actionDelegate(kChosen, 0);
 }
 
@@ -170,7 +169,6 @@ void LevelView::menuCloseCallback() {
     runAction(engine::FadeTo::create(kFade, 0));
     runAction(engine::Sequence::create(
         {engine::MoveTo::create(kSlide, kHidden), engine::CallFuncN::create([this](engine::Node*) {
-             engine::ScopedRetain keep(this);
              if (delegate_ != nullptr) delegate_->actionDelegate(kClosed, 0);
          })}));
 }

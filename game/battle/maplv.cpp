@@ -186,7 +186,6 @@ void maplv::menuMapCallback(engine::MenuItemSprite* button) {
 void maplv::actionDelegate(int code, int) {
     if (delegate_ == nullptr || player_ == nullptr) return;
     // The controller removes this screen when a sub-level was chosen.
-    engine::ScopedRetain keep(this);
     removeChildByTag(kLevelViewTag, true);
     click();
     if (code == LevelView::kChosen) {

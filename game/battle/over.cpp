@@ -317,7 +317,6 @@ void over::menuPlayLoad(int step) {
         return;
     }
     // Removing this screen is the last thing done here.
-    engine::ScopedRetain self(this);
     GameplayLayerDelegate* control = delegate_;
     control->removeModel(screen::kPlay, false, true);
     control->changeModel(screen::kCity, 0);

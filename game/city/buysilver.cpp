@@ -151,8 +151,6 @@ void buysilver::menuNap1Callback() {
                std::to_string(sect->money) + ", gold " + std::to_string(sect->gold) + ")");
         return;
     }
-    // The controller removes this screen below: keep it alive until the call returns.
-    engine::RefPtr<buysilver> keep(this);
     setEnable(false);
     click();
     sect->money -= cost;

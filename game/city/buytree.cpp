@@ -121,7 +121,6 @@ void buytree::menuBuy1Callback() {
                ", price " + std::to_string(entry->price) + ")");
         return;
     }
-    engine::RefPtr<buytree> keep(this);
     setEnable(false);
     click();
     sect->gold -= entry->price;

@@ -204,7 +204,6 @@ void city::buildPlots() {
             continue;
         }
         MapPObject* record = player_->mapList[i].get();
-        engine::ScopedRetain keep(record);
         record->removeFromParentAndCleanup(true);
         const engine::Size size = plot->getContentSize();
         const int cx = static_cast<int>(size.width / 2.f);
@@ -368,8 +367,6 @@ void city::setModel(int code) {
 
 void city::closeComplete() {
     if (delegate_ == nullptr) return;
-    // Removing the city destroys it: keep it alive until this call returns.
-    engine::ScopedRetain keep(this);
     delegate_->changeModel(screen::kMenu, 0);
     delegate_->removeModel(screen::kCity, false, true);
 }
@@ -520,7 +517,6 @@ void city::onTouchEnded(engine::Touch* touch) {
     const engine::Vec2 p = delegate_->getPointScale(touch->getLocation());
     if (map_->touchStart.distance(p) > kTapSlop) return;
     if (strip_ != nullptr && kStripArea.containsPoint(p)) return;
-    engine::ScopedRetain keep(this);
     tapClaimed_ = false;
     map_->touchEnded(p);
     if (!tapClaimed_ && enabled_) tapTomb(p);

@@ -98,8 +98,6 @@ void menubt::menuCityCallback(int place) {
         engine::logWarning("menubt: place %d is not open", place);
         return;
     }
-    // The controller removes this screen below: keep it alive until the call returns.
-    engine::RefPtr<menubt> keep(this);
     enabled_ = false;
     click();
     delegate_->changeModel(target, 0);

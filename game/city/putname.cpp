@@ -101,8 +101,6 @@ bool putname::checkName(const std::string& text) {
 
 void putname::menuNap1Callback() {
     if (!enabled_ || delegate_ == nullptr || player_ == nullptr || player_->monphai == nullptr) return;
-    // The controller removes this screen below: keep it alive until the call returns.
-    engine::RefPtr<putname> keep(this);
     click();
     setEnable(false);
     const std::string text = field_ != nullptr ? field_->getText() : std::string();

@@ -187,7 +187,6 @@ void KMView::menuUpCallback() {
         return;
     }
     // The owner may redraw anything from inside the call.
-    engine::ScopedRetain keep(this);
     if (delegate_ != nullptr) delegate_->actionDelegate(kUpgraded, 0);
     if (engine::MenuItemSprite* item = getGemItem(slot))
         if (auto* label = item->getChildByTag<engine::LabelBMFont>(kGemLevelTag))

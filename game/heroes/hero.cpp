@@ -287,8 +287,7 @@ void hero::buyLives(int lives) {
     delegate_->sendModel(refresh::kMoneyGold);
     player_->selectId = hero_->id;
     delegate_->sendModel(refresh::kHeroLives);
-    // The screen goes at once, without its closing animation; it is destroyed inside the call.
-    engine::ScopedRetain keep(this);
+    // The screen goes at once, without its closing animation.
     delegate_->removeModel(screen::kHero, false, true);
 }
 
@@ -334,7 +333,6 @@ void hero::actionDelegate(int kind, int value) {
         break;
     case ItemView::kCode: {
         // The panel reports from inside its own call; it goes now.
-        engine::ScopedRetain keep(this);
         removeChildByTag(ItemView::kPanelTag, true);
         setEnable(true);
         itemAction(value);

@@ -125,7 +125,6 @@ void openhero::menuOpenCallback() {
                       : std::string("no hero on offer"));
         return;
     }
-    engine::ScopedRetain keep(this);
     setEnable(false);
     click();
     roster::recruit(*offer_, sect);

@@ -147,7 +147,6 @@ void openshop::menuBuy1Callback() {
                               : " gold, held " + std::to_string(sect.gold)));
         return;
     }
-    engine::ScopedRetain keep(this);
     setEnable(false);
     click();
     // The buy button stays only while the sect can pay for one more.

@@ -116,7 +116,6 @@ void openvip::menuBuy1Callback() {
                std::to_string(pack->price) + ")");
         return;
     }
-    engine::RefPtr<openvip> keep(this);
     setEnable(false);
     click();
     sect->money -= pack->price;

@@ -213,7 +213,6 @@ void openwin::menuBuy1Callback() {
                std::to_string(entry->isget) + ")");
         return;
     }
-    engine::RefPtr<openwin> keep(this);
     setEnable(false);
     click();
     entry->isget = true;

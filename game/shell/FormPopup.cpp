@@ -184,8 +184,6 @@ std::string FormPopup::getText(int id) {
 }
 
 void FormPopup::closefinish(engine::Node* node) {
-    // The controller removes this screen: keep it alive until this call returns.
-    engine::RefPtr<FormPopup> self(this);
     onClosed();
     GameLayer::closefinish(node);
 }

@@ -142,7 +142,5 @@ void GameLayer::movefinish(engine::Node* /*node*/) {
 
 void GameLayer::closefinish(engine::Node* node) {
     if (node != nullptr) node->stopAllActions();
-    // The controller removes this screen: keep it alive until this call returns.
-    engine::RefPtr<GameLayer> self(this);
     if (delegate_ != nullptr) delegate_->removeModel(getTag(), false, true);
 }

@@ -112,8 +112,6 @@ void dialog::menuCloseCallback() {
     }
     auto done = engine::CallFuncN::create([this](engine::Node* node) {
         // The controller removes this dialog (and so the panel running this) right here.
-        engine::ScopedRetain keep(this);
-        engine::ScopedRetain keepPanel(node);
         node->stopAllActions();
         if (delegate_ != nullptr) delegate_->closeDialog();
     });

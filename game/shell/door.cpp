@@ -95,10 +95,7 @@ void door::setLoad(int step, int total) {
 }
 
 void door::loadfinish() {
-    // The last step removes the old screen and may close this door: stay alive meanwhile.
-    engine::ScopedRetain keep(this);
     engine::Node* bar = getChildByTag(kBarTag);
-    engine::ScopedRetain keepBar(bar);
     if (bar != nullptr) bar->stopAllActions();
     if (delegate_ != nullptr) delegate_->loadOkDoor(loadStep_);
 }
@@ -127,9 +124,6 @@ void door::setClose() {
 
 void door::closefinish() {
     // Runs from the mask's own fade, which goes with the children below.
-    engine::ScopedRetain keep(this);
-    engine::Node* cover = getChildByTag(kMaskTag);
-    engine::ScopedRetain keepCover(cover);
     removeAllChildrenWithCleanup(true);
     removeFromParentAndCleanup(true);
 }

@@ -97,8 +97,6 @@ void exitgo::saveStep() {
     if (step_ >= kSaveSteps) {
         // Everything is saved: the controller reads the counter, removes this overlay (and the bar
         // whose action runs this) and goes to the main menu.
-        engine::ScopedRetain keep(this);
-        engine::ScopedRetain keepBar(bar_);
         step_ = kSaved;
         setEnable(false);
         if (delegate_ != nullptr) delegate_->closeExit();
@@ -141,7 +139,6 @@ void exitgo::saveFailed() {
 
 void exitgo::menuCloseCallback() {
     if (!enabled_) return;
-    engine::ScopedRetain keep(this);
     if (delegate_ != nullptr) delegate_->openSound(kClick);
     setEnable(false);
     if (bar_ != nullptr) bar_->stopAllActions();

@@ -139,7 +139,6 @@ void menu::onMovementEvent(int eventType) {
 void menu::menuStartCallback() {
     if (delegate_ == nullptr) return;
     // The menu goes at once, so a second tap cannot reach it.
-    engine::ScopedRetain keep(this);
     delegate_->openSound(kClick);
     delegate_->changeModel(screen::kSelect, 0);
     delegate_->removeModel(screen::kMenu, false, true);

@@ -180,7 +180,6 @@ void selectok::menuSoundCallback() {
 
 void selectok::menuCloseCallback() {
     if (!enabled_ || delegate_ == nullptr) return;
-    engine::ScopedRetain keep(this);
     delegate_->openSound(kClick);
     delegate_->changeModel(screen::kMenu, 0);
     delegate_->removeModel(screen::kSelect, false, true);
@@ -308,10 +307,7 @@ void selectok::stepLoad2() {
 }
 
 void selectok::endLoad() {
-    // The city replaces this screen below: keep it (and the mask running this) alive until then.
-    engine::ScopedRetain keep(this);
     engine::Node* holder = stepHolder(mask(), this);
-    engine::ScopedRetain keepHolder(holder);
     holder->stopAllActions();
     if (player_ != nullptr) {
         player_->slotLoaded = true;

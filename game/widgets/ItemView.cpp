@@ -134,14 +134,11 @@ void ItemView::movefinish() {
 }
 
 void ItemView::closefinish() {
-    // The owner removes the panel from inside the call.
-    engine::ScopedRetain keep(this);
     stopAllActions();
     send(kClosed);
 }
 
 void ItemView::send(int value) {
-    engine::ScopedRetain keep(this);
     if (delegate_ != nullptr) delegate_->actionDelegate(kCode, value);
 }
 

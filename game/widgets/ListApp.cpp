@@ -62,8 +62,6 @@ void ListApp::setPro() {
 void ListApp::report(AppObject* entry) {
     if (entry == nullptr) return;
     selected_ = engine::RefPtr<AppObject>(entry);
-    // The owner may tear the list down from inside the call.
-    engine::RefPtr<ListApp> keep(this);
     if (delegate_ != nullptr) delegate_->actionDelegate(0, static_cast<int>(entry->id));
 }
 

@@ -161,8 +161,6 @@ void ListHero::tableCellTouched(engine::TableView*, engine::TableViewCell* cell)
         engine::logWarning("ListHero: touched cell %u of %zu rows", idx, rows_.size());
         return;
     }
-    // The owner may rebuild the strip from inside the call.
-    engine::RefPtr<ListHero> keep(this);
     const int id = rows_[idx].record->id;
     if (delegate_ != nullptr) delegate_->actionDelegate(0, id);
 }

@@ -156,7 +156,6 @@ void ListItem::setProType(const std::vector<engine::RefPtr<ItemObject>>& items, 
     reload();
     // An empty category sends nothing, so the owner keeps showing what it showed.
     if (!enabled_ || rows_.empty()) return;
-    engine::RefPtr<ListItem> keep(this);
     selected_ = rows_.front().record;
     if (delegate_ != nullptr) delegate_->actionDelegate(0, selected_->id);
 }
@@ -221,8 +220,6 @@ void ListItem::tableCellTouched(engine::TableView*, engine::TableViewCell* cell)
         engine::logWarning("ListItem: touched cell %u of %zu rows", idx, rows_.size());
         return;
     }
-    // The owner may rebuild the list from inside the call.
-    engine::RefPtr<ListItem> keep(this);
     selected_ = rows_[idx].record;
     if (delegate_ != nullptr) delegate_->actionDelegate(0, selected_->id);
 }
