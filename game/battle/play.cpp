@@ -357,8 +357,6 @@ void play::menuPlayLoad(int step) {
         delegate_->loadDoor(2, 2);
         break;
     case 2: {
-        // Removing this screen destroys it: keep it alive until this call returns.
-        engine::ScopedRetain keep(this);
         delegate_->changeModel(screen::kCity, 0);
         delegate_->closeDoor();
         InterfaceJNI::removeAds();

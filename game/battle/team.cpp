@@ -391,8 +391,6 @@ void team::menuPlayLoad(int step) {
             battle::stampCooldown(*player_->monphai, player_->playMode, unixNow());
         break;
     case kLoadSteps: {
-        // Removing this screen destroys it: keep it alive until this call returns.
-        engine::ScopedRetain keep(this);
         delegate_->removeModel(screen::kCity, false, false);
         delegate_->changeModel(screen::kPlay, 0);
         delegate_->closeDoor();

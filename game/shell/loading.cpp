@@ -277,11 +277,7 @@ void loading::updateRival(pugi::xml_node row, const RivalContext& context) {
 }
 
 void loading::updatefinish() {
-    // The menu replaces this screen below: keep it alive until the call returns.
-    engine::ScopedRetain keep(this);
     if (engine::Node* box = container()) {
-        // This runs from the container's own fade: it must outlive its removal.
-        engine::ScopedRetain keepBox(box);
         box->stopAllActions();
         box->removeAllChildrenWithCleanup(true);
         box->removeFromParentAndCleanup(true);
