@@ -273,7 +273,7 @@ TEST_F(BattleFieldTest, MonstersStrikeWithTheirElementAndTheLastHeroToFallLosesT
 }
 
 TEST_F(BattleFieldTest, AnAttackRunsItsAnimationThenRestsItsIntervalBeforeTheNextStrike) {
-    HeroObject* hero = addHero(3); // range 180, 60 frames between attacks
+    HeroObject* hero = addHero(3); // range 180, 120 frames between attacks
     field().addMonter(1);
     MonterObject* m = game().monsterUnits[0].get();
     m->hp = m->maxHp = 100000;
@@ -297,8 +297,8 @@ TEST_F(BattleFieldTest, AnAttackRunsItsAnimationThenRestsItsIntervalBeforeTheNex
     const int64_t period = strikes[1] - strikes[0];
     for (std::size_t i = 2; i < strikes.size(); ++i)
         EXPECT_EQ(strikes[i] - strikes[i - 1], period);
-    // Six frames at 14 a second is 26 frames of animation, then 60 of rest, then the strike.
-    EXPECT_EQ(period, 26 + 60);
+    // Six frames at 14 a second is 26 frames of animation, then 120 of rest, then the strike.
+    EXPECT_EQ(period, 26 + 120);
 }
 
 TEST_F(BattleFieldTest, AUnitWithoutItsArmatureStillFights) {
@@ -314,7 +314,7 @@ TEST_F(BattleFieldTest, AUnitWithoutItsArmatureStillFights) {
     putAt(m, 550.f, 400.f);
     host().start();
     const int full = m->hp;
-    frames(1 + 61);
+    frames(1 + 121);
     EXPECT_EQ(m->hp, fight::strike(fight::strike(full, fight::checkNH(3, m->element), hero->upc1),
                                    fight::checkNH(3, m->element), hero->upc1));
 }
@@ -378,10 +378,10 @@ TEST_F(BattleFieldTest, ASeededFightReplaysFrameByFrame) {
     ASSERT_EQ(host().ends.size(), 1u);
     EXPECT_TRUE(host().ends[0]);
     EXPECT_EQ(fight(), first);
-    // Two starting heroes win stage 1 in 690 frames. The same in every build: positions and hit
+    // Two starting heroes win stage 1 in 2132 frames. The same in every build: positions and hit
     // points are hashed as they are, bit for bit.
-    EXPECT_EQ(field().frames(), 690);
-    EXPECT_EQ(first, 0xf686571ab3a0ac83ull) << std::hex << first;
+    EXPECT_EQ(field().frames(), 2132);
+    EXPECT_EQ(first, 0xdbaf2cf1f52b7b3aull) << std::hex << first;
 }
 
 } // namespace
