@@ -20,6 +20,7 @@
 #include "game/battle/play.h"
 #include "game/battle/team.h"
 #include "game/city/city.h"
+#include "game/data/FieldTable.h"
 #include "game/data/GameClass.h"
 #include "game/data/HeroControl.h"
 #include "game/data/LevelObject.h"
@@ -36,53 +37,32 @@ bool isOverlayTag(int tag) {
     return tag == GameControl::kDialogTag || tag == GameControl::kExitTag || tag == GameControl::kDoorTag;
 }
 
+// A record's file fields by its field table; the run-time ones a dump also shows are added after.
+template <class R> json recordJson(const R& record, fields::Table<R> table) {
+    json j = json::object();
+    fields::each(record, table, [&j](const char* attribute, const auto& value) { j[attribute] = value; });
+    return j;
+}
+
 json sectJson(const MPObject& s) {
-    return {{"id", s.id},
-            {"name", s.name},
-            {"type", s.type},
-            {"lc", s.lc},
-            {"lv", s.lv},
-            {"exp", s.exp},
-            {"vip", s.vip},
-            {"rank", s.rank},
-            {"win", s.win},
-            {"lost", s.lost},
-            {"countopen", s.countopen},
-            {"countbuy", s.countbuy},
-            {"iscreate", s.iscreate},
-            {"lvplay", s.lvplay},
-            {"money", s.money},
-            {"gold", s.gold},
-            {"timetop", s.timetop},
-            {"timeboss", s.timeboss},
-            {"timeturbin", s.timeturbin}};
+    return recordJson(s, fields::sectTable());
 }
 
 json heroJson(const HeroObject& h) {
-    return {{"id", h.id},           {"name", h.name},
-            {"aname", h.aname},     {"type", h.type},
-            {"lc", h.lc},           {"lv", h.lv},
-            {"exp", h.exp},         {"price", h.price},
-            {"priceom", h.priceom}, {"priceog", h.priceog},
-            {"upc1", h.upc1},       {"upc2", h.upc2},
-            {"upc3", h.upc3},       {"upc4", h.upc4},
-            {"count", h.count},     {"star", h.star},
-            {"it1", h.it1},         {"it2", h.it2},
-            {"it3", h.it3},         {"status", h.status},
-            {"km1", h.km1},         {"km2", h.km2},
-            {"km3", h.km3},         {"km4", h.km4},
-            {"hp", h.hp},           {"expGained", h.expGained}};
+    json j = recordJson(h, fields::heroTable());
+    j["hp"] = h.hp;
+    j["expGained"] = h.expGained;
+    return j;
 }
 
 json itemJson(const ItemObject& i) {
-    return {{"id", i.id},       {"name", i.name}, {"type", i.type},       {"lc", i.lc},
-            {"count", i.count}, {"lv", i.lv},     {"priceom", i.priceom}, {"priceog", i.priceog},
-            {"upc1", i.upc1},   {"upc2", i.upc2}, {"upc3", i.upc3},       {"upc4", i.upc4}};
+    return recordJson(i, fields::itemTable());
 }
 
 json plotJson(const MapPObject& p) {
-    return {{"id", p.id},       {"type", p.type}, {"hero", p.hero},        {"step", p.step},
-            {"count", p.count}, {"time", p.time}, {"tipTimer", p.tipTimer}};
+    json j = recordJson(p, fields::plotTable());
+    j["tipTimer"] = p.tipTimer;
+    return j;
 }
 
 json playerJson(const PlayerClass& p) {

@@ -12,7 +12,8 @@
 //   there but cannot be read (or a damaged one that cannot be moved) is left alone and not written
 //   in this run; saves that need it fail. See engine/resources/SaveFile.h.
 // - Every number read is clamped to the range the game uses (game/data/Amounts.h), one log line per
-//   value naming the file, row, attribute and value.
+//   value naming the file, row, attribute and value. Each record's attributes, ranges and which of
+//   them are saved are listed once, in its field table (game/data/FieldTable.h).
 // - One save is one atomic step across all the files it writes: every save operation of the slot in
 //   play writes the sect row, heroes, items and plots together (with its own file's change), through
 //   a small redo journal "\xmltumars.journal" that is made durable before any file is replaced and
