@@ -8,8 +8,12 @@
 
 #include "app/GameHost.h"
 #include "app/SessionRecorder.h"
-#include "engine/base/Clock.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/KeypadDispatcher.h"
+#include "engine/scene/TouchDispatcher.h"
+#include "engine/ui/EditBox.h"
+#include "game/shell/GameControl.h"
 
 namespace {
 constexpr int kFinger = 0;
@@ -20,14 +24,15 @@ DesktopInput::DesktopInput(GameHost& host, SDL_Window* window, engine::SdlRender
     : host_(host), window_(window), renderer_(renderer), width_(width), height_(height), recorder_(recorder) {
     if (!recorder_) return;
     // The replay runs on a fixed clock that moves with its frames; so does the recorded session.
-    engine::Clock& clock = host_.game().clock();
+    engine::Clock& clock = engine::Director::getInstance()->getClock();
     if (!clock.isWallClockFixed()) clock.setUnix(std::time(nullptr));
     recorder_->begin(frame(), host_.seed(), clock.unixNow(), width, height);
 }
 
 void DesktopInput::finish(bool gameEnded) {
     if (!recorder_) return;
-    recorder_->finish(frame(), gameEnded ? -1 : host_.game().screen());
+    const GameControl* control = GameHost::controller();
+    recorder_->finish(frame(), control && !gameEnded ? control->getCurrentModel() : -1);
 }
 
 engine::Vec2 DesktopInput::toGame(int x, int y) const {
@@ -35,27 +40,29 @@ engine::Vec2 DesktopInput::toGame(int x, int y) const {
 }
 
 engine::Vec2 DesktopInput::toDesign(const engine::Vec2& window) const {
-    return host_.game().toDesign(window);
+    if (GameControl* control = GameHost::controller()) return control->getPointScale(window);
+    return {window.x * GameControl::kDesignWidth / static_cast<float>(width_),
+            window.y * GameControl::kDesignHeight / static_cast<float>(height_)};
 }
 
 uint64_t DesktopInput::frame() const {
-    return host_.game().frameCount();
+    return engine::Director::getInstance()->getFrameCount();
 }
 
 void DesktopInput::step(float dt) {
-    const GameExports& game = host_.game();
+    engine::Director* director = engine::Director::getInstance();
     if (!recorder_) {
-        game.frame(dt);
+        director->stepFrame(dt);
         return;
     }
     // The runner steps whole 1/60 s frames; a recorded session steps the same frames, so every
     // input lands on the frame it will be replayed at. The time in the background is recorded
     // as a clock change when the game comes back.
-    if (!host_.isInBackground()) game.advance(dt);
+    if (!host_.isInBackground()) director->advance(dt);
 }
 
 void DesktopInput::handle(const SDL_Event& e) {
-    const GameExports& game = host_.game();
+    engine::TouchDispatcher* touch = engine::Director::getInstance()->getTouchDispatcher();
     switch (e.type) {
     case SDL_QUIT:
         quit_ = true;
@@ -65,14 +72,14 @@ void DesktopInput::handle(const SDL_Event& e) {
             fingerDown_ = true;
             const engine::Vec2 p = toGame(e.button.x, e.button.y);
             if (recorder_) recorder_->touchBegan(frame(), toDesign(p));
-            game.touch(TouchPhase::Began, kFinger, p);
+            touch->touchBegan(kFinger, p);
         }
         break;
     case SDL_MOUSEMOTION:
         if (fingerDown_) {
             const engine::Vec2 p = toGame(e.motion.x, e.motion.y);
             if (recorder_) recorder_->touchMoved(frame(), toDesign(p));
-            game.touch(TouchPhase::Moved, kFinger, p);
+            touch->touchMoved(kFinger, p);
         }
         break;
     case SDL_MOUSEBUTTONUP:
@@ -80,16 +87,17 @@ void DesktopInput::handle(const SDL_Event& e) {
             fingerDown_ = false;
             const engine::Vec2 p = toGame(e.button.x, e.button.y);
             if (recorder_) recorder_->touchEnded(frame(), toDesign(p));
-            game.touch(TouchPhase::Ended, kFinger, p);
+            touch->touchEnded(kFinger, p);
         }
         break;
     case SDL_KEYDOWN:
         key(e.key);
         break;
     case SDL_TEXTINPUT:
-        // Recorded only when a text field took it; typing steps no frame, so the line's frame is
-        // the same after.
-        if (game.text(e.text.text) && recorder_) recorder_->text(frame(), e.text.text);
+        if (engine::EditBox* box = engine::EditBox::getFocused()) {
+            if (recorder_) recorder_->text(frame(), e.text.text);
+            box->insertText(e.text.text);
+        }
         break;
     case SDL_APP_WILLENTERBACKGROUND:
         toBackground();
@@ -130,15 +138,21 @@ void DesktopInput::key(const SDL_KeyboardEvent& k) {
     case SDLK_AC_BACK:
         if (!host_.isInBackground()) {
             if (recorder_) recorder_->back(frame());
-            host_.game().key(GameKey::Back);
+            engine::Director::getInstance()->getKeypadDispatcher()->dispatchBack();
         }
         break;
     case SDLK_BACKSPACE:
-        if (host_.game().key(GameKey::Backspace) && recorder_) recorder_->backspace(frame());
+        if (engine::EditBox* box = engine::EditBox::getFocused()) {
+            if (recorder_) recorder_->backspace(frame());
+            box->deleteBackward();
+        }
         break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        if (host_.game().key(GameKey::Enter) && recorder_) recorder_->enter(frame());
+        if (engine::EditBox* box = engine::EditBox::getFocused()) {
+            if (recorder_) recorder_->enter(frame());
+            box->insertText("\n");
+        }
         break;
     case SDLK_F11:
         if (window_) {
@@ -184,7 +198,7 @@ void DesktopInput::toForeground() {
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(away).count();
         std::optional<int64_t> now;
         if (seconds > 0) {
-            engine::Clock& clock = host_.game().clock();
+            engine::Clock& clock = engine::Director::getInstance()->getClock();
             now = clock.unixNow() + seconds;
             clock.setUnix(*now);
         }

@@ -9,6 +9,7 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/play.h"
 #include "game/data/Amounts.h"
+#include "game/data/FieldTable.h"
 #include "game/data/FightRules.h"
 #include "game/data/HeroRules.h"
 #include "game/data/ItemObject.h"
@@ -34,30 +35,7 @@ BattleRun::~BattleRun() {
 
 engine::RefPtr<HeroObject> BattleRun::copyHero(const HeroObject& from) {
     engine::RefPtr<HeroObject> to = HeroObject::create();
-    to->lc = from.lc;
-    to->id = from.id;
-    to->name = from.name;
-    to->aname = from.aname;
-    to->type = from.type;
-    to->lv = from.lv;
-    to->exp = from.exp;
-    to->price = from.price;
-    to->priceom = from.priceom;
-    to->priceog = from.priceog;
-    to->upc1 = from.upc1;
-    to->upc2 = from.upc2;
-    to->upc3 = from.upc3;
-    to->upc4 = from.upc4;
-    to->count = from.count;
-    to->star = from.star;
-    to->it1 = from.it1;
-    to->it2 = from.it2;
-    to->it3 = from.it3;
-    to->status = from.status;
-    to->km1 = from.km1;
-    to->km2 = from.km2;
-    to->km3 = from.km3;
-    to->km4 = from.km4;
+    fields::copy(from, *to, fields::heroTable());
     return to;
 }
 
