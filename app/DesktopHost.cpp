@@ -16,14 +16,10 @@
 #include "app/FrameProfile.h"
 #include "app/GameHost.h"
 #include "app/SessionRecorder.h"
-#include "engine/audio/Audio.h"
 #include "engine/audio/SdlAudio.h"
-#include "engine/base/Log.h"
 #include "engine/render/SdlQuietStderr.h"
 #include "engine/render/SdlRenderer.h"
-#include "engine/scene/Director.h"
-#include "game/platform/HostRequests.h"
-#include "game/shell/GameControl.h"
+#include "game/shell/GameExports.h"
 
 #ifdef SECT_HAVE_X11
 #include <X11/Xlib.h>
@@ -55,8 +51,7 @@ extern "C" void onEndSignal(int) {
 // dropped) without returning to the loop, so the slot in play is saved here first. Only files are
 // written: nothing may touch the display again.
 extern "C" int onDisplayLost(Display*) {
-    bool saved = true;
-    if (GameControl* control = GameHost::controller()) saved = control->saveSlot();
+    const bool saved = gameExports().save();
     std::fprintf(stderr, "sect: the connection to the display was lost; %s\n",
                  saved ? "the game was saved" : "the game could not be saved");
     std::fflush(stderr);
@@ -74,23 +69,24 @@ struct SdlSession {
 
 class Loop {
 public:
-    Loop(GameHost& host, engine::SdlRenderer& renderer, DesktopInput& input, FrameProfile* profile)
-        : host_(host), renderer_(renderer), input_(input), profile_(profile) {}
+    // `gameAsked` turns true when the game's own close button asks to quit (its `quit` import).
+    Loop(GameHost& host, engine::SdlRenderer& renderer, DesktopInput& input, FrameProfile* profile,
+         const bool& gameAsked)
+        : host_(host), renderer_(renderer), input_(input), profile_(profile), gameAsked_(gameAsked) {}
 
     // The game asked to end (its own close button), rather than the window or a signal.
     bool gameEnded() const { return gameEnded_; }
 
     void run() {
-        engine::Director* director = engine::Director::getInstance();
+        const GameExports& game = host_.game();
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         while (!quit_) {
             SDL_Event e;
             while (SDL_PollEvent(&e))
                 input_.handle(e);
-            if (quitRequested() || endRequested || input_.quitAsked()) {
-                gameEnded_ = quitRequested();
-                clearQuitRequest();
+            if (gameAsked_ || endRequested || input_.quitAsked()) {
+                gameEnded_ = gameAsked_;
                 quit_ = true;
             }
             if (quit_) break;
@@ -106,12 +102,8 @@ public:
             // In the background the frame loop is stopped: the picture stays, nothing moves.
             if (profile_) profile_->beginFrame();
             input_.step(dt);
-            director->drawScene();
-            if (profile_) {
-                GameControl* control = GameHost::controller();
-                profile_->endFrame(renderer_.lastFrameStats().drawCalls,
-                                   control ? control->getCurrentModel() : -1);
-            }
+            game.draw(nullptr);
+            if (profile_) profile_->endFrame(renderer_.lastFrameStats().drawCalls, game.screen());
             if (host_.isInBackground())
                 SDL_Delay(50);
             else
@@ -125,7 +117,7 @@ private:
     // from spinning.
     void pace(Uint64 frameStart, double freq) {
         const double spent = (SDL_GetPerformanceCounter() - frameStart) / freq;
-        const double left = engine::Director::getInstance()->getAnimationInterval() - spent;
+        const double left = GameExports::kFrameStep - spent;
         if (left > 0.002) SDL_Delay(static_cast<Uint32>(left * 1000.0));
     }
 
@@ -133,6 +125,7 @@ private:
     engine::SdlRenderer& renderer_;
     DesktopInput& input_;
     FrameProfile* profile_;
+    const bool& gameAsked_;
     bool quit_ = false;
     bool gameEnded_ = false;
 };
@@ -158,7 +151,6 @@ int DesktopHost::run(const AppOptions& options) {
     GameHost host;
     if (!host.configure(options, options.windowWidth, options.windowHeight)) return kUsageExit;
     SessionRecorder recorder;
-    engine::Director* director = engine::Director::getInstance();
     // Checked now, but opened (and so emptied) only once the game runs: a game that then cannot
     // start must not have wiped an earlier recording.
     if (!options.record.empty()) {
@@ -229,8 +221,10 @@ int DesktopHost::run(const AppOptions& options) {
     std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createForWindow(sdl.window, w, h);
     if (!renderer) return 1;
 
-    engine::Audio::set(engine::SdlAudio::create());
-    director->setRenderer(renderer.get());
+    host.imports().audio = engine::SdlAudio::create();
+    host.imports().renderer = renderer.get();
+    bool gameAsked = false;
+    host.imports().quit = [&gameAsked] { gameAsked = true; };
     SDL_StartTextInput();
     std::signal(SIGUSR1, onShotSignal);
     std::signal(SIGTERM, onEndSignal);
@@ -246,17 +240,15 @@ int DesktopHost::run(const AppOptions& options) {
         }
         DesktopInput input(host, sdl.window, renderer.get(), w, h, recorder.isOpen() ? &recorder : nullptr);
         FrameProfile profile;
-        Loop loop(host, *renderer, input, options.profile ? &profile : nullptr);
+        Loop loop(host, *renderer, input, options.profile ? &profile : nullptr, gameAsked);
         loop.run();
         if (options.profile) profile.print(stdout);
         input.finish(loop.gameEnded());
     } else {
         code = 1;
     }
-    // Saves a loaded slot, then lets go of the audio before SDL goes.
+    // Saves a loaded slot, then lets go of the audio and the renderer before SDL goes.
     host.shutDown();
-    engine::Director::getInstance()->setRenderer(nullptr);
-    engine::Audio::set(nullptr);
     renderer.reset();
     return code;
 }

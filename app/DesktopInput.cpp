@@ -8,12 +8,8 @@
 
 #include "app/GameHost.h"
 #include "app/SessionRecorder.h"
+#include "engine/base/Clock.h"
 #include "engine/render/SdlRenderer.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/KeypadDispatcher.h"
-#include "engine/scene/TouchDispatcher.h"
-#include "engine/ui/EditBox.h"
-#include "game/shell/GameControl.h"
 
 namespace {
 constexpr int kFinger = 0;
@@ -24,15 +20,14 @@ DesktopInput::DesktopInput(GameHost& host, SDL_Window* window, engine::SdlRender
     : host_(host), window_(window), renderer_(renderer), width_(width), height_(height), recorder_(recorder) {
     if (!recorder_) return;
     // The replay runs on a fixed clock that moves with its frames; so does the recorded session.
-    engine::Clock& clock = engine::Director::getInstance()->getClock();
+    engine::Clock& clock = host_.game().clock();
     if (!clock.isWallClockFixed()) clock.setUnix(std::time(nullptr));
     recorder_->begin(frame(), host_.seed(), clock.unixNow(), width, height);
 }
 
 void DesktopInput::finish(bool gameEnded) {
     if (!recorder_) return;
-    const GameControl* control = GameHost::controller();
-    recorder_->finish(frame(), control && !gameEnded ? control->getCurrentModel() : -1);
+    recorder_->finish(frame(), gameEnded ? -1 : host_.game().screen());
 }
 
 engine::Vec2 DesktopInput::toGame(int x, int y) const {
@@ -40,29 +35,27 @@ engine::Vec2 DesktopInput::toGame(int x, int y) const {
 }
 
 engine::Vec2 DesktopInput::toDesign(const engine::Vec2& window) const {
-    if (GameControl* control = GameHost::controller()) return control->getPointScale(window);
-    return {window.x * GameControl::kDesignWidth / static_cast<float>(width_),
-            window.y * GameControl::kDesignHeight / static_cast<float>(height_)};
+    return host_.game().toDesign(window);
 }
 
 uint64_t DesktopInput::frame() const {
-    return engine::Director::getInstance()->getFrameCount();
+    return host_.game().frameCount();
 }
 
 void DesktopInput::step(float dt) {
-    engine::Director* director = engine::Director::getInstance();
+    const GameExports& game = host_.game();
     if (!recorder_) {
-        director->stepFrame(dt);
+        game.frame(dt);
         return;
     }
     // The runner steps whole 1/60 s frames; a recorded session steps the same frames, so every
     // input lands on the frame it will be replayed at. The time in the background is recorded
     // as a clock change when the game comes back.
-    if (!host_.isInBackground()) director->advance(dt);
+    if (!host_.isInBackground()) game.advance(dt);
 }
 
 void DesktopInput::handle(const SDL_Event& e) {
-    engine::TouchDispatcher* touch = engine::Director::getInstance()->getTouchDispatcher();
+    const GameExports& game = host_.game();
     switch (e.type) {
     case SDL_QUIT:
         quit_ = true;
@@ -72,14 +65,14 @@ void DesktopInput::handle(const SDL_Event& e) {
             fingerDown_ = true;
             const engine::Vec2 p = toGame(e.button.x, e.button.y);
             if (recorder_) recorder_->touchBegan(frame(), toDesign(p));
-            touch->touchBegan(kFinger, p);
+            game.touch(TouchPhase::Began, kFinger, p);
         }
         break;
     case SDL_MOUSEMOTION:
         if (fingerDown_) {
             const engine::Vec2 p = toGame(e.motion.x, e.motion.y);
             if (recorder_) recorder_->touchMoved(frame(), toDesign(p));
-            touch->touchMoved(kFinger, p);
+            game.touch(TouchPhase::Moved, kFinger, p);
         }
         break;
     case SDL_MOUSEBUTTONUP:
@@ -87,17 +80,16 @@ void DesktopInput::handle(const SDL_Event& e) {
             fingerDown_ = false;
             const engine::Vec2 p = toGame(e.button.x, e.button.y);
             if (recorder_) recorder_->touchEnded(frame(), toDesign(p));
-            touch->touchEnded(kFinger, p);
+            game.touch(TouchPhase::Ended, kFinger, p);
         }
         break;
     case SDL_KEYDOWN:
         key(e.key);
         break;
     case SDL_TEXTINPUT:
-        if (engine::EditBox* box = engine::EditBox::getFocused()) {
-            if (recorder_) recorder_->text(frame(), e.text.text);
-            box->insertText(e.text.text);
-        }
+        // Recorded only when a text field took it; typing steps no frame, so the line's frame is
+        // the same after.
+        if (game.text(e.text.text) && recorder_) recorder_->text(frame(), e.text.text);
         break;
     case SDL_APP_WILLENTERBACKGROUND:
         toBackground();
@@ -138,21 +130,15 @@ void DesktopInput::key(const SDL_KeyboardEvent& k) {
     case SDLK_AC_BACK:
         if (!host_.isInBackground()) {
             if (recorder_) recorder_->back(frame());
-            engine::Director::getInstance()->getKeypadDispatcher()->dispatchBack();
+            host_.game().key(GameKey::Back);
         }
         break;
     case SDLK_BACKSPACE:
-        if (engine::EditBox* box = engine::EditBox::getFocused()) {
-            if (recorder_) recorder_->backspace(frame());
-            box->deleteBackward();
-        }
+        if (host_.game().key(GameKey::Backspace) && recorder_) recorder_->backspace(frame());
         break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        if (engine::EditBox* box = engine::EditBox::getFocused()) {
-            if (recorder_) recorder_->enter(frame());
-            box->insertText("\n");
-        }
+        if (host_.game().key(GameKey::Enter) && recorder_) recorder_->enter(frame());
         break;
     case SDLK_F11:
         if (window_) {
@@ -198,7 +184,7 @@ void DesktopInput::toForeground() {
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(away).count();
         std::optional<int64_t> now;
         if (seconds > 0) {
-            engine::Clock& clock = engine::Director::getInstance()->getClock();
+            engine::Clock& clock = host_.game().clock();
             now = clock.unixNow() + seconds;
             clock.setUnix(*now);
         }

@@ -2,7 +2,8 @@
 // The desktop's SDL events as the game receives them: the mouse as the single finger (y turned
 // up), Escape and the Android back key as the back key, typed text and Backspace into the focused
 // field, F11 for full screen, the window going to the background and back, and a new window
-// size, which lays the game out again as a phone's rotation does. It also steps the frames.
+// size, which lays the game out again as a phone's rotation does. It also steps the frames. All of
+// it reaches the game through its exports (GameHost::game()).
 //
 // With a SessionRecorder, frames are whole 1/60 s steps (as in the headless runner) and every
 // input the game received is recorded at its frame, so the runner replays the session exactly.

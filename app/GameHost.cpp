@@ -7,14 +7,12 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "engine/resources/DataFolderLock.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/resources/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TouchDispatcher.h"
-#include "game/platform/Seams.h"
 #include "game/shell/GameControl.h"
 
 bool GameHost::configure(const AppOptions& options, int width, int height) {
@@ -43,8 +41,6 @@ bool GameHost::configure(const AppOptions& options, int width, int height) {
                      assetsDir_.c_str(), missing.c_str());
         return false;
     }
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setSearchPaths({assetsDir_});
 
     if (!options.dataDir.empty()) {
         std::error_code ec;
@@ -61,11 +57,11 @@ bool GameHost::configure(const AppOptions& options, int width, int height) {
                          ec ? ec.message().c_str() : "not a folder");
             return false;
         }
-        files->setWritablePath(options.dataDir);
     }
     // The folder is the player's: a game that cannot read and write it would lose every save,
     // so it is refused before anything is read from it.
-    const std::string dataDir = options.dataDir.empty() ? files->getWritablePath() : options.dataDir;
+    const std::string dataDir =
+        options.dataDir.empty() ? engine::FileUtils::getInstance()->getWritablePath() : options.dataDir;
     if (::access(dataDir.c_str(), R_OK | W_OK | X_OK) != 0) {
         std::fprintf(stderr,
                      "sect: cannot use the data folder %s (%s); the game needs to read and write "
@@ -89,9 +85,6 @@ bool GameHost::configure(const AppOptions& options, int width, int height) {
                      engine::DataFolderLock::kFileName, lock_.error().c_str());
         return false;
     }
-    // The settings are read again from this folder, not from one an earlier host used.
-    if (!options.dataDir.empty()) engine::UserDefault::purge();
-
     // A scripted run replays exactly: without --seed it still starts from one fixed seed.
     if (options.seed)
         seed_ = *options.seed;
@@ -99,45 +92,48 @@ bool GameHost::configure(const AppOptions& options, int width, int height) {
         seed_ = 0;
     else
         seed_ = static_cast<long>(std::time(nullptr));
-    seedRandom(seed_);
 
-    engine::Director* director = engine::Director::getInstance();
-    director->setWinSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
-    if (options.clock) director->getClock().setUnix(*options.clock);
+    imports_ = GameImports{};
+    imports_.assetsDir = assetsDir_;
+    imports_.dataDir = options.dataDir;
+    imports_.seed = seed_;
+    imports_.clockUnix = options.clock;
+    width_ = width;
+    height_ = height;
     return true;
 }
 
 void GameHost::resizeWindow(int width, int height) {
     if (width <= 0 || height <= 0) return;
-    engine::Director* director = engine::Director::getInstance();
-    director->setWinSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
-    if (GameControl* control = controller()) control->applyWindowSize(director->getWinSize());
+    width_ = width;
+    height_ = height;
+    if (launched_) game().resize(width, height);
 }
 
 bool GameHost::launch() {
-    launched_ = delegate_.applicationDidFinishLaunching();
+    imports_.width = width_;
+    imports_.height = height_;
+    launched_ = game().init(std::move(imports_));
+    imports_ = GameImports{};
     return launched_;
 }
 
 void GameHost::enterBackground() {
     if (!launched_ || background_) return;
     background_ = true;
-    // A finger that was down when the window went away will never be lifted.
-    engine::Director::getInstance()->getTouchDispatcher()->cancelAllTouches();
-    delegate_.applicationDidEnterBackground();
+    game().pause();
 }
 
 void GameHost::enterForeground() {
     if (!launched_ || !background_) return;
     background_ = false;
-    delegate_.applicationWillEnterForeground();
+    game().resume();
 }
 
 void GameHost::shutDown() {
     if (!launched_) return;
     launched_ = false;
-    // The scene is the controller's last owner, so dropping it runs the controller's shutdown.
-    engine::Director::getInstance()->reset();
+    game().shutdown();
 }
 
 GameControl* GameHost::controller() {

@@ -10,17 +10,14 @@
 
 #include "app/GameHost.h"
 #include "app/StateDump.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/KeypadDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TouchDispatcher.h"
-#include "engine/ui/EditBox.h"
-#include "game/platform/HostRequests.h"
-#include "game/platform/Seams.h"
 #include "game/shell/GameControl.h"
+#include "game/shell/GameExports.h"
 
 using Kind = ScenarioCommand::Kind;
 
@@ -44,11 +41,14 @@ void visitDrawn(engine::Node& node, const std::function<void(engine::Node&)>& fn
         visitDrawn(*children[i], fn);
 }
 
-void tapCentre(engine::TouchDispatcher* touch, engine::Node* node) {
+void tap(const GameExports& game, engine::Vec2 window) {
+    game.touch(TouchPhase::Began, kFinger, window);
+    game.touch(TouchPhase::Ended, kFinger, window);
+}
+
+void tapCentre(const GameExports& game, engine::Node* node) {
     const engine::Size& s = node->getContentSize();
-    const engine::Vec2 p = node->convertToWorldSpace({s.width * 0.5f, s.height * 0.5f});
-    touch->touchBegan(kFinger, p);
-    touch->touchEnded(kFinger, p);
+    tap(game, node->convertToWorldSpace({s.width * 0.5f, s.height * 0.5f}));
 }
 
 std::string pathText(const std::vector<int>& path) {
@@ -87,15 +87,14 @@ private:
 
 } // namespace
 
-ScenarioRunner::ScenarioRunner(std::string scriptName) : name_(std::move(scriptName)) {
-    engine::Director::getInstance()->setRenderer(&null_);
+ScenarioRunner::ScenarioRunner(std::string scriptName, GameHost& host)
+    : name_(std::move(scriptName)), host_(host) {
+    host_.imports().renderer = &null_;
+    host_.imports().quit = [this] { quit_ = true; };
 }
 
-ScenarioRunner::~ScenarioRunner() {
-    engine::Director* director = engine::Director::getInstance();
-    if (director->getRenderer() == &null_ || director->getRenderer() == shot_.get())
-        director->setRenderer(nullptr);
-}
+// The game let go of the renderers at its shutdown.
+ScenarioRunner::~ScenarioRunner() = default;
 
 int ScenarioRunner::failure(const ScenarioCommand& c, const std::string& expected, const std::string& found) {
     std::fprintf(stderr, "%s:%d: %s\n  expected: %s\n  found:    %s\n", name_.c_str(), c.line,
@@ -130,90 +129,71 @@ engine::Node* ScenarioRunner::findTopmost(const std::string& wanted, bool byFram
 }
 
 engine::Vec2 ScenarioRunner::toWindow(const engine::Vec2& design) {
-    if (GameControl* control = GameHost::controller())
-        return {design.x * control->getScreenScaleX(), design.y * control->getScreenScaleY()};
-    const engine::Size& win = engine::Director::getInstance()->getWinSize();
-    return {design.x * win.width / GameControl::kDesignWidth,
-            design.y * win.height / GameControl::kDesignHeight};
+    return gameExports().toWindow(design);
 }
 
 void ScenarioRunner::setProfile(FrameProfile* profile) {
     profile_ = profile;
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Size& win = director->getWinSize();
-    profiled_ = profile ? engine::SdlRenderer::createOffscreen(static_cast<int>(win.width),
-                                                               static_cast<int>(win.height))
-                        : nullptr;
-    director->setRenderer(profiled_ ? static_cast<engine::Renderer*>(profiled_.get()) : &null_);
+    profiled_ = profile ? engine::SdlRenderer::createOffscreen(host_.width(), host_.height()) : nullptr;
+    host_.imports().renderer = profiled_ ? static_cast<engine::Renderer*>(profiled_.get()) : &null_;
 }
 
 void ScenarioRunner::advance(double seconds) {
-    engine::Director* director = engine::Director::getInstance();
+    const GameExports& game = host_.game();
     if (profile_ && profiled_) {
         // Frame by frame, each drawn, as the window would; the same whole frames as one advance.
-        const double step = engine::Director::kFixedStep;
+        const double step = GameExports::kFrameStep;
         const long frames = static_cast<long>(std::floor(seconds / step + 1e-6));
         for (long i = 0; i < frames; ++i) {
             profile_->beginFrame();
-            director->advance(step);
-            director->drawScene();
-            GameControl* control = GameHost::controller();
-            profile_->endFrame(profiled_->lastFrameStats().drawCalls,
-                               control ? control->getCurrentModel() : -1);
+            game.advance(step);
+            game.draw(nullptr);
+            profile_->endFrame(profiled_->lastFrameStats().drawCalls, game.screen());
         }
         const double rest = seconds - static_cast<double>(frames) * step;
-        if (rest > 0.0) director->advance(rest);
+        if (rest > 0.0) game.advance(rest);
         return;
     }
-    director->advance(seconds);
+    game.advance(seconds);
     // One draw into the null renderer walks the tree as the window would.
-    director->drawScene();
+    game.draw(nullptr);
 }
 
 bool ScenarioRunner::writeShot(const std::string& path) {
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Size& win = director->getWinSize();
-    const int w = static_cast<int>(win.width), h = static_cast<int>(win.height);
+    const int w = host_.width(), h = host_.height();
     if (!shot_ || shot_->width() != w || shot_->height() != h)
         shot_ = engine::SdlRenderer::createOffscreen(w, h);
     if (!shot_) return false;
-    engine::Renderer* was = director->getRenderer();
-    director->setRenderer(shot_.get());
-    director->drawScene();
-    director->setRenderer(was);
+    host_.game().draw(shot_.get());
     return shot_->savePng(path);
 }
 
 int ScenarioRunner::run(const ScenarioCommand& c) {
-    engine::Director* director = engine::Director::getInstance();
-    engine::TouchDispatcher* touch = director->getTouchDispatcher();
+    const GameExports& game = host_.game();
     int result = kOk;
     switch (c.kind) {
     case Kind::Wait:
-        advance(static_cast<double>(c.frames) * engine::Director::kFixedStep);
+        advance(static_cast<double>(c.frames) * GameExports::kFrameStep);
         break;
-    case Kind::Tap: {
-        const engine::Vec2 p = toWindow(c.from);
-        touch->touchBegan(kFinger, p);
-        touch->touchEnded(kFinger, p);
+    case Kind::Tap:
+        tap(game, toWindow(c.from));
         break;
-    }
     case Kind::Drag: {
         // The finger moves in equal steps, one frame apart, so scrolling sees a real speed.
         const engine::Vec2 a = toWindow(c.from), b = toWindow(c.to);
-        touch->touchBegan(kFinger, a);
+        game.touch(TouchPhase::Began, kFinger, a);
         for (int i = 1; i <= c.steps; ++i) {
-            advance(engine::Director::kFixedStep);
+            advance(GameExports::kFrameStep);
             const float t = static_cast<float>(i) / static_cast<float>(c.steps);
-            touch->touchMoved(kFinger, a + (b - a) * t);
+            game.touch(TouchPhase::Moved, kFinger, a + (b - a) * t);
         }
-        touch->touchEnded(kFinger, b);
+        game.touch(TouchPhase::Ended, kFinger, b);
         break;
     }
     case Kind::TapNode: {
         engine::Node* node = findNode(c.path);
         if (!node) return failure(c, "a node at " + pathText(c.path), "none");
-        tapCentre(touch, node);
+        tapCentre(game, node);
         break;
     }
     case Kind::TapFrame:
@@ -225,24 +205,18 @@ int ScenarioRunner::run(const ScenarioCommand& c) {
                            std::string("a visible node showing the ") + (byFrame ? "frame " : "text ") +
                                (byFrame ? c.text : quote(c.text)),
                            "none");
-        tapCentre(touch, node);
+        tapCentre(game, node);
         break;
     }
     case Kind::KeyBack:
-        director->getKeypadDispatcher()->dispatchBack();
+        game.key(GameKey::Back);
         break;
-    case Kind::KeyBackspace: {
-        engine::EditBox* box = engine::EditBox::getFocused();
-        if (!box) return error(c, "no text field has the focus");
-        box->deleteBackward();
+    case Kind::KeyBackspace:
+        if (!game.key(GameKey::Backspace)) return error(c, "no text field has the focus");
         break;
-    }
-    case Kind::KeyEnter: {
-        engine::EditBox* box = engine::EditBox::getFocused();
-        if (!box) return error(c, "no text field has the focus");
-        box->insertText("\n");
+    case Kind::KeyEnter:
+        if (!game.key(GameKey::Enter)) return error(c, "no text field has the focus");
         break;
-    }
     case Kind::Type: {
         // Letters go to the field as typed text, and Enter as its key, as the desktop sends them:
         // the field refuses a text holding a control character whole. Enter may end the editing,
@@ -252,31 +226,27 @@ int ScenarioRunner::run(const ScenarioCommand& c) {
             const bool enter = c.text[at] == '\n';
             const std::size_t next = enter ? at + 1 : c.text.find('\n', at);
             const std::size_t stop = next == std::string::npos ? c.text.size() : next;
-            engine::EditBox* box = engine::EditBox::getFocused();
-            if (!box)
+            const bool typed = enter ? game.key(GameKey::Enter) : game.text(c.text.substr(at, stop - at));
+            if (!typed)
                 return error(c, at == 0 ? "no text field has the focus"
                                         : "no text field has the focus after Enter; the rest is not typed");
-            box->insertText(enter ? std::string("\n") : c.text.substr(at, stop - at));
             at = stop;
         }
         break;
     }
     case Kind::Background:
-        if (!host_) return error(c, "no game host to send to the background");
-        if (host_->isInBackground()) return error(c, "the game is already in the background");
-        host_->enterBackground();
+        if (host_.isInBackground()) return error(c, "the game is already in the background");
+        host_.enterBackground();
         break;
     case Kind::Foreground:
-        if (!host_) return error(c, "no game host to bring back");
-        if (!host_->isInBackground()) return error(c, "the game is not in the background");
-        host_->enterForeground();
+        if (!host_.isInBackground()) return error(c, "the game is not in the background");
+        host_.enterForeground();
         break;
     case Kind::ExpectScreen: {
-        GameControl* control = GameHost::controller();
-        if (!control) return failure(c, "screen " + std::to_string(c.number), "no game running");
-        if (control->getCurrentModel() != c.number)
-            return failure(c, "screen " + std::to_string(c.number),
-                           "screen " + std::to_string(control->getCurrentModel()));
+        const int shown = game.screen();
+        if (shown < 0) return failure(c, "screen " + std::to_string(c.number), "no game running");
+        if (shown != c.number)
+            return failure(c, "screen " + std::to_string(c.number), "screen " + std::to_string(shown));
         break;
     }
     case Kind::ExpectText:
@@ -332,18 +302,14 @@ int ScenarioRunner::run(const ScenarioCommand& c) {
         if (!writeShot(c.text)) return error(c, "cannot write the picture " + c.text);
         break;
     case Kind::Clock:
-        director->getClock().setUnix(c.unix);
+        game.clock().setUnix(c.unix);
         break;
     case Kind::AllowWarnings:
         allowWarnings_ = true;
         break;
     case Kind::Seed:
-        seedRandom(c.seed);
+        game.reseed(c.seed);
         break;
-    }
-    if (quitRequested()) {
-        clearQuitRequest();
-        quit_ = true;
     }
     return result;
 }
@@ -416,8 +382,7 @@ int ScenarioRunner::runMain(const AppOptions& options, std::istream* input) {
     int code = kOk;
     {
         const WarningCount warnings;
-        ScenarioRunner runner(fromStdin ? "stdin" : options.script);
-        runner.setHost(&host);
+        ScenarioRunner runner(fromStdin ? "stdin" : options.script, host);
         FrameProfile profile;
         if (options.profile) runner.setProfile(&profile);
         if (!host.launch()) {

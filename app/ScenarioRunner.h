@@ -30,8 +30,10 @@ public:
     // (standard input when null).
     static int runMain(const AppOptions& options, std::istream* input = nullptr);
 
-    // `scriptName` names the script in messages ("flow.scn", "stdin").
-    explicit ScenarioRunner(std::string scriptName);
+    // `scriptName` names the script in messages ("flow.scn", "stdin"). The runner plays the game
+    // of `host` (configured, not yet launched): it imports the null renderer and hears the
+    // game's quit, and from then on reaches the game only through the host's exports.
+    ScenarioRunner(std::string scriptName, GameHost& host);
     ~ScenarioRunner();
 
     // A script file is checked whole before anything runs; standard input runs line by line as
@@ -42,10 +44,8 @@ public:
     bool gameQuit() const { return quit_; }
     // True once the script said `allow warnings`.
     bool allowsWarnings() const { return allowWarnings_; }
-    // The host `background` and `foreground` act on (not owned); without one they fail.
-    void setHost(GameHost* host) { host_ = host; }
-    // Every later frame is stepped one at a time, drawn with the software renderer into an
-    // offscreen picture of the window's size and recorded in `profile` (not owned).
+    // Every frame is stepped one at a time, drawn with the software renderer into an offscreen
+    // picture of the window's size and recorded in `profile` (not owned). Before the launch.
     void setProfile(FrameProfile* profile);
 
     // The node at `path`: the controller's child with the first tag, then children by tag.
@@ -65,7 +65,7 @@ private:
     std::string name_;
     engine::NullRenderer null_;
     std::unique_ptr<engine::SdlRenderer> shot_; // made on the first shot
-    GameHost* host_ = nullptr;
+    GameHost& host_;
     FrameProfile* profile_ = nullptr;
     std::unique_ptr<engine::SdlRenderer> profiled_; // draws every frame while profiling
     bool quit_ = false;

@@ -58,6 +58,8 @@ struct WebSession {
     double worstFrameMs = 0;
     uint64_t frames = 0;
     uint64_t slowFrames = 0; // longer than a 60 Hz frame
+    // The longest frames, with the screen each ended on, longest first.
+    std::vector<std::pair<double, int>> longest;
 };
 
 WebSession* session = nullptr;
@@ -122,6 +124,15 @@ void frame() {
     session->worstFrameMs = std::max(session->worstFrameMs, took);
     ++session->frames;
     if (took > 1000.0 / 60) ++session->slowFrames;
+    constexpr std::size_t kLongestKept = 5;
+    auto& longest = session->longest;
+    if (longest.size() < kLongestKept || took > longest.back().first) {
+        GameControl* control = GameHost::controller();
+        longest.emplace_back(took, control ? control->getCurrentModel() : -1);
+        std::sort(longest.begin(), longest.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        if (longest.size() > kLongestKept) longest.pop_back();
+    }
 }
 
 void pushKey(SDL_Keycode key) {
@@ -248,18 +259,26 @@ EMSCRIPTEN_KEEPALIVE void sect_web_key(int key) {
     }
 }
 
-// {"frames", "worstMs", "slow"} since the last reset (reset != 0 starts again after reading).
+// {"frames", "worstMs", "slow", "longest": [[ms, screen]...]} since the last reset (reset != 0
+// starts again after reading).
 EMSCRIPTEN_KEEPALIVE const char* sect_web_frame_stats(int reset) {
     static std::string text;
-    char line[160];
-    std::snprintf(line, sizeof line, "{\"frames\":%llu,\"worstMs\":%.2f,\"slow\":%llu}",
+    char line[96];
+    std::snprintf(line, sizeof line, "{\"frames\":%llu,\"worstMs\":%.2f,\"slow\":%llu,\"longest\":[",
                   static_cast<unsigned long long>(session->frames), session->worstFrameMs,
                   static_cast<unsigned long long>(session->slowFrames));
     text = line;
+    for (std::size_t i = 0; i < session->longest.size(); ++i) {
+        std::snprintf(line, sizeof line, "%s[%.2f,%d]", i ? "," : "", session->longest[i].first,
+                      session->longest[i].second);
+        text += line;
+    }
+    text += "]}";
     if (reset) {
         session->frames = 0;
         session->slowFrames = 0;
         session->worstFrameMs = 0;
+        session->longest.clear();
     }
     return text.c_str();
 }

@@ -1,6 +1,7 @@
 // The host's life-cycle hooks on the real game: going to the background stops the frames and
 // pauses audible music once, however often the window says so; coming back undoes it; a finger
-// that was down is cancelled; shutting down drops the controller.
+// that was down is cancelled; shutting down drops the controller. The game's own close button
+// reaches the host's `quit` import, and keys the game cannot take say so.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/TouchDispatcher.h"
+#include "game/platform/HostRequests.h"
+#include "game/shell/GameControl.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -26,6 +30,7 @@ protected:
         o.dataDir = dir_.file("data");
         o.assetsDir = SECT_TEST_ASSETS_DIR;
         ASSERT_TRUE(host_.configure(o, 800, 480));
+        host_.imports().quit = [this] { ++quits_; };
         ASSERT_TRUE(host_.launch());
         engine::Director::getInstance()->advance(3.5); // the title screen, music playing
     }
@@ -34,6 +39,7 @@ protected:
 
     TempDir dir_;
     GameHost host_;
+    int quits_ = 0;
 };
 
 TEST_F(GameHostTest, BackgroundStopsFramesAndPausesMusicOnce) {
@@ -73,6 +79,30 @@ TEST_F(GameHostTest, ShutDownDropsTheController) {
     host_.shutDown();
     EXPECT_EQ(GameHost::controller(), nullptr);
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), nullptr);
+}
+
+TEST_F(GameHostTest, TheGamesCloseButtonReachesTheQuitImportOnce) {
+    const GameExports& game = host_.game();
+    engine::Node* close = GameHost::controller()->getChildByTag(1)->getChildByTag(6)->getChildByTag(6);
+    ASSERT_NE(close, nullptr);
+    const engine::Size& s = close->getContentSize();
+    const engine::Vec2 p = close->convertToWorldSpace({s.width * 0.5f, s.height * 0.5f});
+    game.touch(TouchPhase::Began, 0, p);
+    EXPECT_EQ(quits_, 0);
+    game.touch(TouchPhase::Ended, 0, p);
+    EXPECT_EQ(quits_, 1);
+    // Answered, so nothing is left for a host that polls.
+    EXPECT_FALSE(quitRequested());
+    game.advance(0.5);
+    EXPECT_EQ(quits_, 1);
+}
+
+TEST_F(GameHostTest, KeysForATextFieldAreRefusedWithoutOne) {
+    const GameExports& game = host_.game();
+    EXPECT_FALSE(game.key(GameKey::Backspace));
+    EXPECT_FALSE(game.key(GameKey::Enter));
+    EXPECT_FALSE(game.text("a"));
+    EXPECT_EQ(game.screen(), screen::kMenu);
 }
 
 } // namespace

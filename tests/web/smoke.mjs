@@ -28,6 +28,10 @@ const kMenu = 1;
 const kSelect = 2;
 const kCity = 3;
 const kShop = 7;
+const kStageMap = 10;
+const kLineUp = 11;
+const kBattle = 30;
+const kResult = 40;
 const kNaming = 14;
 // Nodes by their tag paths, as the runner's tapnode names them (tests/e2e/second_launch).
 const kPlayButton = '1/6/1';
@@ -162,6 +166,58 @@ async function openSecondTab() {
 
 async function shot(name, p = page) {
   await p.screenshot({ path: `${shotDir}/${name}.png` });
+}
+
+// From the menu through a stage battle and back: the founded slot opens the city, whose map leads
+// to stage 1 and its line-up; the two starting heroes fight sub-level 1, win, and the result's box
+// and "Tiếp tục" lead through the door back to a city whose picture is on the canvas. The worst
+// frame on the way from the menu into the battle is measured (no frame may stall on a screen
+// change; it is reported, not judged, since a shared test machine's timing says little).
+async function playStageBattle() {
+  await page.waitForTimeout(3500);
+  await page.evaluate(() => window.sect.frameStats(true));
+  await tapNode(kPlayButton);
+  await waitFor('opening the slots for the battle', `window.sect.screen() === ${kSelect}`, 10000);
+  await page.waitForTimeout(1000);
+  await tapNode(kSlotOne);
+  await waitFor('opening the city of slot 1', `window.sect.screen() === ${kCity}`, 30000);
+  await page.waitForTimeout(2100);
+  await tapFrame('btoption2.png');
+  await waitFor('opening the stage map', `window.sect.screen() === ${kStageMap}`, 10000);
+  await page.waitForTimeout(1000);
+  await tapText('1');
+  await waitFor('opening stage 1', `window.sect.state().stageMap.panel !== null`, 5000);
+  await page.waitForTimeout(500);
+  await tapFrame('btoption2.png');
+  await waitFor('opening the line-up', `window.sect.screen() === ${kLineUp}`, 10000);
+  await page.waitForTimeout(1000);
+  // The starting heroes depend on the sect's seed: the two waiting in the strip.
+  const waitingHeroes = await page.evaluate(() => window.sect.state().lineUp.outList);
+  if (waitingHeroes.length < 2) throw new Error(`the line-up offers ${JSON.stringify(waitingHeroes)}`);
+  for (const hero of waitingHeroes.slice(0, 2)) {
+    await tapFrame(`heroicon${hero}.png`);
+    await page.waitForTimeout(300);
+  }
+  await waitFor('both heroes in the line-up', `window.sect.state().lineUp.canConfirm === true`, 5000);
+  await tapText('Xuất chiến');
+  await waitFor('the battle beginning', `window.sect.screen() === ${kBattle}`, 20000);
+  await page.waitForTimeout(2000);
+  const frames = await page.evaluate(() => window.sect.frameStats(true));
+  await shot('battle');
+  await waitFor('winning the battle', `window.sect.screen() === ${kResult} && window.sect.state().result.won === true`, 90000);
+  await page.waitForTimeout(3000);
+  await shot('result');
+  step = 'opening a box of the result';
+  await tapAt(400, 220);
+  await page.waitForTimeout(1200);
+  await tapText('Tiếp tục');
+  await waitFor('coming back to the city', `window.sect.screen() === ${kCity}`, 20000);
+  await page.waitForTimeout(2000);
+  step = 'checking the city\'s picture';
+  const picture = await page.locator('#canvas').screenshot({ path: `${shotDir}/city-after-battle.png` });
+  // An empty or one-colour canvas packs into a few kilobytes; the city's picture does not.
+  if (picture.length < 100000) throw new Error(`the canvas shows no city (${picture.length} bytes of shot)`);
+  return frames;
 }
 
 // The canvas fills the window at the game's aspect, has the screen's own pixels (sharp at any
@@ -308,6 +364,7 @@ async function playOnPhone() {
 }
 
 let phoneBrowser;
+let battleFrames = null;
 const context = await chromium.launchPersistentContext(profileDir, {
   executablePath,
   headless: true,
@@ -375,13 +432,16 @@ try {
   const again = await page.evaluate(() => window.sect.state().sects);
   if (!again || !again[0] || again[0].iscreate !== true)
     throw new Error(`the second tab does not find slot 1: ${JSON.stringify(again && again[0])}`);
+  battleFrames = await playStageBattle();
 
   await playOnPhone();
 
   const unexpected = errors.filter((e) => !/AudioContext|autoplay/i.test(e));
   if (unexpected.length) throw new Error(`the page reported errors:\n  ${unexpected.join('\n  ')}`);
   console.log(`web smoke: menu after ${menuSeconds} s; slot 1 founded, saved and found again ` +
-              `after a reload (launch ${logins}); ${seconds()} s in all`);
+              `after a reload (launch ${logins}); from the menu into a battle ${battleFrames.frames} frames, ` +
+              `the worst ${battleFrames.worstMs} ms, ${battleFrames.slow} over 1/60 s ` +
+              `(longest [ms, screen]: ${JSON.stringify(battleFrames.longest)}); ${seconds()} s in all`);
   console.log('1 passed, 0 failed');
 } catch (e) {
   console.error(`web smoke: FAILED while ${step}: ${e.message}`);
