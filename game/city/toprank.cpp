@@ -10,8 +10,8 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
-#include "game/data/Amounts.h"
 #include "game/data/AppObject.h"
+#include "game/data/FieldTable.h"
 #include "game/data/GameFiles.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
@@ -53,17 +53,10 @@ constexpr float kTimerY = 145.f;
 
 // A row of the rivals or the neighbours file as a table entry, its numbers held to the game's
 // ranges like every other file's (a level or experience near the int limit would overflow the
-// percentage and the fight's strength). The rivals grow by real amounts, read by their whole part.
+// percentage and the fight's strength): type in gold, lv, win, lost and exp in upc1..upc4.
 engine::RefPtr<AppObject> entryOf(pugi::xml_node row, int number) {
-    constexpr const char* kSource = "the ranking file";
     auto entry = AppObject::create();
-    entry->id = static_cast<unsigned>(GameFiles::readInt(row, "id", 0, amounts::kMax, kSource, number));
-    entry->name = row.attribute("name").as_string();
-    entry->gold = GameFiles::readInt(row, "type", 0, 5, kSource, number, true);
-    entry->upc1 = GameFiles::readInt(row, "lv", 0, amounts::kMaxLevel, kSource, number, true);
-    entry->upc2 = GameFiles::readInt(row, "win", 0, amounts::kMax, kSource, number, true);
-    entry->upc3 = GameFiles::readInt(row, "lost", 0, amounts::kMax, kSource, number, true);
-    entry->upc4 = GameFiles::readInt(row, "exp", 0, amounts::kMax, kSource, number, true);
+    fields::read(*entry, fields::rivalTable(), row, "the ranking file", number);
     return entry;
 }
 
