@@ -12,22 +12,10 @@
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
-#include "game/battle/BattleRules.h"
-#include "game/battle/LevelView.h"
-#include "game/battle/MapClass.h"
-#include "game/battle/maplv.h"
-#include "game/battle/over.h"
-#include "game/battle/play.h"
-#include "game/battle/team.h"
-#include "game/city/city.h"
 #include "game/data/FieldTable.h"
-#include "game/data/GameClass.h"
-#include "game/data/HeroControl.h"
-#include "game/data/LevelObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/shell/GameControl.h"
 #include "game/shell/GameLayer.h"
-#include "game/shell/ScreenIds.h"
 
 using nlohmann::json;
 
@@ -85,154 +73,11 @@ json playerJson(const PlayerClass& p) {
             {"texts", p.textList.size()}};
 }
 
-// A raider of the city or a monster of a battle.
-json raiderJson(const MonterObject& m) {
-    return {{"kind", m.kind},
-            {"element", m.element},
-            {"attack", m.attack},
-            {"maxHp", m.maxHp},
-            {"hp", m.hp},
-            {"attackDelay", m.attackDelay},
-            {"range", m.range},
-            {"speed", m.speed},
-            {"attacking", m.attacking},
-            {"attackTimer", m.attackTimer},
-            {"walking", m.walking},
-            {"moveTimer", m.moveTimer},
-            {"position", {m.getPositionX(), m.getPositionY()}}};
-}
-
-// The city's raid while the city is up: the clock, the raiders and the fallen heroes' ids.
-json raidJson(GameControl* control) {
-    city* hub = control != nullptr ? control->getScreen<city>(screen::kCity) : nullptr;
-    const GameClass* run = hub != nullptr ? hub->getRun() : nullptr;
-    if (run == nullptr) return json();
-    json raiders = json::array();
-    for (const auto& m : run->monsterUnits)
-        if (m) raiders.push_back(raiderJson(*m));
-    json dead = json::array();
-    for (const auto& h : run->deadHeroes)
-        if (h) dead.push_back(h->id);
-    return {
-        {"timeLeft", run->timeLeft}, {"monsterUnits", std::move(raiders)}, {"deadHeroes", std::move(dead)}};
-}
-
 template <class T, class F> json listJson(const std::vector<engine::RefPtr<T>>& list, F&& one) {
     json out = json::array();
     for (const auto& r : list)
         if (r) out.push_back(one(*r));
     return out;
-}
-
-json positionJson(const engine::Node& n) {
-    return {n.getPosition().x, n.getPosition().y};
-}
-
-// The battle while screen 30 is up: its parameters, counters, cards and the units on the field
-// (map points).
-json battleJson(const play& b, const PlayerClass& p) {
-    json j = {{"playMode", p.playMode},     {"selectId", p.selectId},   {"mapId", p.mapId},
-              {"battleGold", p.battleGold}, {"battleExp", p.battleExp}, {"score", p.score},
-              {"stars", p.stars},           {"paused", b.isPaused()},   {"begun", b.hasBegun()},
-              {"ended", b.hasEnded()}};
-    const GameClass* game = b.getGame();
-    j["timeLeft"] = game ? game->timeLeft : 0;
-    json cards = json::array(), heroes = json::array(), monsters = json::array();
-    if (game) {
-        for (const auto& card : game->controlList)
-            cards.push_back({{"heroId", card->heroRecord ? card->heroRecord->id : 0},
-                             {"lives", card->label ? card->label->getString() : ""},
-                             {"highlighted", !card->isEnabled()}});
-        for (const auto& h : game->heroUnits)
-            heroes.push_back({{"id", h->id},
-                              {"type", h->type},
-                              {"hp", h->hp},
-                              {"upc1", h->upc1},
-                              {"upc2", h->upc2},
-                              {"upc3", h->upc3},
-                              {"upc4", h->upc4},
-                              {"speed", h->speed},
-                              {"attacking", h->attacking},
-                              {"walking", h->walking},
-                              {"position", positionJson(*h)}});
-        for (const auto& m : game->monsterUnits)
-            if (m) monsters.push_back(raiderJson(*m));
-    }
-    j["cards"] = std::move(cards);
-    j["heroUnits"] = std::move(heroes);
-    j["monsterUnits"] = std::move(monsters);
-    return j;
-}
-
-// The result screen: the outcome and the gift drawn from the box (kind 0 until one is opened).
-json resultJson(const over& r, const PlayerClass& p) {
-    return {{"won", p.lastWin},
-            {"giftKind", r.getGiftKind()},
-            {"giftIcon", r.getGiftIcon()},
-            {"giftAmount", r.getGiftAmount()}};
-}
-
-const char* subLevelName(battle::SubLevel state) {
-    switch (state) {
-    case battle::SubLevel::Played:
-        return "played";
-    case battle::SubLevel::Next:
-        return "next";
-    default:
-        return "locked";
-    }
-}
-
-// The stage map: the progress, the listed stages and, while it is open, the stage panel.
-json stageMapJson(const maplv& m, const PlayerClass& p) {
-    const int progress = p.monphai ? p.monphai->lvplay : 0;
-    json j = {{"lvplay", progress}, {"enabled", m.isEnable()}};
-    int lit = 0;
-    for (int star = 0; star < battle::kChapterStars; ++star)
-        lit += battle::chapterStarLit(star, progress) ? 1 : 0;
-    j["chapterStars"] = lit;
-    json stages = json::array(), listed = json::array();
-    for (const auto& level : m.getLevels()) {
-        listed.push_back(level->id);
-        stages.push_back({{"stage", level->id},
-                          {"name", level->name},
-                          {"type", level->type},
-                          {"stars", {level->star1, level->star2, level->star3, level->star4}},
-                          {"marked", battle::stageHoldsNext(level->id, progress)}});
-    }
-    j["listed"] = std::move(listed);
-    j["stages"] = std::move(stages);
-    if (const LevelView* view = m.getLevelView()) {
-        json subLevels = json::array();
-        for (int k = 1; k <= battle::kSubLevels; ++k)
-            subLevels.push_back(subLevelName(battle::subLevelState(view->getStage(), k, progress)));
-        j["panel"] = {{"stage", view->getStage()}, {"subLevels", std::move(subLevels)}};
-    } else {
-        j["panel"] = json();
-    }
-    return j;
-}
-
-// The line-up: the combat power, each slot with its hero, and the heroes waiting in the strip.
-json lineUpJson(const team& t, const PlayerClass& p) {
-    json j = {{"power", p.monphai ? p.monphai->lc : 0},
-              {"enabled", t.isEnable()},
-              {"shownHero", t.getShownHero() ? json(t.getShownHero()->id) : json()}};
-    json slots = json::array();
-    for (int n = 1; n <= battle::kSlots; ++n) {
-        const HeroControl* slot = t.getSlot(n);
-        if (slot == nullptr) continue;
-        slots.push_back({{"slot", n},
-                         {"locked", slot->state < 0},
-                         {"hero", slot->heroRecord ? json(slot->heroRecord->id) : json()}});
-    }
-    j["slots"] = std::move(slots);
-    json out = json::array();
-    for (const auto& h : t.getOutList())
-        out.push_back(h->id);
-    j["outList"] = std::move(out);
-    j["canConfirm"] = t.getOkItem() != nullptr && t.getOkItem()->isEnabled();
-    return j;
 }
 
 } // namespace
@@ -354,11 +199,6 @@ json StateDump::capture() {
         j["heroes"] = listJson(player->heroList, heroJson);
         j["items"] = listJson(player->itemList, itemJson);
         j["plots"] = listJson(player->mapList, plotJson);
-        if (const play* b = control->getScreen<play>(screen::kPlay)) j["battle"] = battleJson(*b, *player);
-        if (const maplv* m = control->getScreen<maplv>(screen::kMaplv))
-            j["stageMap"] = stageMapJson(*m, *player);
-        if (const team* t = control->getScreen<team>(screen::kTeam)) j["lineUp"] = lineUpJson(*t, *player);
-        if (const over* r = control->getScreen<over>(screen::kOver)) j["result"] = resultJson(*r, *player);
     } else {
         j["player"] = json();
         j["sect"] = json();
@@ -367,7 +207,12 @@ json StateDump::capture() {
         j["items"] = json::array();
         j["plots"] = json::array();
     }
-    j["raid"] = raidJson(control);
+    // Each screen adds what it has beyond its nodes (the battle, the stage map, the line-up, the
+    // result, the city's raid).
+    j["raid"] = json();
+    if (control)
+        for (const auto& c : control->getChildren())
+            if (const auto* screen = dynamic_cast<const GameLayer*>(c.get())) screen->describe(j);
     engine::Scene* scene = director->getRunningScene();
     j["tree"] = scene ? node(*scene) : json();
     return j;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Log.h"
 #include "engine/scene/Actions.h"
 #include "engine/ui/LabelBMFont.h"
@@ -197,4 +199,49 @@ void maplv::actionDelegate(int code, int) {
         return;
     }
     setEnable(true);
+}
+
+namespace {
+
+const char* subLevelName(battle::SubLevel state) {
+    switch (state) {
+    case battle::SubLevel::Played:
+        return "played";
+    case battle::SubLevel::Next:
+        return "next";
+    default:
+        return "locked";
+    }
+}
+
+} // namespace
+
+void maplv::describe(nlohmann::json& state) const {
+    if (player_ == nullptr) return;
+    const int progress = player_->monphai ? player_->monphai->lvplay : 0;
+    nlohmann::json j = {{"lvplay", progress}, {"enabled", isEnable()}};
+    int lit = 0;
+    for (int star = 0; star < battle::kChapterStars; ++star)
+        lit += battle::chapterStarLit(star, progress) ? 1 : 0;
+    j["chapterStars"] = lit;
+    nlohmann::json stages = nlohmann::json::array(), listed = nlohmann::json::array();
+    for (const auto& level : getLevels()) {
+        listed.push_back(level->id);
+        stages.push_back({{"stage", level->id},
+                          {"name", level->name},
+                          {"type", level->type},
+                          {"stars", {level->star1, level->star2, level->star3, level->star4}},
+                          {"marked", battle::stageHoldsNext(level->id, progress)}});
+    }
+    j["listed"] = std::move(listed);
+    j["stages"] = std::move(stages);
+    if (const LevelView* view = getLevelView()) {
+        nlohmann::json subLevels = nlohmann::json::array();
+        for (int k = 1; k <= battle::kSubLevels; ++k)
+            subLevels.push_back(subLevelName(battle::subLevelState(view->getStage(), k, progress)));
+        j["panel"] = {{"stage", view->getStage()}, {"subLevels", std::move(subLevels)}};
+    } else {
+        j["panel"] = nlohmann::json();
+    }
+    state["stageMap"] = std::move(j);
 }

@@ -35,6 +35,8 @@ public:
     ~maplv() override;
     bool init() override;
     const char* typeName() const override { return "maplv"; }
+    // The state dump's "stageMap": the progress, the listed stages and, while it is open, the stage panel.
+    void describe(nlohmann::json& state) const override;
 
     void setPlayer(PlayerClass* player) override;
     // The flag, the back key and both menus.

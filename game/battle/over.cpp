@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Log.h"
 #include "engine/scene/Actions.h"
 #include "engine/ui/LabelBMFont.h"
@@ -322,4 +324,12 @@ void over::menuPlayLoad(int step) {
     control->changeModel(screen::kCity, 0);
     control->closeDoor();
     control->removeModel(screen::kOver, false, true);
+}
+
+void over::describe(nlohmann::json& state) const {
+    if (player_ == nullptr) return;
+    state["result"] = {{"won", player_->lastWin},
+                       {"giftKind", getGiftKind()},
+                       {"giftIcon", getGiftIcon()},
+                       {"giftAmount", getGiftAmount()}};
 }

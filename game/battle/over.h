@@ -41,6 +41,8 @@ public:
     bool init() override;
     ~over() override;
     const char* typeName() const override { return "over"; }
+    // The state dump's "result": the outcome and the gift drawn from the box (kind 0 until one is opened).
+    void describe(nlohmann::json& state) const override;
 
     // Records the outcome and starts the presentation: card, banner, stars, the gift boxes.
     void setPlayer(PlayerClass* player) override;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Touch.h"
@@ -384,3 +386,40 @@ void play::onTouchMoved(engine::Touch* touch) {
 }
 
 void play::onTouchEnded(engine::Touch*) {}
+
+void play::describe(nlohmann::json& state) const {
+    if (player_ == nullptr) return;
+    const PlayerClass& p = *player_;
+    nlohmann::json j = {{"playMode", p.playMode},     {"selectId", p.selectId},   {"mapId", p.mapId},
+                        {"battleGold", p.battleGold}, {"battleExp", p.battleExp}, {"score", p.score},
+                        {"stars", p.stars},           {"paused", isPaused()},     {"begun", hasBegun()},
+                        {"ended", hasEnded()}};
+    const GameClass* game = getGame();
+    j["timeLeft"] = game ? game->timeLeft : 0;
+    nlohmann::json cards = nlohmann::json::array(), heroes = nlohmann::json::array(),
+                   monsters = nlohmann::json::array();
+    if (game) {
+        for (const auto& card : game->controlList)
+            cards.push_back({{"heroId", card->heroRecord ? card->heroRecord->id : 0},
+                             {"lives", card->label ? card->label->getString() : ""},
+                             {"highlighted", !card->isEnabled()}});
+        for (const auto& h : game->heroUnits)
+            heroes.push_back({{"id", h->id},
+                              {"type", h->type},
+                              {"hp", h->hp},
+                              {"upc1", h->upc1},
+                              {"upc2", h->upc2},
+                              {"upc3", h->upc3},
+                              {"upc4", h->upc4},
+                              {"speed", h->speed},
+                              {"attacking", h->attacking},
+                              {"walking", h->walking},
+                              {"position", {h->getPosition().x, h->getPosition().y}}});
+        for (const auto& m : game->monsterUnits)
+            if (m) monsters.push_back(m->describe());
+    }
+    j["cards"] = std::move(cards);
+    j["heroUnits"] = std::move(heroes);
+    j["monsterUnits"] = std::move(monsters);
+    state["battle"] = std::move(j);
+}

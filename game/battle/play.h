@@ -56,6 +56,8 @@ public:
     ~play() override;
     bool init() override;
     const char* typeName() const override { return "play"; }
+    // The state dump's "battle": its parameters, counters and cards, and the units on the field (map points).
+    void describe(nlohmann::json& state) const override;
 
     // Builds the battle: map and world, clock, counters, the cards with their heroes; the monsters
     // follow after kBeginDelay.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Log.h"
 #include "engine/ui/Armature.h"
 #include "engine/ui/LabelBMFont.h"
@@ -424,4 +426,28 @@ void team::releaseHeroes() {
     outList_.clear();
     inList_.clear();
     shown_ = nullptr;
+}
+
+void team::describe(nlohmann::json& state) const {
+    if (player_ == nullptr) return;
+    nlohmann::json j = {
+        {"power", player_->monphai ? player_->monphai->lc : 0},
+        {"enabled", isEnable()},
+        {"shownHero", getShownHero() ? nlohmann::json(getShownHero()->id) : nlohmann::json()}};
+    nlohmann::json slots = nlohmann::json::array();
+    for (int n = 1; n <= battle::kSlots; ++n) {
+        const HeroControl* slot = getSlot(n);
+        if (slot == nullptr) continue;
+        slots.push_back(
+            {{"slot", n},
+             {"locked", slot->state < 0},
+             {"hero", slot->heroRecord ? nlohmann::json(slot->heroRecord->id) : nlohmann::json()}});
+    }
+    j["slots"] = std::move(slots);
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& h : getOutList())
+        out.push_back(h->id);
+    j["outList"] = std::move(out);
+    j["canConfirm"] = getOkItem() != nullptr && getOkItem()->isEnabled();
+    state["lineUp"] = std::move(j);
 }

@@ -54,6 +54,9 @@ public:
     ~team() override;
     bool init() override;
     const char* typeName() const override { return "team"; }
+    // The state dump's "lineUp": the combat power, each slot with its hero, and the heroes waiting in the
+    // strip.
+    void describe(nlohmann::json& state) const override;
 
     void setPlayer(PlayerClass* player) override;
     // The flag, the back key, the buttons and the slots.

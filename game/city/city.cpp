@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Log.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Touch.h"
@@ -600,4 +602,17 @@ void city::menuCloseCallback() {
     setEnable(false);
     click();
     delegate_->openExit();
+}
+
+void city::describe(nlohmann::json& state) const {
+    const GameClass* run = getRun();
+    if (run == nullptr) return;
+    nlohmann::json raiders = nlohmann::json::array();
+    for (const auto& m : run->monsterUnits)
+        if (m) raiders.push_back(m->describe());
+    nlohmann::json dead = nlohmann::json::array();
+    for (const auto& h : run->deadHeroes)
+        if (h) dead.push_back(h->id);
+    state["raid"] = {
+        {"timeLeft", run->timeLeft}, {"monsterUnits", std::move(raiders)}, {"deadHeroes", std::move(dead)}};
 }

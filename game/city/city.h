@@ -83,6 +83,8 @@ public:
     ~city() override;
     bool init() override;
     const char* typeName() const override { return "city"; }
+    // The state dump's "raid": the raid clock, the raiders and the fallen heroes' ids, while one runs.
+    void describe(nlohmann::json& state) const override;
 
     // Builds the whole city from the player's data.
     void setPlayer(PlayerClass* player) override;

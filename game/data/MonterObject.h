@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/base/Ref.h"
 #include "engine/ui/Armature.h"
 #include "engine/ui/Sprite.h"
@@ -16,6 +18,8 @@ public:
     // Shows the frame `frameName` centred at (x, y).
     virtual void setPro(const std::string& frameName, int x, int y);
     const char* typeName() const override { return "MonterObject"; }
+    // The monster as the state dump shows it: its numbers, what it is doing and where.
+    nlohmann::json describe() const;
 
     int kind = 0;    // monster kind / level
     int element = 0; // element 1..5, icon "mvnh_%d.png"

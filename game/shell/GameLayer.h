@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
@@ -58,6 +60,11 @@ public:
     // screen that loads nothing behind the door leaves both empty.
     virtual void doorShut() {}
     virtual void doorStep(int /*step*/) {}
+
+    // What the state dump shows of this screen beyond its nodes: a screen with state of its own
+    // adds it to `state` under its own key (the battle's "battle", the city's "raid"). Most
+    // screens have nothing to add.
+    virtual void describe(nlohmann::json& /*state*/) const {}
 
     // A sprite of the named frame at (x, y) with the tag, not yet added anywhere. An unknown
     // frame shows the engine's placeholder (and is logged once).
