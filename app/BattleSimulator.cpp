@@ -201,7 +201,7 @@ SimulateTotals BattleSimulator::run(const SimulateOptions& o, std::ostream& out,
     setup.lvplay = o.lvplay > 0 ? o.lvplay : progressLevel;
     setup.drawBossLevel = !(o.boss && o.stage > 0);
 
-    battle::loadAssets(1);
+    battle::loadAssets();
     if (!o.boss)
         out << "stage battle at sub-level " << setup.selectId;
     else if (setup.drawBossLevel)

@@ -75,7 +75,7 @@ bool prepared() {
             if (level >= engine::LogLevel::Warning)
                 std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
         });
-        battle::loadAssets(1);
+        battle::loadAssets();
         return true;
     }();
     return ok;

@@ -289,7 +289,7 @@ void BM_FullBattle(benchmark::State& state) {
         return;
     }
     auto renderer = SdlRenderer::createOffscreen(kWidth, kHeight);
-    battle::loadAssets(1);
+    battle::loadAssets();
     BattleSetup setup;
     setup.roster = GameFiles::readHeroes(GameFiles::loadContent(GameFiles::kHeroFile));
     for (const auto& hero : setup.roster)

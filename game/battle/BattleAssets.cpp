@@ -1,49 +1,49 @@
 #include "game/battle/BattleAssets.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/ui/ArmatureDataManager.h"
 #include "engine/ui/SpriteFrameCache.h"
-#include "game/data/FightRules.h"
+#include "game/data/AssetCatalogue.h"
 #include "game/data/GameFiles.h"
 
 namespace battle {
 
 namespace {
 
-// The atlases the loading screen adds for the whole run.
-constexpr const char* kAtlases[] = {
-    "bg/atlas.plist",         "map/formass.plist",    "map/mapass.plist",     "map/maplvass.plist",
-    "map/mapplay0.plist",     "player/heroass.plist", "player/itemass.plist", "player/playerass.plist",
-    "player/spriteass.plist", "player/npcass.plist"};
-
-void addArmature(const std::string& base, const char* picture, const char* frames, const char* data) {
-    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(base + picture, base + frames,
-                                                                    base + data);
+void addArmature(const catalogue::ArmatureFiles& files) {
+    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(
+        files.folder + files.picture, files.folder + files.frames, files.folder + files.data);
 }
 
 } // namespace
 
-void loadAssets(int mapId) {
+void loadAssets(int groundMap) {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    for (const char* atlas : kAtlases)
+    for (const char* atlas : catalogue::kRunAtlases)
         frames->addSpriteFramesWithFile(atlas);
-    char name[40];
-    std::snprintf(name, sizeof name, "map/mapplay%d.plist", mapId);
-    frames->addSpriteFramesWithFile(name);
+    if (groundMap >= 0) addGroundAtlas(groundMap);
 
     pugi::xml_document heroes = GameFiles::loadContent(GameFiles::kHeroFile);
     for (pugi::xml_node row : GameFiles::rows(heroes, GameFiles::kRoot))
-        addArmature(std::string("player/spine/") + row.attribute("aname").as_string(), ".pvr.ccz", ".plist",
-                    ".xml");
-    for (int kind = 1; kind <= 5; ++kind)
-        addArmature(std::string("player/monster/") + fight::monsterArmature(kind), ".pvr.ccz", ".plist",
-                    ".xml");
-    for (int type = 0; type < fight::kSkillEffects; ++type) {
-        const std::string skill = fight::skillEffect(type);
-        addArmature("player/skill/" + skill + "/" + skill, "0.png", "0.plist", ".ExportJson");
-    }
+        addArmature(catalogue::heroArmature(row.attribute("aname").as_string()));
+    for (const char* monster : catalogue::kMonsters)
+        addArmature(catalogue::monsterArmature(monster));
+    for (const char* effect : catalogue::kSkillEffects)
+        addArmature(catalogue::effectArmature(effect));
+}
+
+void addGroundAtlas(int mapId, bool decode) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    const std::string atlas = catalogue::groundAtlas(mapId);
+    frames->addSpriteFramesWithFile(atlas);
+    if (decode) frames->preloadTextures(atlas);
+}
+
+void removeGroundAtlas(int mapId) {
+    const std::string atlas = catalogue::groundAtlas(mapId);
+    if (!catalogue::isRunAtlas(atlas))
+        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(atlas);
 }
 
 } // namespace battle

@@ -74,12 +74,6 @@ int effectOf(const MonterObject& u) {
     return u.kind;
 }
 
-float distance(engine::Vec2 a, engine::Vec2 b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 void stopBody(b2Body* body) {
     if (body == nullptr) return;
     body->SetLinearVelocity({0.f, 0.f});
@@ -335,21 +329,10 @@ template <class Unit, class Foe> bool BattleField::act(Unit& unit, std::vector<e
         }
         return true;
     }
-    // The first foe in range is struck; otherwise the unit makes for the nearest, the earlier of
-    // two at the same distance.
-    const engine::Vec2 at = unit.getPosition();
-    const auto range = static_cast<float>(rangeOf(unit));
-    Foe* target = foes.front().get();
-    float nearest = distance(at, target->getPosition());
-    for (const auto& foe : foes) {
-        const float d = distance(at, foe->getPosition());
-        if (d < range) return hit(unit, *foe, foes);
-        if (d < nearest) {
-            nearest = d;
-            target = foe.get();
-        }
-    }
-    steer(unit, *target);
+    const fight::Target<Foe> target =
+        fight::findTarget(unit.getPosition(), static_cast<float>(rangeOf(unit)), foes);
+    if (target.inRange != nullptr) return hit(unit, *target.inRange, foes);
+    steer(unit, *target.nearest);
     return true;
 }
 

@@ -2,10 +2,8 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 
 #include "engine/scene/Director.h"
-#include "engine/ui/SpriteFrameCache.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/play.h"
 #include "game/data/Amounts.h"
@@ -100,11 +98,7 @@ void BattleRun::begin(long seed) {
         player_->mapId = PlayerClass::stageMapOf(setup_.selectId);
         break;
     }
-    // The line-up screen loads the battle map's atlas, and the battle screen unloads it.
-    char atlas[40];
-    std::snprintf(atlas, sizeof atlas, "map/mapplay%d.plist", player_->mapId);
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
-
+    // The battle screen adds its map's ground atlas itself and removes it when it goes.
     screen_ = play::create();
     screen_->setTag(screen::kPlay);
     screen_->setDelegate(control_.get());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/FightRules.h"
 #include "game/shell/GameplayLayerDelegate.h"
 
 class PlayerClass;
@@ -15,7 +16,7 @@ class QuietControl : public GameplayLayerDelegate {
 public:
     explicit QuietControl(const PlayerClass* player = nullptr) : player_(player) {}
 
-    int getExp(int lv) override { return 100 * lv + 50 * (lv / 3); }
+    int getExp(int lv) override { return fight::expCurve(lv); }
     engine::Vec2 getPointScale(engine::Vec2 p) override { return p; }
     void openSound(const std::string&) override {}
     bool saveMonphai(const std::vector<engine::RefPtr<MPObject>>&) override { return true; }

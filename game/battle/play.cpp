@@ -11,18 +11,20 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
-#include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/TMXTiledMap.h"
+#include "game/battle/BattleAssets.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleRules.h"
 #include "game/battle/MapClass.h"
 #include "game/data/Amounts.h"
+#include "game/data/AssetCatalogue.h"
 #include "game/data/GameClass.h"
 #include "game/data/HeroControl.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
+#include "game/shell/RateButton.h"
 #include "game/shell/ScreenIds.h"
 #include "game/widgets/ListHelpers.h"
 
@@ -36,7 +38,6 @@ constexpr const char* kSecondKey = "play.second";
 // Texts of the pause menu's buttons.
 constexpr int kContText = 29;
 constexpr int kLeaveText = 30;
-constexpr int kMoreText = 31;
 
 const engine::Color3B kLivesColor{0, 255, 0};
 
@@ -93,7 +94,7 @@ play::~play() {
     if (map_) map_->destroyWorld();
     if (map_ && map_->background) map_->background->removeAllChildrenWithCleanup(true);
     removeAllChildrenWithCleanup(true);
-    if (!atlas_.empty()) engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(atlas_);
+    if (groundMap_ >= 0) battle::removeGroundAtlas(groundMap_);
     game_.reset();
     map_.reset();
 }
@@ -114,9 +115,10 @@ void play::setPlayer(PlayerClass* player) {
     game_->player = player_;
     map_ = std::make_unique<MapClass>();
 
-    std::snprintf(buffer_, sizeof buffer_, "map/mapplay%d.plist", player_->mapId);
-    atlas_ = buffer_;
-    std::snprintf(map_->textBuffer, sizeof map_->textBuffer, "mappng%d.png", player_->mapId);
+    groundMap_ = player_->mapId;
+    battle::addGroundAtlas(groundMap_);
+    std::snprintf(map_->textBuffer, sizeof map_->textBuffer, "%s",
+                  catalogue::groundPicture(groundMap_).c_str());
     map_->iniMap(this, map_->textBuffer, kTileMap);
     map_->physicWorld();
     if (engine::TMXTiledMap* tiles = map_->tileMap.get())
@@ -279,7 +281,7 @@ void play::menuPauseCallback() {
         int tag;
         std::function<void()> action;
     } rows[] = {{100.f, kContText, kContItemTag, [this] { menuContCallback(); }},
-                {0.f, kMoreText, kMoreItemTag, [this] { menuMoreCallback(); }},
+                {0.f, rating::captionText(), kMoreItemTag, [this] { menuMoreCallback(); }},
                 {-100.f, kLeaveText, kLeaveItemTag, [this] { menuCloseCallback(); }}};
     for (const auto& row : rows)
         if (auto item = makeButton("btnormal.png", nullptr, 0.f, row.y, row.action)) {
@@ -319,10 +321,11 @@ void play::menuContCallback() {
 void play::menuMoreCallback() {
     if (!paused_ || leaving_) return;
     click();
-    delegate_->saveMonphai(player_->monphaiList);
-    delegate_->saveHero(player_->heroList);
-    delegate_->saveItem(player_->itemList);
-    InterfaceJNI::postRate();
+    bool saved = delegate_->saveMonphai(player_->monphaiList);
+    saved = delegate_->saveHero(player_->heroList) && saved;
+    saved = delegate_->saveItem(player_->itemList) && saved;
+    engine::Node* buttons = getChildByTag(kPauseButtonsTag);
+    rating::askAfterSave(buttons != nullptr ? buttons->getChildByTag(kMoreItemTag) : nullptr, delegate_, saved);
 }
 
 void play::menuCloseCallback() {

@@ -138,8 +138,8 @@ private:
     std::unique_ptr<MapClass> map_;
     // The units' fight on that map, made with the first unit; it lives as long as this screen.
     std::unique_ptr<BattleField> field_;
-    // The battle atlas this screen unloads when it goes ("map/mapplay%d.plist" of its map).
-    std::string atlas_;
+    // The map whose ground atlas this screen holds and removes when it goes; -1 until it is built.
+    int groundMap_ = -1;
     engine::LabelBMFont* goldLabel_ = nullptr;  // tag 30
     engine::LabelBMFont* scoreLabel_ = nullptr; // tag 31
     engine::LabelBMFont* clockLabel_ = nullptr; // tag 32

@@ -11,8 +11,8 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
-#include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/TableViewCell.h"
+#include "game/battle/BattleAssets.h"
 #include "game/battle/BattleRules.h"
 #include "game/data/HeroControl.h"
 #include "game/data/HeroObject.h"
@@ -375,13 +375,10 @@ void team::menuPlayBegin() {
 void team::menuPlayLoad(int step) {
     if (delegate_ == nullptr || player_ == nullptr) return;
     switch (step) {
-    case 1: {
-        std::snprintf(buffer_, sizeof buffer_, "map/mapplay%d.plist", player_->mapId);
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(buffer_);
+    case 1:
         // Decoded behind the door, so the battle's first frame does not stall on its map.
-        engine::SpriteFrameCache::getInstance()->preloadTextures(buffer_);
+        battle::addGroundAtlas(player_->mapId, true);
         break;
-    }
     case 3:
         delegate_->saveMonphai(player_->monphaiList);
         delegate_->saveHero(player_->heroList);

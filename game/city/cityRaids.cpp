@@ -18,6 +18,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/battle/MapClass.h"
 #include "game/data/Amounts.h"
+#include "game/data/FightRules.h"
 #include "game/data/GameClass.h"
 #include "game/data/MPObject.h"
 #include "game/data/MapObject.h"
@@ -47,10 +48,6 @@ constexpr int kStrike = 4;
 // A fighter heads for its target with this impulse and re-aims after this many frames.
 constexpr float kHeading = 0.15f;
 constexpr int kAimFrames = 100;
-
-float distance(const engine::Node* a, const engine::Node* b) {
-    return a->getPosition().distance(b->getPosition());
-}
 
 void halt(b2Body* body) {
     if (body == nullptr) return;
@@ -210,29 +207,26 @@ void city::onMovementEvent2(MonterObject* raider, int eventType) {
 
 void city::heroFight(HeroObject* copy) {
     if (copy == nullptr || !run_ || run_->monsterUnits.empty()) return;
-    MonterObject* target = run_->monsterUnits.front().get();
-    for (std::size_t i = 0; i < run_->monsterUnits.size(); ++i) {
-        engine::RefPtr<MonterObject> raider = run_->monsterUnits[i];
-        const float reach = distance(copy, raider.get());
-        if (reach < static_cast<float>(copy->upc4)) {
-            strike(copy, raider.get(), copy->upc3);
-            addskill(copy->id, raider->getPosition());
-            raider->hp -= copy->upc1;
-            if (raider->hpBar && raider->maxHp > 0)
-                raider->hpBar->setScaleX(static_cast<float>(raider->hp) / static_cast<float>(raider->maxHp));
-            if (HeroObject* record = recordOf(copy->id))
-                record->expGained = raid::hitExp(record->expGained, raider->kind, randomUnit());
-            if (raider->hp < 1) raiderDies(raider.get());
-            return;
-        }
-        if (reach < distance(copy, target)) target = raider.get();
+    const fight::Target<MonterObject> target =
+        fight::findTarget(copy->getPosition(), static_cast<float>(copy->upc4), run_->monsterUnits);
+    if (target.inRange != nullptr) {
+        engine::RefPtr<MonterObject> raider(target.inRange);
+        strike(copy, raider.get(), copy->upc3);
+        addskill(copy->id, raider->getPosition());
+        raider->hp -= copy->upc1;
+        if (raider->hpBar && raider->maxHp > 0)
+            raider->hpBar->setScaleX(static_cast<float>(raider->hp) / static_cast<float>(raider->maxHp));
+        if (HeroObject* record = recordOf(copy->id))
+            record->expGained = raid::hitExp(record->expGained, raider->kind, randomUnit());
+        if (raider->hp < 1) raiderDies(raider.get());
+        return;
     }
     if (copy->moveTimer > 0) {
         copy->moveTimer -= 1;
         return;
     }
     copy->moveTimer = kAimFrames;
-    headFor(copy, target);
+    headFor(copy, target.nearest);
 }
 
 void city::raiderDies(MonterObject* raider) {
@@ -279,32 +273,25 @@ void city::raidFrame(float) {
         if (run_->heroUnits.empty()) continue;
 
         // Living heroes and planted trees are targets; the fallen and bare plots are passed by.
-        HeroObject* target = run_->heroUnits.front().get();
-        bool struck = false;
-        for (std::size_t k = 0; k < run_->heroUnits.size(); ++k) {
-            engine::RefPtr<HeroObject> unit = run_->heroUnits[k];
-            if (unit->hp == 0) continue;
-            const float reach = distance(raider.get(), unit.get());
-            if (reach < static_cast<float>(raider->range)) {
-                strike(raider.get(), unit.get(), raider->attackDelay);
-                addskill(raider->kind, unit->getPosition());
-                unit->hp -= raider->attack;
-                if (unit->id > 0 && unit->overlaySprite && unit->upc2 > 0)
-                    unit->overlaySprite->setScaleX(static_cast<float>(unit->hp) /
-                                                   static_cast<float>(unit->upc2));
-                if (unit->hp < 1) {
-                    if (unit->id > 0)
-                        heroFalls(unit.get());
-                    else
-                        treeStruck(unit.get());
-                }
-                struck = true;
-                break;
+        const fight::Target<HeroObject> target =
+            fight::findTarget(raider->getPosition(), static_cast<float>(raider->range), run_->heroUnits,
+                              [](const HeroObject& unit) { return unit.hp == 0; });
+        if (target.inRange != nullptr) {
+            engine::RefPtr<HeroObject> unit(target.inRange);
+            strike(raider.get(), unit.get(), raider->attackDelay);
+            addskill(raider->kind, unit->getPosition());
+            unit->hp -= raider->attack;
+            if (unit->id > 0 && unit->overlaySprite && unit->upc2 > 0)
+                unit->overlaySprite->setScaleX(static_cast<float>(unit->hp) / static_cast<float>(unit->upc2));
+            if (unit->hp < 1) {
+                if (unit->id > 0)
+                    heroFalls(unit.get());
+                else
+                    treeStruck(unit.get());
             }
-            if (target->hp == 0 || reach < distance(raider.get(), target)) target = unit.get();
+            continue;
         }
-        if (struck) continue;
-        if (target->hp == 0) {
+        if (target.nearest == nullptr) {
             // Nothing left alive: wait where it stands.
             if (raider->walking) {
                 raider->walking = false;
@@ -313,7 +300,7 @@ void city::raidFrame(float) {
             }
         } else if (raider->moveTimer < 1) {
             raider->moveTimer = kAimFrames;
-            headFor(raider.get(), target);
+            headFor(raider.get(), target.nearest);
         } else {
             raider->moveTimer -= 1;
         }

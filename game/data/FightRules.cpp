@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/data/Amounts.h"
+#include "game/data/AssetCatalogue.h"
 #include "game/data/HeroObject.h"
 
 namespace fight {
@@ -90,14 +91,11 @@ MonsterStats rollMonster(int index, int level, bool boss, const Random& random) 
 }
 
 const char* monsterArmature(int kind) {
-    static const char* const names[] = {"zb01", "zb02", "zb03", "zb04", "zb08"};
-    return kind >= 1 && kind <= 5 ? names[kind - 1] : nullptr;
+    return kind >= 1 && kind <= catalogue::kMonsterKinds ? catalogue::kMonsters[kind - 1] : nullptr;
 }
 
 const char* skillEffect(int type) {
-    static const char* const names[kSkillEffects] = {"Skill_26_Before", "Skill_22_Over", "Skill_24_Over",
-                                                     "Skill_30_Over",   "Skill_36_Over", "Skill_37_Over"};
-    return names[std::clamp(type, 0, kSkillEffects - 1)];
+    return catalogue::kSkillEffects[std::clamp(type, 0, kSkillEffects - 1)];
 }
 
 int hitExp(int expGained, int kind, const Random& random) {
@@ -149,6 +147,10 @@ int giftMoney(bool won, int playMode, const Random& random) {
 
 int giftGold(const Random& random) {
     return truncate(15.0 * of(random()) + 15.0);
+}
+
+int expCurve(int lv) {
+    return static_cast<int>(std::clamp<std::int64_t>(100ll * lv + 50ll * (lv / 3), INT_MIN, INT_MAX));
 }
 
 int levelUp(int& lv, int& exp, const ExpCurve& getExp) {

@@ -9,8 +9,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "game/data/AssetCatalogue.h"
 
 class HeroObject;
 
@@ -34,6 +37,39 @@ inline constexpr int kLevelHealth = 20;
 
 enum PlayMode : int { kStage = 0, kRanking = 1, kBoss = 2 };
 enum GiftKind : int { kGiftLives = 1, kGiftItem = 2, kGiftMoney = 3, kGiftGold = 4 };
+
+// What a fighter standing at `at` with reach `range` does next, "in range, else the nearest": it
+// strikes the first foe in list order closer than `range`; failing that it makes for the nearest
+// foe, the earlier of two at the same distance. Foes for which `passedBy` is true (a fallen hero,
+// a bare plot) are neither; `nearest` is null when every foe is passed by. The battle's units and
+// the city's raiders and defenders all choose this way.
+template <class Foe> struct Target {
+    Foe* inRange = nullptr;
+    Foe* nearest = nullptr;
+};
+template <class Foe, class PassedBy>
+Target<Foe> findTarget(engine::Vec2 at, float range, const std::vector<engine::RefPtr<Foe>>& foes,
+                       PassedBy passedBy) {
+    Target<Foe> target;
+    float nearest = 0.f;
+    for (const engine::RefPtr<Foe>& foe : foes) {
+        if (passedBy(*foe)) continue;
+        const float d = at.distance(foe->getPosition());
+        if (d < range) {
+            target.inRange = foe.get();
+            return target;
+        }
+        if (target.nearest == nullptr || d < nearest) {
+            nearest = d;
+            target.nearest = foe.get();
+        }
+    }
+    return target;
+}
+template <class Foe>
+Target<Foe> findTarget(engine::Vec2 at, float range, const std::vector<engine::RefPtr<Foe>>& foes) {
+    return findTarget(at, range, foes, [](const Foe&) { return false; });
+}
 
 // The factor an attacker of element `a` deals on a defender of element `d`: 1.6 one step before
 // it on the cycle 1..5, 0.6 one step after, else 1.0; tested in that order with the wrap first.
@@ -68,7 +104,7 @@ MonsterStats rollMonster(int index, int level, bool boss, const Random& random);
 const char* monsterArmature(int kind);
 // The effect armature of `addskill`: 0 the spawn, 1..5 the hits (anything above 5 counts as 5).
 const char* skillEffect(int type);
-inline constexpr int kSkillEffects = 6;
+inline constexpr int kSkillEffects = catalogue::kSkillEffectCount;
 
 // Experience a hero's hit on a monster of `kind` adds: int(expGained + 10 + kind + 5 r).
 int hitExp(int expGained, int kind, const Random& random);
@@ -90,6 +126,10 @@ int giftItemAmount(const Random& random);
 int giftMoney(bool won, int playMode, const Random& random);
 int giftGold(const Random& random); // 15..29
 
+// The experience that takes a sect or a hero from level lv to the next: 100 lv + 50 (lv / 3). It
+// stops at the int limits: the game keeps levels below 10,000, where it stays below 1.2 million, but
+// a ranking rival's level is read from its file as it stands.
+int expCurve(int lv);
 // While exp reaches the curve's step for lv: exp -= step, lv += 1. A step of 0 or less ends the
 // loop (it would otherwise never end). Returns the levels gained.
 int levelUp(int& lv, int& exp, const ExpCurve& getExp);

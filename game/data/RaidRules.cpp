@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "game/data/AssetCatalogue.h"
+
 namespace raid {
 
 namespace {
-constexpr const char* kEffects[] = {"Skill_26_Before", "Skill_22_Over", "Skill_24_Over",
-                                    "Skill_30_Over",   "Skill_36_Over", "Skill_37_Over"};
-constexpr const char* kRaiders[] = {"zb01", "zb02", "zb03", "zb04"};
+// The raids send the first four monster kinds; the fifth is the boss.
+constexpr int kRaiderKinds = 4;
 } // namespace
 
 int clockOf(int bonusTime) {
@@ -21,7 +22,7 @@ int waveSize(int stars) {
 
 int raiderKind(float r) {
     const int kind = static_cast<int>(5.f * r);
-    return kind == 0 ? 1 : std::min(kind, 4);
+    return kind == 0 ? 1 : std::min(kind, kRaiderKinds);
 }
 
 int raiderAttack(int stars, float r) {
@@ -53,15 +54,15 @@ int nextWin(int win) {
 }
 
 int effectType(int type) {
-    return std::clamp(type, 0, 5);
+    return std::clamp(type, 0, catalogue::kSkillEffectCount - 1);
 }
 
 const char* effectArmature(int type) {
-    return kEffects[effectType(type)];
+    return catalogue::kSkillEffects[effectType(type)];
 }
 
 const char* raiderArmature(int kind) {
-    return kind >= 1 && kind <= 4 ? kRaiders[kind - 1] : kRaiders[0];
+    return catalogue::kMonsters[kind >= 1 && kind <= kRaiderKinds ? kind - 1 : 0];
 }
 
 } // namespace raid

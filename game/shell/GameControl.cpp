@@ -1,14 +1,11 @@
 #include "game/shell/GameControl.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdint>
-
 #include "engine/audio/Audio.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/FontCache.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "game/city/city.h"
+#include "game/data/FightRules.h"
 #include "game/data/GameFiles.h"
 #include "game/data/PlayerClass.h"
 #include "game/shell/GameOverlays.h"
@@ -65,8 +62,7 @@ void GameControl::place(engine::Node* layer) const {
 // --- look-ups -----------------------------------------------------------------------------------
 
 int GameControl::getExp(int lv) {
-    // Levels come from files; the curve must not overflow on any of them.
-    return static_cast<int>(std::clamp<std::int64_t>(100ll * lv + 50ll * (lv / 3), INT_MIN, INT_MAX));
+    return fight::expCurve(lv);
 }
 
 engine::Vec2 GameControl::getPointScale(engine::Vec2 p) {

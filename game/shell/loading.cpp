@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/ArmatureDataManager.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFrameCache.h"
+#include "game/data/AssetCatalogue.h"
 #include "game/data/GameFiles.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
@@ -21,30 +24,18 @@
 
 namespace {
 
-constexpr const char* kLogoAtlas = "logo/logo.plist";
-constexpr const char* kPlayerAtlas = "player/playerass.plist";
-
-constexpr const char* kStep0Atlases[] = {"bg/atlas.plist", "map/formass.plist", "map/mapass.plist",
-                                         "map/maplvass.plist", "map/mapplay0.plist"};
-constexpr const char* kStep1Atlases[] = {"player/heroass.plist", "player/itemass.plist",
-                                         "player/playerass.plist", "player/spriteass.plist",
-                                         "player/npcass.plist"};
 constexpr const char* kEffects[] = {"sound/attack.ogg", "sound/die.ogg", "sound/visible.ogg",
                                     "sound/click.ogg",  "sound/end.ogg", "sound/powerup.ogg"};
-
-// The shared armatures: six skill effects, then five monsters.
-constexpr const char* kSkills[] = {"Skill_26_Before", "Skill_22_Over", "Skill_24_Over",
-                                   "Skill_30_Over",   "Skill_36_Over", "Skill_37_Over"};
-constexpr const char* kMonsters[] = {"zb01", "zb02", "zb03", "zb04", "zb08"};
 
 void addAtlas(const char* plist) {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
     engine::SpriteFrameCache::getInstance()->preloadTextures(plist);
 }
 
-void addArmature(const std::string& picture, const std::string& frames, const std::string& data) {
-    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(picture, frames, data);
-    engine::SpriteFrameCache::getInstance()->preloadTextures(frames);
+void addArmature(const catalogue::ArmatureFiles& files) {
+    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(
+        files.folder + files.picture, files.folder + files.frames, files.folder + files.data);
+    engine::SpriteFrameCache::getInstance()->preloadTextures(files.folder + files.frames);
 }
 
 int clampToInt(int64_t v) {
@@ -64,8 +55,8 @@ bool loading::init() {
     InterfaceJNI::checkPack();
     step_ = 0;
     // The door picture and the bar come from these two before anything else is loaded.
-    addAtlas(kLogoAtlas);
-    addAtlas(kPlayerAtlas);
+    addAtlas(catalogue::kLogoAtlas);
+    addAtlas(catalogue::kPlayerAtlas);
     engine::RefPtr<engine::Node> box = engine::Node::create();
     box->setPosition(0.f, 0.f);
     addChild(box, 100, kContainerTag);
@@ -74,7 +65,7 @@ bool loading::init() {
 
 loading::~loading() {
     removeAllChildrenWithCleanup(true);
-    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kLogoAtlas);
+    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(catalogue::kLogoAtlas);
 }
 
 engine::Node* loading::container() const {
@@ -112,12 +103,12 @@ void loading::stepLoading() {
 
     switch (step_) {
     case 0:
-        for (const char* plist : kStep0Atlases)
-            addAtlas(plist);
+        for (std::size_t i = 0; i < catalogue::kFirstStepAtlases; ++i)
+            addAtlas(catalogue::kRunAtlases[i]);
         break;
     case 1:
-        for (const char* plist : kStep1Atlases)
-            addAtlas(plist);
+        for (std::size_t i = catalogue::kFirstStepAtlases; i < std::size(catalogue::kRunAtlases); ++i)
+            addAtlas(catalogue::kRunAtlases[i]);
         break;
     case 2:
         iniAni();
@@ -127,14 +118,10 @@ void loading::stepLoading() {
         audio.preloadBackgroundMusic(kMusic);
         for (const char* effect : kEffects)
             audio.preloadEffect(effect);
-        for (const char* skill : kSkills) {
-            const std::string base = std::string("player/skill/") + skill + "/" + skill;
-            addArmature(base + "0.png", base + "0.plist", base + ".ExportJson");
-        }
-        for (const char* monster : kMonsters) {
-            const std::string base = std::string("player/monster/") + monster;
-            addArmature(base + ".pvr.ccz", base + ".plist", base + ".xml");
-        }
+        for (const char* effect : catalogue::kSkillEffects)
+            addArmature(catalogue::effectArmature(effect));
+        for (const char* monster : catalogue::kMonsters)
+            addArmature(catalogue::monsterArmature(monster));
         break;
     }
     case 4:
@@ -162,10 +149,8 @@ void loading::stepLoading() {
 
 void loading::iniAni() {
     pugi::xml_document heroes = GameFiles::loadContent(GameFiles::kHeroFile);
-    for (pugi::xml_node row : GameFiles::rows(heroes, GameFiles::kRoot)) {
-        const std::string base = std::string("player/spine/") + row.attribute("aname").as_string();
-        addArmature(base + ".pvr.ccz", base + ".plist", base + ".xml");
-    }
+    for (pugi::xml_node row : GameFiles::rows(heroes, GameFiles::kRoot))
+        addArmature(catalogue::heroArmature(row.attribute("aname").as_string()));
 }
 
 void loading::readSettings(PlayerClass& player) {

@@ -22,6 +22,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/city/city.h"
+#include "game/data/FightRules.h"
 #include "game/data/GameFiles.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/HostRequests.h"
@@ -40,7 +41,7 @@ class StubControl : public GameplayLayerDelegate {
 public:
     explicit StubControl(PlayerClass& player) : player_(player) {}
 
-    int getExp(int lv) override { return 100 * lv + 50 * (lv / 3); }
+    int getExp(int lv) override { return fight::expCurve(lv); }
     engine::Vec2 getPointScale(engine::Vec2 p) override { return p; }
     void openSound(const std::string& path) override {
         if (player_.soundOn) engine::Audio::get().playEffect(path, false);

@@ -12,9 +12,6 @@ namespace assetgen {
 const char* const Armatures::kHeroNames[12] = {"zhouyu1",  "tieuphong1", "luuly1",      "vanlong1",
                                                "hanbang1", "thanhtruc1", "hoangthach1", "hoalien1",
                                                "bachvan1", "thienkiem1", "longnu1",     "maton1"};
-const char* const Armatures::kMonsterNames[5] = {"zb01", "zb02", "zb03", "zb04", "zb08"};
-const char* const Armatures::kEffectNames[6] = {"Skill_26_Before", "Skill_22_Over", "Skill_24_Over",
-                                                "Skill_30_Over",   "Skill_36_Over", "Skill_37_Over"};
 
 namespace {
 struct MovementDef {
@@ -37,12 +34,13 @@ std::string frameName(const std::string& armature, int movement, int n) {
 }
 } // namespace
 
-void Armatures::addCharacter(const std::string& name, const std::string& dir, bool hero, int number) {
+void Armatures::addCharacter(const catalogue::ArmatureFiles& files, const std::string& name, bool hero,
+                             int number) {
     Armature a;
     a.name = name;
-    a.dir = dir;
-    a.plist = name + ".plist";
-    a.data = name + ".xml";
+    a.dir = files.folder;
+    a.plist = files.frames;
+    a.data = files.data;
     const bool boss = !hero && number == 5;
     // The boss is drawn larger; the battle scales it 1.5 on top of that.
     a.width = boss ? 140 : 120;
@@ -79,10 +77,11 @@ void Armatures::addCharacter(const std::string& name, const std::string& dir, bo
 
 void Armatures::addEffect(int index) {
     Armature a;
-    a.name = kEffectNames[index];
-    a.dir = "player/skill/" + a.name + "/";
-    a.plist = a.name + "0.plist";
-    a.data = a.name + ".ExportJson";
+    a.name = catalogue::kSkillEffects[index];
+    const catalogue::ArmatureFiles files = catalogue::effectArmature(a.name);
+    a.dir = files.folder;
+    a.plist = files.frames;
+    a.data = files.data;
     a.width = 120;
     a.height = 120;
     a.anchorX = 0.5;
@@ -102,10 +101,11 @@ void Armatures::addEffect(int index) {
 void Armatures::build() {
     all_.clear();
     for (int i = 0; i < 12; ++i)
-        addCharacter(kHeroNames[i], "player/spine/", true, i + 1);
-    for (int i = 0; i < 5; ++i)
-        addCharacter(kMonsterNames[i], "player/monster/", false, i + 1);
-    for (int i = 0; i < 6; ++i)
+        addCharacter(catalogue::heroArmature(kHeroNames[i]), kHeroNames[i], true, i + 1);
+    for (int i = 0; i < catalogue::kMonsterKinds; ++i)
+        addCharacter(catalogue::monsterArmature(catalogue::kMonsters[i]), catalogue::kMonsters[i], false,
+                     i + 1);
+    for (int i = 0; i < catalogue::kSkillEffectCount; ++i)
         addEffect(i);
 }
 

@@ -2,6 +2,7 @@
 
 #include "AtlasPacker.h"
 #include "Pages.h"
+#include "game/data/AssetCatalogue.h"
 
 #include <string>
 #include <vector>
@@ -33,9 +34,9 @@ struct Armature {
 // does not loop, so it reports completion); effects have one looping movement.
 class Armatures {
 public:
+    // The content's hero `aname`s (the game reads them from its hero file); the monsters and the
+    // effects are the game's catalogue's.
     static const char* const kHeroNames[12];
-    static const char* const kMonsterNames[5];
-    static const char* const kEffectNames[6];
 
     void build();
     const std::vector<Armature>& all() const { return all_; }
@@ -49,7 +50,7 @@ public:
     static std::string json(const Armature& a);
 
 private:
-    void addCharacter(const std::string& name, const std::string& dir, bool hero, int number);
+    void addCharacter(const catalogue::ArmatureFiles& files, const std::string& name, bool hero, int number);
     void addEffect(int index);
 
     std::vector<Armature> all_;

@@ -4,6 +4,7 @@
 #include "IconArt.h"
 #include "SceneryArt.h"
 #include "UiArt.h"
+#include "game/data/AssetCatalogue.h"
 
 #include <cstdio>
 #include <memory>
@@ -55,13 +56,13 @@ void Catalog::build() {
 
 // Only what the loading screen alone shows: the atlas is removed when loading ends.
 void Catalog::addLogo() {
-    add("logo/logo.plist", "devororido.png", 220, 64, UiArt::credit);
+    add(catalogue::kLogoAtlas, "devororido.png", 220, 64, UiArt::credit);
 }
 
 // Door, loading bar and logo are used again by the door transition, so they live here; so do the
 // menu buttons, which the main menu and slot screen show after loading.
 void Catalog::addPlayer() {
-    const std::string a = "player/playerass.plist";
+    const std::string a = catalogue::kPlayerAtlas;
     add(a, "door1.png", 800, 240, [](cairo_t* cr, int w, int h) { UiArt::door(cr, w, h, true); });
     add(a, "door2.png", 800, 240, [](cairo_t* cr, int w, int h) { UiArt::door(cr, w, h, false); });
     add(a, "logoload3.png", 580, 40, UiArt::barTrough);
@@ -82,7 +83,7 @@ void Catalog::addPlayer() {
 }
 
 void Catalog::addBg() {
-    const std::string a = "bg/atlas.plist";
+    const std::string a = catalogue::kBgAtlas;
     add(a, "bgmask.png", 800, 480, UiArt::mask);
     add(a, "bgform.png", 720, 440, UiArt::formPanel);
     add(a, "bgitem.png", 450, 270, UiArt::itemPanel);
@@ -97,7 +98,7 @@ void Catalog::addBg() {
 }
 
 void Catalog::addForm() {
-    const std::string a = "map/formass.plist";
+    const std::string a = catalogue::kFormAtlas;
     add(a, "btnormal.png", 150, 76, [](cairo_t* cr, int w, int h) { UiArt::wideButton(cr, w, h, false); });
     add(a, "btnormal_dis.png", 150, 76, [](cairo_t* cr, int w, int h) { UiArt::wideButton(cr, w, h, true); });
     add(a, "btsmall.png", 120, 60, UiArt::smallButton);
@@ -125,7 +126,7 @@ void Catalog::addForm() {
 }
 
 void Catalog::addMap() {
-    const std::string a = "map/mapass.plist";
+    const std::string a = catalogue::kCityAtlas;
     add(a, "mapcity.png", 800, 480, SceneryArt::cityMap);
     for (int k = 1; k <= 6; ++k)
         add(a, numbered("mapstatic%d.png", k), 130, 112,
@@ -140,7 +141,7 @@ void Catalog::addMap() {
 
 // The stage map: its panel, the stage buttons by stage type and the markers on them.
 void Catalog::addMapLv() {
-    const std::string a = "map/maplvass.plist";
+    const std::string a = catalogue::kStageMapAtlas;
     add(a, "maplv.png", 800, 480, SceneryArt::stageMap);
     add(a, "mapgo.png", 96, 96, SceneryArt::nextRing);
     for (int t = 1; t <= SceneryArt::kStageTypes; ++t)
@@ -157,13 +158,13 @@ void Catalog::addMapLv() {
 
 // Each battle ground in an atlas of its own, which the battle loads and unloads.
 void Catalog::addMapPlay() {
-    for (int k = 0; k <= 6; ++k)
-        add(numbered("map/mapplay%d.plist", k), numbered("mappng%d.png", k), 1600, 960,
+    for (int k = 0; k < catalogue::kGrounds; ++k)
+        add(catalogue::groundAtlas(k), catalogue::groundPicture(k), 1600, 960,
             [k](cairo_t* cr, int w, int h) { GroundArt::draw(cr, w, h, k); });
 }
 
 void Catalog::addHeroes() {
-    const std::string a = "player/heroass.plist";
+    const std::string a = catalogue::kHeroAtlas;
     for (int id = 1; id <= IconArt::kHeroes; ++id)
         add(a, numbered("heroicon%d.png", id), 66, 66,
             [id](cairo_t* cr, int w, int h) { IconArt::hero(cr, w, h, id); });
@@ -173,7 +174,7 @@ void Catalog::addHeroes() {
 }
 
 void Catalog::addItems() {
-    const std::string a = "player/itemass.plist";
+    const std::string a = catalogue::kItemAtlas;
     for (int id = 1; id <= IconArt::kItems; ++id)
         add(a, numbered("itemicon%d.png", id), 64, 64,
             [id](cairo_t* cr, int w, int h) { IconArt::item(cr, w, h, id); });
@@ -189,7 +190,7 @@ void Catalog::addItems() {
 }
 
 void Catalog::addSprites() {
-    const std::string a = "player/spriteass.plist";
+    const std::string a = catalogue::kSpriteAtlas;
     add(a, "mvherostand.png", 110, 80, [](cairo_t* cr, int w, int h) { UiArt::standDisc(cr, w, h, true); });
     add(a, "mvmonterstand.png", 110, 80,
         [](cairo_t* cr, int w, int h) { UiArt::standDisc(cr, w, h, false); });
@@ -212,7 +213,7 @@ void Catalog::addSprites() {
 // City buildings (four animation frames each), the trees on the plots and the tree icons.
 void Catalog::addNpc() {
     constexpr int kBuildingW = 104, kBuildingH = 117;
-    const std::string a = "player/npcass.plist";
+    const std::string a = catalogue::kNpcAtlas;
     for (int k = 1; k <= SceneryArt::kBuildings; ++k)
         for (int f = 1; f <= 4; ++f)
             add(a, numbered("npc%d_%d.png", k, f), kBuildingW, kBuildingH, [k, f](cairo_t* cr, int w, int h) {

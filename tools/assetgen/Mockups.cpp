@@ -2,6 +2,7 @@
 
 #include "BitmapFont.h"
 #include "Ink.h"
+#include "game/data/AssetCatalogue.h"
 
 #include <map>
 
@@ -194,7 +195,7 @@ bool Mockups::write(const std::string& dir, const Catalog& catalog, const Armatu
         s.put("Skill_37_Over_0_3.png", 520, 260);
         for (int i = 0; i < 2; ++i) {
             auto m = s.put("mvmonterstand.png", 470 + i * 60, 120 + i * 150);
-            s.put(std::string(Armatures::kMonsterNames[i]) + "_1_2.png", 55, 40, 0.5, 0, -0.75, 0.75, m);
+            s.put(std::string(catalogue::kMonsters[i]) + "_1_2.png", 55, 40, 0.5, 0, -0.75, 0.75, m);
         }
         s.put("mvexpct.png", 330, 440);
         s.put("mvgold.png", 250, 440);

@@ -18,6 +18,7 @@
 #include "SceneryArt.h"
 #include "SoundBank.h"
 #include "Typeface.h"
+#include "game/data/AssetCatalogue.h"
 
 #include <algorithm>
 #include <chrono>
@@ -75,10 +76,14 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-// The atlases dropped before the run ends (the loading door's, and each battle map's background,
-// which the battle unloads) keep textures of their own, so their pixels go with them.
+// The atlases dropped before the run ends (the loading door's, and each battle map's ground,
+// which the battle unloads; the city's ground is as large) keep textures of their own, so their
+// pixels go with them.
 bool keptForTheRun(const std::string& plist) {
-    return plist.rfind("logo/", 0) != 0 && plist.rfind("map/mapplay", 0) != 0;
+    if (plist == catalogue::kLogoAtlas) return false;
+    for (int k = 0; k < catalogue::kGrounds; ++k)
+        if (plist == catalogue::groundAtlas(k)) return false;
+    return true;
 }
 
 bool writeSheet(const std::string& out, const Sheet& s) {
@@ -101,9 +106,10 @@ const BitmapFont::Def kFonts[] = {{"font_20_stroke", Typeface::SansBold, 20, 2},
 // bars and icons drawn on every unit, then the font and the city's interface (card frames,
 // buildings, panels, the top bar), then the stage map's sheet and the rest. The order decides what
 // lands where, and the draw calls a frame takes follow from it (bench_render counts them).
-const char* const kFirstSheets[] = {"player/spriteass.plist", "player/heroass.plist"};
-const char* const kAfterTheFont[] = {"map/formass.plist",   "map/mapass.plist",       "bg/atlas.plist",
-                                     "player/npcass.plist", "player/playerass.plist", "map/maplvass.plist"};
+const char* const kFirstSheets[] = {catalogue::kSpriteAtlas, catalogue::kHeroAtlas};
+const char* const kAfterTheFont[] = {catalogue::kFormAtlas,   catalogue::kCityAtlas,
+                                     catalogue::kBgAtlas,     catalogue::kNpcAtlas,
+                                     catalogue::kPlayerAtlas, catalogue::kStageMapAtlas};
 
 void addSheet(Pages& pages, const std::string& out, const Sheet& s) {
     pages.addSheet(s.plist.substr(0, s.plist.find_last_of('/') + 1), s.frames, out + "/" + s.plist);

@@ -1,5 +1,5 @@
 // The fight's and the reward's rules as tables: elements, strikes, monster statistics, clamps,
-// gifts and levelling up.
+// gifts, levelling up and the experience curve, and how a fighter picks its target.
 #include "game/data/FightRules.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Node.h"
 #include "game/data/HeroObject.h"
 
 namespace {
@@ -34,10 +35,6 @@ struct Scripted {
     std::vector<float> values_;
     std::size_t next_ = 0;
 };
-
-int getExp(int lv) {
-    return 100 * lv + 50 * (lv / 3);
-}
 
 TEST(FightRules, FiveElementTable) {
     const float expected[5][5] = {
@@ -151,7 +148,7 @@ TEST(FightRules, FormulasPastTheIntRangeStopAtTheLimits) {
     hero->expGained = 100;
     hero->upc1 = INT_MAX - 1;
     hero->upc2 = INT_MAX - 1;
-    EXPECT_EQ(fight::levelUpHero(*hero, getExp), 1);
+    EXPECT_EQ(fight::levelUpHero(*hero, fight::expCurve), 1);
     EXPECT_EQ(hero->upc1, INT_MAX);
     EXPECT_EQ(hero->upc2, INT_MAX);
 }
@@ -238,7 +235,7 @@ TEST(FightRules, HeroLevelsUpThroughTwoLevels) {
     hero->expGained = 420;
     hero->upc1 = 30;
     hero->upc2 = 340;
-    EXPECT_EQ(fight::levelUpHero(*hero, getExp), 2); // 570 - 200 - 350
+    EXPECT_EQ(fight::levelUpHero(*hero, fight::expCurve), 2); // 570 - 200 - 350
     EXPECT_EQ(hero->lv, 4);
     EXPECT_EQ(hero->exp, 20);
     EXPECT_EQ(hero->upc1, 34);
@@ -252,11 +249,63 @@ TEST(FightRules, LevelUpStopsAtAStepOfZero) {
     EXPECT_EQ(exp, 5000);
     lv = 1;
     exp = 99;
-    EXPECT_EQ(fight::levelUp(lv, exp, getExp), 0);
+    EXPECT_EQ(fight::levelUp(lv, exp, fight::expCurve), 0);
     exp = 100;
-    EXPECT_EQ(fight::levelUp(lv, exp, getExp), 1);
+    EXPECT_EQ(fight::levelUp(lv, exp, fight::expCurve), 1);
     EXPECT_EQ(lv, 2);
     EXPECT_EQ(exp, 0);
+}
+
+TEST(FightRules, TheExperienceCurveStopsAtTheIntLimits) {
+    struct Case {
+        int lv, exp;
+    };
+    // 100 lv + 50 (lv / 3) through the game's levels; a rival's level read as it stands in its file
+    // can be any int, and the curve then stops at the limit rather than wrapping round.
+    const Case cases[] = {{0, 0},
+                          {1, 100},
+                          {2, 200},
+                          {3, 350},
+                          {9999, 1166550},
+                          {20'000'000, INT_MAX},
+                          {INT_MAX, INT_MAX},
+                          {-3, -350},
+                          {INT_MIN, INT_MIN}};
+    for (const Case& c : cases)
+        EXPECT_EQ(fight::expCurve(c.lv), c.exp) << c.lv;
+}
+
+engine::RefPtr<engine::Node> at(float x, float y, int tag = 0) {
+    engine::RefPtr<engine::Node> node = engine::Node::create();
+    node->setPosition(x, y);
+    node->setTag(tag);
+    return node;
+}
+
+TEST(FightRules, AFighterStrikesTheFirstInRangeElseMakesForTheNearest) {
+    // From the origin with a reach of 50: the second foe (40 away) is the first in range, though the
+    // third is nearer; without it, the nearest is the third.
+    std::vector<engine::RefPtr<engine::Node>> foes = {at(90, 0, 1), at(0, 40, 2), at(30, 0, 3),
+                                                      at(-30, 0, 4)};
+    fight::Target<engine::Node> t = fight::findTarget({0, 0}, 50.f, foes);
+    ASSERT_NE(t.inRange, nullptr);
+    EXPECT_EQ(t.inRange->getTag(), 2);
+    t = fight::findTarget({0, 0}, 20.f, foes);
+    EXPECT_EQ(t.inRange, nullptr);
+    ASSERT_NE(t.nearest, nullptr);
+    EXPECT_EQ(t.nearest->getTag(), 3); // 3 and 4 are as near: the earlier
+    // A reach is "closer than": a foe exactly at it is made for, not struck.
+    t = fight::findTarget({0, 0}, 30.f, foes);
+    EXPECT_EQ(t.inRange, nullptr);
+
+    // The passed-by are neither struck nor made for; when all are, there is no target.
+    auto twoAndThree = [](const engine::Node& n) { return n.getTag() == 3 || n.getTag() == 2; };
+    t = fight::findTarget({0, 0}, 20.f, foes, twoAndThree);
+    ASSERT_NE(t.nearest, nullptr);
+    EXPECT_EQ(t.nearest->getTag(), 4);
+    t = fight::findTarget({0, 0}, 500.f, foes, [](const engine::Node&) { return true; });
+    EXPECT_EQ(t.inRange, nullptr);
+    EXPECT_EQ(t.nearest, nullptr);
 }
 
 } // namespace
