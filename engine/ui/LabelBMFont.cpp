@@ -38,11 +38,23 @@ void LabelBMFont::setAlignment(Alignment alignment) {
     layout();
 }
 
+void LabelBMFont::setMaxWidth(float width) {
+    maxWidth_ = width > 0.f ? width : 0.f;
+    fitWidth();
+}
+
+void LabelBMFont::fitWidth() {
+    if (maxWidth_ <= 0.f) return;
+    const float width = getContentSize().width;
+    setScale(width > maxWidth_ ? maxWidth_ / width : 1.f);
+}
+
 void LabelBMFont::layout() {
     glyphs_.clear();
     verticesValid_ = false;
     if (!font_) {
         setContentSize(Size::ZERO);
+        fitWidth();
         return;
     }
     const FntFont& m = font_->metrics;
@@ -113,6 +125,7 @@ void LabelBMFont::layout() {
         std::stable_sort(glyphs_.begin(), glyphs_.end(),
                          [](const Glyph& a, const Glyph& b) { return a.page < b.page; });
     setContentSize(Size(std::max(width, 0.f), height));
+    fitWidth();
 }
 
 void LabelBMFont::draw(Renderer& renderer, const AffineTransform& world, uint8_t displayedOpacity,

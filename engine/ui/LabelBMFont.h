@@ -39,6 +39,11 @@ public:
     const std::string& getFntFile() const { return fntFile_; }
     // Each line placed inside the box (the box is as wide as the widest line).
     void setAlignment(Alignment alignment);
+    // The widest the label may be drawn, in its parent's points: a longer text scales the label
+    // down evenly to that width, whole (never cut), and a text that fits shows at scale 1. The
+    // label then owns its scale. 0, the default, leaves the scale to the caller.
+    void setMaxWidth(float width);
+    float getMaxWidth() const { return maxWidth_; }
     bool hasFont() const { return font_ != nullptr; }
     // How many letters are drawn (those the font has, spaces included).
     std::size_t glyphCount() const { return glyphs_.size(); }
@@ -53,12 +58,14 @@ private:
         int page = 0;
     };
     void layout();
+    void fitWidth();
 
     std::string text_;
     std::string fntFile_;
     std::shared_ptr<const BMFont> font_;
     std::vector<Glyph> glyphs_; // grouped by page, in text order within a page
     Alignment alignment_ = Alignment::Left;
+    float maxWidth_ = 0.f;
     // Scratch of layout(), kept for its capacity.
     std::vector<float> lineWidths_;
     std::vector<std::size_t> lineStart_;

@@ -13,14 +13,15 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/Amounts.h"
-#include "game/data/FightRules.h"
 #include "game/data/HeroObject.h"
 #include "game/data/ItemObject.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/platform/Seams.h"
+#include "game/rules/FightRules.h"
 #include "game/shell/GameplayLayerDelegate.h"
+#include "game/shell/RateButton.h"
 #include "game/shell/ScreenIds.h"
 #include "game/widgets/ListHelpers.h"
 
@@ -29,7 +30,6 @@ namespace {
 constexpr const char* kClick = "sound/click.ogg";
 constexpr const char* kPowerUp = "sound/powerup.ogg";
 constexpr int kContText = 29;
-constexpr int kMoreText = 31;
 
 constexpr float kBoxY = 220.f;
 constexpr float kBoxX[3] = {200.f, 400.f, 600.f};
@@ -60,12 +60,13 @@ void over::click() {
     if (delegate_ != nullptr) delegate_->openSound(kClick);
 }
 
-void over::saveAll() {
-    if (delegate_ == nullptr || player_ == nullptr) return;
-    delegate_->saveMonphai(player_->monphaiList);
-    delegate_->saveHero(player_->heroList);
-    delegate_->saveItem(player_->itemList);
-    delegate_->saveMap(player_->mapList);
+bool over::saveAll() {
+    if (delegate_ == nullptr || player_ == nullptr) return false;
+    bool saved = delegate_->saveMonphai(player_->monphaiList);
+    saved = delegate_->saveHero(player_->heroList) && saved;
+    saved = delegate_->saveItem(player_->itemList) && saved;
+    saved = delegate_->saveMap(player_->mapList) && saved;
+    return saved;
 }
 
 // --- the outcome ---------------------------------------------------------------------------------
@@ -276,7 +277,7 @@ void over::menuBonusFinish() {
         return item.get();
     };
     againItem_ = button("btnormal.png", 300.f, 55.f, kContText, kAgainItemTag, &over::menuAgainCallback);
-    button("btnormal.png", 500.f, 55.f, kMoreText, kMoreItemTag, &over::menuMoreCallback);
+    button("btnormal.png", 500.f, 55.f, rating::captionText(), kMoreItemTag, &over::menuMoreCallback);
     closeItem_ = button("close.png", 760.f, 440.f, -1, kCloseItemTag, &over::menuCloseCallback);
     addChild(menu, 0, kEndMenuTag);
     setKeypadEnabled(true);
@@ -304,8 +305,9 @@ void over::keyBackClicked() {
 
 void over::menuMoreCallback() {
     click();
-    saveAll();
-    InterfaceJNI::postRate();
+    const bool saved = saveAll();
+    engine::Node* menu = getChildByTag(kEndMenuTag);
+    rating::askAfterSave(menu != nullptr ? menu->getChildByTag(kMoreItemTag) : nullptr, delegate_, saved);
 }
 
 void over::menuOverBegin() {

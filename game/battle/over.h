@@ -77,7 +77,7 @@ private:
     friend class GameLayer;
     over() = default;
     void click();
-    void saveAll();
+    bool saveAll();
     // The gift of kind giftKind_ is drawn and paid; returns the frame of its icon.
     std::string payGift();
     // A cell of the strip: "mvitem.png" with an icon and, when `amount` is given, "+a(+b)".

@@ -20,13 +20,13 @@
 #include "game/battle/MapClass.h"
 #include "game/city/GameWerther.h"
 #include "game/data/Amounts.h"
-#include "game/data/FarmRules.h"
 #include "game/data/GameClass.h"
 #include "game/data/MapObject.h"
 #include "game/data/MapPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/platform/Seams.h"
+#include "game/rules/FarmRules.h"
 #include "game/shell/GameplayLayerDelegate.h"
 #include "game/shell/ScreenIds.h"
 #include "game/shell/SoundSwitch.h"
@@ -59,6 +59,12 @@ constexpr int kBuildingText[] = {62, 63, 64, 65, 91};
 constexpr int kPlotZ = 10;
 constexpr int kBossMap = 6;
 constexpr int kBossMode = 2;
+
+// The boss gate's wait as minutes and seconds ("09:53"), which a player reads at a glance where a
+// bare count of seconds ("593") does not say how long it is.
+void bossWaitText(char* out, std::size_t size, unsigned seconds) {
+    std::snprintf(out, size, "%02u:%02u", seconds / 60u, seconds % 60u);
+}
 
 engine::RefPtr<engine::MenuItemSprite> makeButton(const char* frame, const char* disabled, float x, float y,
                                                   std::function<void()> action) {
@@ -166,7 +172,7 @@ void city::setPlayer(PlayerClass* player) {
     if (bossLabel_ != nullptr) {
         if (now_ < sect->timeboss) {
             map_->bossReady = false;
-            std::snprintf(buffer_, sizeof buffer_, "%d", static_cast<int>(sect->timeboss - now_));
+            bossWaitText(buffer_, sizeof buffer_, sect->timeboss - now_);
             bossLabel_->setString(buffer_);
             bossLabel_->setColor(kRed);
         } else {
@@ -299,7 +305,8 @@ engine::LabelBMFont* city::addLabel(const std::string& text, float x, float y, i
 }
 
 void city::placeLeft(engine::LabelBMFont* label, float left, float y) {
-    if (label != nullptr) label->setPosition(left + label->getContentSize().width / 2.f, y);
+    if (label != nullptr)
+        label->setPosition(left + label->getContentSize().width * label->getScaleX() / 2.f, y);
 }
 
 void city::showMoney() {
@@ -483,7 +490,7 @@ void city::updateSecond() {
     if (!map_->bossReady) {
         if (now_ < sect->timeboss) {
             if (bossLabel_ != nullptr) {
-                std::snprintf(buffer_, sizeof buffer_, "%d", static_cast<int>(sect->timeboss - now_));
+                bossWaitText(buffer_, sizeof buffer_, sect->timeboss - now_);
                 bossLabel_->setString(buffer_);
             }
         } else {

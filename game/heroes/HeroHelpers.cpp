@@ -7,8 +7,8 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/PlayerClass.h"
-#include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
+#include "game/shell/RateButton.h"
 #include "game/widgets/ListHelpers.h"
 
 namespace heroes {
@@ -60,12 +60,12 @@ void showStars(engine::Node* parent, int star, int firstTag) {
     }
 }
 
-void saveAndRate(GameplayLayerDelegate& delegate, PlayerClass& player) {
-    delegate.saveMonphai(player.monphaiList);
-    delegate.saveHero(player.heroList);
-    delegate.saveItem(player.itemList);
-    delegate.saveMap(player.mapList);
-    InterfaceJNI::postRate();
+void saveAndRate(GameplayLayerDelegate& delegate, PlayerClass& player, engine::Node* button) {
+    bool saved = delegate.saveMonphai(player.monphaiList);
+    saved = delegate.saveHero(player.heroList) && saved;
+    saved = delegate.saveItem(player.itemList) && saved;
+    saved = delegate.saveMap(player.mapList) && saved;
+    rating::askAfterSave(button, &delegate, saved);
 }
 
 } // namespace heroes

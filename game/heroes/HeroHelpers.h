@@ -36,8 +36,8 @@ void showStatLine(engine::LabelBMFont* line, const std::string& name, int value)
 // under the tags firstTag..firstTag + 4 when the stars are not there yet; otherwise re-pictured.
 void showStars(engine::Node* parent, int star, int firstTag);
 
-// The rate button: the slot is saved whole (sects, heroes, items, map), then the Java side asks
-// for a rating.
-void saveAndRate(GameplayLayerDelegate& delegate, PlayerClass& player);
+// The rate button: the slot is saved whole (sects, heroes, items, map), then the host is asked for
+// the rating page; where none opens, `button` says the slot was saved (RateButton.h).
+void saveAndRate(GameplayLayerDelegate& delegate, PlayerClass& player, engine::Node* button);
 
 } // namespace heroes

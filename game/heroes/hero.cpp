@@ -7,14 +7,15 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/HeroObject.h"
-#include "game/data/HeroRules.h"
 #include "game/data/ItemObject.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/heroes/HeroHelpers.h"
 #include "game/heroes/KMView.h"
 #include "game/platform/InterfaceJNI.h"
+#include "game/rules/HeroRules.h"
 #include "game/shell/GameplayLayerDelegate.h"
+#include "game/shell/RateButton.h"
 #include "game/shell/ScreenIds.h"
 #include "game/widgets/ItemView.h"
 #include "game/widgets/ListHelpers.h"
@@ -32,7 +33,6 @@ constexpr int kPriceText = 5;
 constexpr int kBuyOneText = 7;
 constexpr int kBuyTenText = 8;
 constexpr int kSoldText = 28;
-constexpr int kRateText = 31;
 // The later heroes name their third stat differently.
 constexpr int kLegendRestText = 69;
 
@@ -211,7 +211,7 @@ void hero::openinfo() {
     if (!mortal) {
         heroes::addMenuButton(
             menu.get(), kRateItemTag, "btnormal.png", nullptr, engine::Vec2{380.f, 70.f},
-            [this] { menuMoreCallback(); }, getText(kRateText));
+            [this] { menuMoreCallback(); }, getText(rating::captionText()));
         return;
     }
 
@@ -294,7 +294,8 @@ void hero::buyLives(int lives) {
 void hero::menuMoreCallback() {
     if (!enabled_ || delegate_ == nullptr || player_ == nullptr) return;
     click();
-    heroes::saveAndRate(*delegate_, *player_);
+    engine::Node* menu = content_ != nullptr ? content_->getChildByTag(kContentMenuTag) : nullptr;
+    heroes::saveAndRate(*delegate_, *player_, menu != nullptr ? menu->getChildByTag(kRateItemTag) : nullptr);
 }
 
 // --- the bag and the item panel -----------------------------------------------------------------

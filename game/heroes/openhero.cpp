@@ -3,15 +3,17 @@
 #include "engine/base/Log.h"
 #include "engine/ui/Armature.h"
 #include "engine/ui/LabelBMFont.h"
+#include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/HeroObject.h"
-#include "game/data/HeroRules.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/heroes/HeroHelpers.h"
 #include "game/platform/InterfaceJNI.h"
+#include "game/rules/HeroRules.h"
 #include "game/shell/GameplayLayerDelegate.h"
+#include "game/shell/RateButton.h"
 #include "game/shell/ScreenIds.h"
 #include "game/widgets/ListHelpers.h"
 
@@ -23,7 +25,6 @@ constexpr const char* kTitle = "Triệu hồi";
 constexpr int kFirstStatText = 0; // 0..3, upc1..upc4
 constexpr int kRecruitText = 11;
 constexpr int kPriceText = 12;
-constexpr int kRateText = 31;
 
 // A price's sign sits this far right of its line's width.
 constexpr float kSignGap = 330.f;
@@ -66,7 +67,7 @@ void openhero::setPlayer(PlayerClass* player) {
     addBuyButton(kRecruitItemTag, kRecruitText, [this] { menuOpenCallback(); });
     addButton(
         kRateItemTag, "btnormal.png", nullptr, engine::Vec2{550.f, 70.f}, [this] { menuGameCallback(); },
-        getText(kRateText));
+        getText(rating::captionText()));
     addCloseButton(kCloseItemTag);
 
     setHero(roster::summonOffer(player_->heroList));
@@ -140,7 +141,8 @@ void openhero::menuOpenCallback() {
 void openhero::menuGameCallback() {
     if (!enabled_ || delegate_ == nullptr || player_ == nullptr) return;
     click();
-    heroes::saveAndRate(*delegate_, *player_);
+    heroes::saveAndRate(*delegate_, *player_,
+                        menu_ != nullptr ? menu_->getChildByTag(kRateItemTag) : nullptr);
 }
 
 void openhero::menuCloseCallback() {

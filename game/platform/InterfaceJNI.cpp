@@ -121,6 +121,10 @@ bool InterfaceJNI::hasJniSupport() {
 #endif
 }
 
+bool InterfaceJNI::hasJavaSide() {
+    return javaVM_.load() != nullptr && hasJniSupport();
+}
+
 bool InterfaceJNI::callStaticVoid(const char* className, const char* method) {
     if (className == nullptr || method == nullptr) return false;
     return bridge("callStaticVoid", className, method);
@@ -154,8 +158,8 @@ void InterfaceJNI::removeAds() {
     bridge("removeAds", kAppClass, "removeAds");
 }
 
-void InterfaceJNI::postRate() {
-    bridge("postRate", kAppClass, "postRa");
+bool InterfaceJNI::postRate() {
+    return bridge("postRate", kAppClass, "postRa");
 }
 
 void InterfaceJNI::postMessageToFB() {

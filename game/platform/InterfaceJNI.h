@@ -27,7 +27,10 @@ public:
     static void addAds();
     static void addAds2();
     static void removeAds();
-    static void postRate();
+    // True when the Java side took the request and opens the rating page; false where there is
+    // none (desktop, headless runner) or it failed, and the screen that asked tells the player
+    // itself what its button did.
+    static bool postRate();
     static void postMessageToFB();
     static void exitGame();
 
@@ -38,4 +41,7 @@ public:
 
     // True when this build can reach a Java VM at all (the JDK headers were found).
     static bool hasJniSupport();
+    // True when a Java VM is registered and this build can call it: the requests above reach the
+    // phone's Java side rather than being only logged.
+    static bool hasJavaSide();
 };

@@ -23,7 +23,7 @@ engine::RefPtr<engine::Sprite> frameOrNull(const char* frame) {
 }
 
 void keepLeft(engine::LabelBMFont* label, float left, float y) {
-    label->setPosition(left + label->getContentSize().width / 2.f, y);
+    label->setPosition(left + label->getContentSize().width * label->getScaleX() / 2.f, y);
 }
 
 } // namespace

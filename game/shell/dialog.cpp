@@ -6,15 +6,14 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/PlayerClass.h"
-#include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
+#include "game/shell/RateButton.h"
 
 namespace {
 
 constexpr const char* kClick = "sound/click.ogg";
 constexpr const char* kFont = "font_20_stroke.fnt";
 constexpr int kTitleText = 22;
-constexpr int kRateText = 31;
 const engine::Vec2 kOpenAt{400, 240};
 const engine::Vec2 kHiddenAt{400, -100};
 // The action tag of the opening fade and slide, which a close stops.
@@ -74,8 +73,8 @@ void dialog::setDialog(int /*kind*/, const std::string& line1, const std::string
         engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("btnormal.png"), nullptr,
                                        nullptr, [this](engine::Ref*) { menuMoreCallback(); });
     more->setPosition(225.f, 55.f);
-    if (auto label = makeLabel(text(kRateText), 75, 38)) more->addChild(label);
-    buttons->addItem(more);
+    if (auto label = makeLabel(text(rating::captionText()), 75, 38)) more->addChild(label);
+    buttons->addItem(more, 0, kMoreItemTag);
     auto close =
         engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("close.png"), nullptr,
                                        nullptr, [this](engine::Ref*) { menuCloseCallback(); });
@@ -124,16 +123,20 @@ void dialog::menuCloseCallback() {
 
 void dialog::menuMoreCallback() {
     if (closing_) return;
+    bool saved = true;
     if (delegate_ != nullptr) {
         delegate_->openSound(kClick);
         if (player_ != nullptr) {
-            delegate_->saveMonphai(player_->monphaiList);
-            delegate_->saveHero(player_->heroList);
-            delegate_->saveItem(player_->itemList);
-            delegate_->saveMap(player_->mapList);
+            saved = delegate_->saveMonphai(player_->monphaiList) && saved;
+            saved = delegate_->saveHero(player_->heroList) && saved;
+            saved = delegate_->saveItem(player_->itemList) && saved;
+            saved = delegate_->saveMap(player_->mapList) && saved;
         }
     }
-    InterfaceJNI::postRate();
+    engine::Node* panel = getChildByTag(kPanelTag);
+    engine::Node* buttons = panel != nullptr ? panel->getChildByTag(kMenuTag) : nullptr;
+    rating::askAfterSave(buttons != nullptr ? buttons->getChildByTag(kMoreItemTag) : nullptr, delegate_,
+                         saved);
 }
 
 void dialog::keyBackClicked() {

@@ -1,8 +1,8 @@
 #pragma once
 // The message dialog (overlay tag 100): a title, two lines of text, a "rate" button that saves the
-// slot and opens the rating page, and a close button (the back key acts as it). It slides in from
-// below the screen and back out (closed while it slides in, it turns back from where it got to);
-// the controller removes it and re-enables the current screen.
+// slot and opens the rating page where there is one (RateButton.h), and a close button (the back key acts as
+// it). It slides in from below the screen and back out (closed while it slides in, it turns back from where
+// it got to); the controller removes it and re-enables the current screen.
 
 #include <string>
 
@@ -13,10 +13,11 @@ class dialog : public GameLayer {
 public:
     static constexpr int kMaskTag = 0;
     static constexpr int kPanelTag = 1;
-    static constexpr int kPlateTag = 5; // on the panel
-    static constexpr int kLine1Tag = 0; // on the panel
-    static constexpr int kLine2Tag = 1; // on the panel
-    static constexpr int kMenuTag = 2;  // on the panel
+    static constexpr int kPlateTag = 5;    // on the panel
+    static constexpr int kLine1Tag = 0;    // on the panel
+    static constexpr int kLine2Tag = 1;    // on the panel
+    static constexpr int kMenuTag = 2;     // on the panel
+    static constexpr int kMoreItemTag = 1; // in the menu: the save-and-rate button
     static constexpr float kFadeTime = 0.3f;
     static constexpr float kSlideTime = 0.25f;
 

@@ -46,7 +46,7 @@ engine::RefPtr<engine::LabelBMFont> makeLabel(const std::string& text) {
 }
 
 void placeLeft(engine::LabelBMFont* label, float x, float y) {
-    if (label != nullptr) label->setPosition(x + label->getContentSize().width / 2.f, y);
+    if (label != nullptr) label->setPosition(x + label->getContentSize().width * label->getScaleX() / 2.f, y);
 }
 
 void setTextLeft(engine::LabelBMFont* label, const std::string& text, float x, float y) {

@@ -112,9 +112,23 @@ void Ink::parchment(cairo_t* cr, double x, double y, double w, double h, double 
     cairo_restore(cr);
 }
 
+namespace {
+Color buttonBody(Ink::ButtonStyle style) {
+    switch (style) {
+    case Ink::Jade:
+        return Ink::kJade;
+    case Ink::Celadon:
+        return Ink::kJadeLight.lighter(0.3);
+    case Ink::Vermilion:
+        break;
+    }
+    return Ink::kVermilion;
+}
+} // namespace
+
 void Ink::button(cairo_t* cr, double x, double y, double w, double h, ButtonStyle style, int state) {
     cairo_save(cr);
-    Color body = style == Jade ? kJade : kVermilion;
+    Color body = buttonBody(style);
     Color rim = kGold;
     if (state == 2) {
         body = {0.52, 0.52, 0.50};
@@ -148,7 +162,7 @@ void Ink::button(cairo_t* cr, double x, double y, double w, double h, ButtonStyl
 
 void Ink::roundButton(cairo_t* cr, double cx, double cy, double r, ButtonStyle style, int state) {
     cairo_save(cr);
-    Color body = style == Jade ? kJade : kVermilion;
+    Color body = buttonBody(style);
     Color rim = kGold;
     if (state == 2) {
         body = {0.52, 0.52, 0.50};

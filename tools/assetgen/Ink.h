@@ -50,8 +50,9 @@ public:
     // Parchment sheet with a dark ink border, optional red seal at the lower right.
     static void parchment(cairo_t* cr, double x, double y, double w, double h, double corner, bool seal,
                           uint32_t seed);
-    // Lacquered button: jade or vermilion body, gold rim; state 0 normal, 1 pressed, 2 disabled.
-    enum ButtonStyle { Jade, Vermilion };
+    // Lacquered button: jade, vermilion or pale celadon body, gold rim; state 0 normal, 1 pressed,
+    // 2 disabled.
+    enum ButtonStyle { Jade, Vermilion, Celadon };
     static void button(cairo_t* cr, double x, double y, double w, double h, ButtonStyle style, int state);
     static void roundButton(cairo_t* cr, double cx, double cy, double r, ButtonStyle style, int state);
     static void coin(cairo_t* cr, double cx, double cy, double r);

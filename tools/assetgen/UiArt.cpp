@@ -475,7 +475,9 @@ void UiArt::glow(cairo_t* cr, int w, int h) {
 }
 
 void UiArt::titlePlate(cairo_t* cr, int w, int h) {
-    // Red lacquer banner with swallow-tail ends; the title is centred at (124, 45).
+    // Red lacquer banner with swallow-tail ends around an ivory plate; the title is centred at
+    // (124, 45). The plate is light because titles come in red, white and green, each with the
+    // font's dark outline, and all three read on ivory where red would vanish on red.
     const double top = 14, bottom = h - 14;
     for (int pass = 0; pass < 2; ++pass) {
         const double o = pass == 0 ? 3 : 0;
@@ -496,7 +498,7 @@ void UiArt::titlePlate(cairo_t* cr, int w, int h) {
         }
     }
     Ink::roundRect(cr, 34, top - 8, w - 68, bottom - top + 16, 10);
-    Ink::vgradient(cr, top - 8, bottom + 8, Ink::kSeal.lighter(0.1), Ink::kSeal.darker(0.25));
+    Ink::vgradient(cr, top - 8, bottom + 8, Ink::kParchment.lighter(0.55), Ink::kParchment.lighter(0.1));
     cairo_fill_preserve(cr);
     Ink::set(cr, Ink::kGold);
     cairo_set_line_width(cr, 3);
@@ -578,7 +580,8 @@ void UiArt::banner(cairo_t* cr, int w, int h, bool victory) {
 // ---------------------------------------------------------------- buttons and rows
 
 void UiArt::wideButton(cairo_t* cr, int w, int h, bool disabled) {
-    Ink::button(cr, 0, 0, w, h, Ink::Jade, disabled ? 2 : 0);
+    // Pale celadon: captions are white or red (the line-up's confirm), and both read on it.
+    Ink::button(cr, 0, 0, w, h, Ink::Celadon, disabled ? 2 : 0);
 }
 
 void UiArt::smallButton(cairo_t* cr, int w, int h) {

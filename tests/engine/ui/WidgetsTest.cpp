@@ -178,6 +178,22 @@ TEST_F(Labels, ContentSizeComesFromAdvancesKerningAndLines) {
     }
 }
 
+TEST_F(Labels, AMaximumWidthScalesALongTextDownWholeAndAShortOneBackToOne) {
+    auto label = LabelBMFont::create("A V", "font.fnt"); // 30 points wide
+    label->setMaxWidth(15.f);
+    EXPECT_FLOAT_EQ(label->getScaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(label->getScaleY(), 0.5f);
+    EXPECT_EQ(label->glyphCount(), 2u) << "scaled, not cut";
+    label->setString("A");
+    EXPECT_FLOAT_EQ(label->getScaleX(), 1.f) << "a text that fits is never blown up";
+    label->setString("A V\nA");
+    EXPECT_FLOAT_EQ(label->getScaleX(), 0.5f) << "the widest line decides";
+    label->setMaxWidth(0.f);
+    label->setScale(2.f);
+    label->setString("A");
+    EXPECT_FLOAT_EQ(label->getScaleX(), 2.f) << "without a maximum the caller's scale stays";
+}
+
 TEST_F(Labels, MissingGlyphsAreSkippedAndLoggedOnce) {
     LogCapture log;
     auto label = LabelBMFont::create("AxAx", "font.fnt");

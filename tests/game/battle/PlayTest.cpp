@@ -150,7 +150,8 @@ TEST_F(PlayTest, ThePauseMenuCarriesItsThreeCaptions) {
     engine::Director::getInstance()->getKeypadDispatcher()->dispatchBack();
     ASSERT_TRUE(battle()->isPaused());
     const int tags[] = {play::kContItemTag, play::kMoreItemTag, play::kLeaveItemTag};
-    const int texts[] = {29, 31, 30};
+    // Without a Java side the middle button only saves, and its caption says so ("Lưu").
+    const int texts[] = {29, 48, 30};
     for (int i = 0; i < 3; ++i) {
         engine::MenuItem* button = item(play::kPauseButtonsTag, tags[i]);
         ASSERT_NE(button, nullptr);

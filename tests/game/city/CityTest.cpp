@@ -333,9 +333,10 @@ TEST_F(CityTest, GiftPaysOnceEveryHundredSeconds) {
 }
 
 TEST_F(CityTest, BossGateCountsDownAndThenPreparesABossFight) {
-    sect->timeboss = static_cast<unsigned>(kNow + 42);
+    // The wait reads as minutes and seconds.
+    sect->timeboss = static_cast<unsigned>(kNow + 62);
     buildRunning();
-    EXPECT_EQ(screen_->getBossLabel()->getString(), "42");
+    EXPECT_EQ(screen_->getBossLabel()->getString(), "01:02");
     EXPECT_EQ(screen_->getBossLabel()->getColor(), (engine::Color3B{255, 0, 0}));
     EXPECT_FALSE(screen_->getMap()->bossReady);
 
@@ -346,8 +347,8 @@ TEST_F(CityTest, BossGateCountsDownAndThenPreparesABossFight) {
     EXPECT_TRUE(screen_->isEnable());
 
     advance(20.0);
-    EXPECT_EQ(screen_->getBossLabel()->getString(), "22");
-    advance(22.0);
+    EXPECT_EQ(screen_->getBossLabel()->getString(), "00:42");
+    advance(42.0);
     EXPECT_EQ(screen_->getBossLabel()->getString(), player.getText(91));
     EXPECT_EQ(screen_->getBossLabel()->getColor(), (engine::Color3B{0, 255, 0}));
     EXPECT_TRUE(screen_->getMap()->bossReady);

@@ -42,7 +42,7 @@ TEST_F(DesktopBridgeTest, EveryCallIsLoggedAtDebugLevelAndOnlyExitGameAsksToQuit
         {"addAds", &InterfaceJNI::addAds},
         {"addAds2", &InterfaceJNI::addAds2},
         {"removeAds", &InterfaceJNI::removeAds},
-        {"postRate", &InterfaceJNI::postRate},
+        {"postRate", [] { EXPECT_FALSE(InterfaceJNI::postRate()) << "no rating page opens here"; }},
         {"postMessageToFB", &InterfaceJNI::postMessageToFB},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // The three overlays: the dialog's buttons, the door's loading protocol, and the save-and-exit bar.
 
+#include "game/shell/RateButton.h"
 #include "game/shell/dialog.h"
 #include "game/shell/door.h"
 #include "game/shell/exitgo.h"
@@ -7,6 +8,7 @@
 
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 #include "tests/support/ScreensFixture.h"
 
 class Overlays : public ScreensFixture {
@@ -64,10 +66,44 @@ TEST_F(Overlays, DialogRateButtonSavesTheSlotAndStaysOpen) {
     d->setPlayer(&player);
     d->setDialog(1, "a", "b");
     scene_->addChild(d, 100, 100);
+    // Without a Java side no rating page opens: the caption says the button saves, and the button
+    // answers the tap with a line that fades, after which the caption is back.
+    auto* more = d->getChildByTag(dialog::kPanelTag)
+                     ->getChildByTag(dialog::kMenuTag)
+                     ->getChildByTag<engine::MenuItem>(dialog::kMoreItemTag);
+    ASSERT_NE(more, nullptr);
+    engine::LabelBMFont* caption = nullptr;
+    for (const auto& child : more->getChildren())
+        if (auto* label = dynamic_cast<engine::LabelBMFont*>(child.get())) caption = label;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getString(), "Lưu");
     d->menuMoreCallback();
     EXPECT_EQ(control.calls, (std::vector<std::string>{"saveMonphai", "saveHero", "saveItem", "saveMap"}));
     EXPECT_NE(save("\\xmltumarssb.xml").find("gold=\"4321\""), std::string::npos);
     EXPECT_NE(d->getParent(), nullptr);
+    auto* line = more->getChildByTag<engine::LabelBMFont>(rating::kSavedLineTag);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getString(), "Đã lưu");
+    EXPECT_FALSE(caption->isVisible());
+    advance(rating::kSavedHold + 0.1);
+    EXPECT_LT(line->getOpacity(), 255);
+    EXPECT_NE(more->getChildByTag(rating::kSavedLineTag), nullptr) << "still fading";
+    advance(rating::kSavedFade);
+    EXPECT_EQ(more->getChildByTag(rating::kSavedLineTag), nullptr);
+    EXPECT_TRUE(caption->isVisible());
+
+    // A save that did not reach the disk is not called saved.
+    struct FailingMap : StubControl {
+        using StubControl::StubControl;
+        bool saveMap(const std::vector<engine::RefPtr<MapPObject>>&) override { return false; }
+    } failing(player);
+    d->setDelegate(&failing);
+    d->menuMoreCallback();
+    line = more->getChildByTag<engine::LabelBMFont>(rating::kSavedLineTag);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getString(), player.getText(saving::kFailedText));
+    EXPECT_LE(line->getContentSize().width * line->getScaleX(), more->getContentSize().width)
+        << "the longer line stays on the button";
 }
 
 TEST_F(Overlays, DoorShutsThenShowsEachStepOfAnyLengthAndRemovesItself) {
