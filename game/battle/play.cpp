@@ -325,7 +325,8 @@ void play::menuMoreCallback() {
     saved = delegate_->saveHero(player_->heroList) && saved;
     saved = delegate_->saveItem(player_->itemList) && saved;
     engine::Node* buttons = getChildByTag(kPauseButtonsTag);
-    rating::askAfterSave(buttons != nullptr ? buttons->getChildByTag(kMoreItemTag) : nullptr, delegate_, saved);
+    rating::askAfterSave(buttons != nullptr ? buttons->getChildByTag(kMoreItemTag) : nullptr, delegate_,
+                         saved);
 }
 
 void play::menuCloseCallback() {
