@@ -14,8 +14,9 @@
 
 #include "tests/support/DataFixture.h"
 
-#include <functional>
+#include <algorithm>
 #include <set>
+#include <type_traits>
 #include <variant>
 
 namespace {
