@@ -19,15 +19,15 @@
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "game/battle/BattleAssets.h"
-#include "game/battle/BattleRules.h"
 #include "game/battle/BattleRun.h"
 #include "game/data/Amounts.h"
-#include "game/data/FightRules.h"
 #include "game/data/GameFiles.h"
 #include "game/data/HeroObject.h"
-#include "game/data/HeroRules.h"
 #include "game/data/ItemObject.h"
 #include "game/data/MPObject.h"
+#include "game/rules/BattleRules.h"
+#include "game/rules/FightRules.h"
+#include "game/rules/HeroRules.h"
 
 namespace {
 

@@ -13,19 +13,19 @@
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "game/battle/BattleAssets.h"
-#include "game/battle/BattleRules.h"
 #include "game/battle/BattleRun.h"
 #include "game/battle/QuietControl.h"
 #include "game/data/AppObject.h"
-#include "game/data/FarmRules.h"
-#include "game/data/FightRules.h"
 #include "game/data/GameFiles.h"
 #include "game/data/HeroObject.h"
-#include "game/data/HeroRules.h"
 #include "game/data/ItemObject.h"
 #include "game/data/MPObject.h"
 #include "game/heroes/openwin.h"
 #include "game/platform/Seams.h"
+#include "game/rules/BattleRules.h"
+#include "game/rules/FarmRules.h"
+#include "game/rules/FightRules.h"
+#include "game/rules/HeroRules.h"
 
 namespace {
 

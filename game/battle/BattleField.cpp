@@ -9,10 +9,10 @@
 #include "engine/ui/Sprite.h"
 #include "game/battle/BattleFieldDelegate.h"
 #include "game/battle/MapClass.h"
-#include "game/data/FightRules.h"
 #include "game/data/GameClass.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/Seams.h"
+#include "game/rules/FightRules.h"
 #include "game/shell/GameplayLayerDelegate.h"
 #include "game/widgets/ListHelpers.h"
 

@@ -8,11 +8,11 @@
 #include "game/battle/play.h"
 #include "game/data/Amounts.h"
 #include "game/data/FieldTable.h"
-#include "game/data/FightRules.h"
-#include "game/data/HeroRules.h"
 #include "game/data/ItemObject.h"
 #include "game/data/MPObject.h"
 #include "game/platform/Seams.h"
+#include "game/rules/FightRules.h"
+#include "game/rules/HeroRules.h"
 #include "game/shell/ScreenIds.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
-#include "game/battle/BattleRules.h"
 #include "game/data/LevelObject.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
+#include "game/rules/BattleRules.h"
 #include "game/shell/ActionDelegate.h"
 #include "game/widgets/ListHelpers.h"
 

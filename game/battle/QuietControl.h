@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/FightRules.h"
+#include "game/rules/FightRules.h"
 #include "game/shell/GameplayLayerDelegate.h"
 
 class PlayerClass;

@@ -7,9 +7,9 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/data/MPObject.h"
-#include "game/data/NameRules.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
+#include "game/rules/NameRules.h"
 #include "game/shell/GameplayLayerDelegate.h"
 #include "game/shell/ScreenIds.h"
 

@@ -5,10 +5,10 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "game/data/HeroObject.h"
-#include "game/data/HeroRules.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/heroes/HeroHelpers.h"
+#include "game/rules/HeroRules.h"
 #include "game/shell/ActionDelegate.h"
 #include "game/widgets/ListHelpers.h"
 

@@ -5,9 +5,9 @@
 #include "engine/ui/FontCache.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "game/city/city.h"
-#include "game/data/FightRules.h"
 #include "game/data/GameFiles.h"
 #include "game/data/PlayerClass.h"
+#include "game/rules/FightRules.h"
 #include "game/shell/GameOverlays.h"
 #include "game/shell/ScreenTable.h"
 

@@ -38,6 +38,10 @@ class CheckLayers(unittest.TestCase):
                                   '#include "game/battle/MapClass.h"\n',
             "game/shell/GameControl.cpp": '#include "game/city/city.h"\n#include "game/heroes/openvip.h"\n',
             "app/main.cpp": '#include "game/shell/GameControl.h"\n',
+            "game/rules/FightRules.cpp": '#include "game/rules/FightRules.h"\n#include "game/data/HeroObject.h"\n'
+                                         '#include "engine/base/Log.h"\n',
+            "game/battle/play.cpp": '#include "game/rules/BattleRules.h"\n',
+            "tools/assetgen/Catalog.cpp": '#include "game/data/AssetCatalogue.h"\n',
         })
         self.assertEqual(code, 0, out)
         self.assertEqual(out, "")
@@ -62,6 +66,15 @@ class CheckLayers(unittest.TestCase):
                                           "game/widgets/ListItem.cpp:1: includes game/city/buysilver.h"),
             "game/shell/menu.cpp": ('#include "app/ScenarioRunner.h"\n',
                                     "game/shell/menu.cpp:1: includes app/ScenarioRunner.h"),
+            # The rules stand on the data and engine/base alone: no screen, controller or drawing.
+            "game/rules/RaidRules.cpp": ('#include "game/rules/RaidRules.h"\n#include "game/shell/GameControl.h"\n',
+                                         "game/rules/RaidRules.cpp:2: includes game/shell/GameControl.h"),
+            "game/rules/VipRules.cpp": ('#include "game/city/city.h"\n',
+                                        "game/rules/VipRules.cpp:1: includes game/city/city.h"),
+            "game/rules/FarmRules.h": ('#include "engine/ui/Sprite.h"\n',
+                                       "game/rules/FarmRules.h:1: includes engine/ui/Sprite.h"),
+            "game/data/PlayerClass.cpp": ('#include "game/rules/HeroRules.h"\n',
+                                          "game/data/PlayerClass.cpp:1: includes game/rules/HeroRules.h"),
         }
         code, out = run({path: text for path, (text, _) in cases.items()})
         self.assertEqual(code, 1, out)

@@ -1,6 +1,6 @@
 // The numbers the stage map, the line-up and the battle agree on, case by case.
 
-#include "game/battle/BattleRules.h"
+#include "game/rules/BattleRules.h"
 
 #include <gtest/gtest.h>
 

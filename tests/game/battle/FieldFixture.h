@@ -17,8 +17,8 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleFieldDelegate.h"
 #include "game/battle/MapClass.h"
-#include "game/data/FightRules.h"
 #include "game/data/GameClass.h"
+#include "game/rules/FightRules.h"
 #include "tests/support/ScreensFixture.h"
 
 // The field's owner, standing in for the battle screen: the counters, the end, the frames.

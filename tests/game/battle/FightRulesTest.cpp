@@ -1,6 +1,6 @@
 // The fight's and the reward's rules as tables: elements, strikes, monster statistics, clamps,
 // gifts, levelling up and the experience curve, and how a fighter picks its target.
-#include "game/data/FightRules.h"
+#include "game/rules/FightRules.h"
 
 #include <gtest/gtest.h>
 

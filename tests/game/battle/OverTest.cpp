@@ -10,8 +10,8 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
-#include "game/data/FightRules.h"
 #include "game/data/MPObject.h"
+#include "game/rules/FightRules.h"
 #include "tests/support/ScreensFixture.h"
 
 namespace {

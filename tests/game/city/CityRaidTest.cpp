@@ -16,7 +16,7 @@
 #include "game/data/GameClass.h"
 #include "game/data/MapPObject.h"
 #include "game/data/MonterObject.h"
-#include "game/data/RaidRules.h"
+#include "game/rules/RaidRules.h"
 #include "game/shell/ScreenIds.h"
 #include "tests/support/ScreensFixture.h"
 

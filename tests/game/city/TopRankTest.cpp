@@ -15,7 +15,7 @@
 #include "game/data/Amounts.h"
 #include "game/data/AppObject.h"
 #include "game/data/MPObject.h"
-#include "game/data/RankRules.h"
+#include "game/rules/RankRules.h"
 #include "game/shell/GameControl.h"
 #include "game/widgets/ListApp.h"
 #include "tests/support/ScreensFixture.h"

@@ -2,7 +2,7 @@
 // unequipping and selling, lives, gems, the summoning offer and recruiting, and the shop's prices.
 // Every refused operation leaves every record as it was.
 
-#include "game/data/HeroRules.h"
+#include "game/rules/HeroRules.h"
 
 #include <gtest/gtest.h>
 

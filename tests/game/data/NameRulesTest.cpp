@@ -1,7 +1,7 @@
 // The sect name rule: 4 to 8 bytes, no rival handle byte for byte, nothing the sect file could not
 // hold.
 
-#include "game/data/NameRules.h"
+#include "game/rules/NameRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The raids' arithmetic: wave sizes by the wave counter, raider strength, rewards and the counter
 // running round.
 
-#include "game/data/RaidRules.h"
+#include "game/rules/RaidRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The ranking's rules: the order of the table, the gap table of the estimated rank, the
 // neighbours' ranks and values, and the pause between ranking fights.
 
-#include "game/data/RankRules.h"
+#include "game/rules/RankRules.h"
 
 #include <gtest/gtest.h>
 

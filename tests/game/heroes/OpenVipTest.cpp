@@ -3,7 +3,7 @@
 // bonuses after a restart, and closing back to the city.
 
 #include "game/heroes/openvip.h"
-#include "game/data/VipRules.h"
+#include "game/rules/VipRules.h"
 
 #include <iterator>
 #include <string>

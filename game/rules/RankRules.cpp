@@ -1,4 +1,4 @@
-#include "game/data/RankRules.h"
+#include "game/rules/RankRules.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "game/data/VipRules.h"
+#include "game/rules/VipRules.h"
 
 #include "game/data/AppObject.h"
 #include "game/data/GameFiles.h"

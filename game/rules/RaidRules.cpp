@@ -1,4 +1,4 @@
-#include "game/data/RaidRules.h"
+#include "game/rules/RaidRules.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/data/HeroRules.h"
+#include "game/rules/HeroRules.h"
 
 #include <climits>
 #include <cstdint>

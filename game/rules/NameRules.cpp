@@ -1,4 +1,4 @@
-#include "game/data/NameRules.h"
+#include "game/rules/NameRules.h"
 
 #include "engine/base/Utf8.h"
 #include "game/data/NameClass.h"

@@ -1,4 +1,4 @@
-#include "game/data/FightRules.h"
+#include "game/rules/FightRules.h"
 
 #include <algorithm>
 #include <climits>

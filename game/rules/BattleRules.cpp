@@ -1,4 +1,4 @@
-#include "game/battle/BattleRules.h"
+#include "game/rules/BattleRules.h"
 
 #include <cmath>
 #include <cstdio>
