@@ -30,9 +30,10 @@ struct ChapterStar {
     float x, y, rotation, scale;
 };
 constexpr ChapterStar kChapterStars[battle::kChapterStars] = {
-    {470.f, 30.f, -10.f, 1.1f},
-    {540.f, 35.f, 0.f, 1.4f},
-    {610.f, 30.f, 16.f, 1.f},
+    // High enough that the largest, the middle one, clears the frame's lower border.
+    {470.f, 55.f, -10.f, 1.1f},
+    {540.f, 62.f, 0.f, 1.4f},
+    {610.f, 55.f, 16.f, 1.f},
 };
 
 } // namespace

@@ -41,8 +41,10 @@ constexpr Offer kOfferTable[buysilver::kOffers] = {
     {45, 2000, 225.f, "2K"},
     {75, 4000, 350.f, "4K"},
 };
-constexpr float kTileY = 138.f;
-constexpr float kCaptionY = 118.f;
+// The tiles sit low enough for the message line to clear both them and the title ribbon.
+constexpr float kTileY = 133.f;
+constexpr float kMessageWidth = 400.f;
+constexpr float kCaptionY = 113.f;
 
 const Offer* offerOf(int offer) {
     return offer >= 1 && offer <= buysilver::kOffers ? &kOfferTable[offer - 1] : nullptr;
@@ -91,7 +93,9 @@ void buysilver::setPlayer(PlayerClass* player) {
 void buysilver::openList() {
     if (panel_ == nullptr) return;
     if (message_ == nullptr)
-        message_ = addLabel(panel_, "", engine::Vec2{214.f, 197.f}, kLabelZ, kMessageTag);
+        message_ = addLabel(panel_, "", engine::Vec2{214.f, 183.f}, kLabelZ, kMessageTag);
+    // The longest message ("Đã có 10000 vàng, kho đầy") stays within the panel.
+    if (message_ != nullptr) message_->setMaxWidth(kMessageWidth);
     showMessage(kFirstMessageText);
     for (int i = 0; i < kOffers; ++i) {
         const Offer& offer = kOfferTable[i];

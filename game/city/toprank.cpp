@@ -237,9 +237,14 @@ void toprank::viewRank() {
         std::snprintf(buffer_, sizeof buffer_, "%d", entry.price);
         auto rank = widgets::makeLabel(buffer_);
         if (!name || !level || !rank) continue;
+        // The row's texts keep left of the cloud scroll at its right end (from x 310), a rank of
+        // three digits or more included.
+        name->setMaxWidth(175.f);
+        level->setMaxWidth(175.f);
+        rank->setMaxWidth(44.f);
         widgets::placeLeft(name.get(), 80.f, 60.f);
         widgets::placeLeft(level.get(), 80.f, 30.f);
-        rank->setPosition(290.f, 45.f);
+        rank->setPosition(282.f, 45.f);
         rank->setColor(kGreen);
         if (entry.id == 0) {
             for (engine::LabelBMFont* label : {name.get(), level.get(), rank.get()})

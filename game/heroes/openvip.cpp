@@ -19,6 +19,8 @@
 
 namespace {
 
+// The widest a bonus line is drawn.
+constexpr float kBonusWidth = 218.f;
 constexpr const char* kTitle = "V.I.P";
 constexpr const char* kActiveRow = "mvlist.png";
 constexpr const char* kOtherRow = "mvlist_dis.png";
@@ -43,8 +45,11 @@ void openvip::setPlayer(PlayerClass* player) {
     if (player_->showAds) InterfaceJNI::showInterstitialAd();
 
     buildOffer({"mvmoney.png", kNameTag, kPriceTag, kSignTag});
-    for (int i = 0; i < kBonusCount; ++i)
+    for (int i = 0; i < kBonusCount; ++i) {
         bonus_[i] = addLabel(panel_, "", engine::Vec2{50.f, kBonusY[i]}, kLabelZ, kFirstBonusTag + i);
+        // Within the picture frame behind them (its inner edge is at x 272).
+        if (bonus_[i] != nullptr) bonus_[i]->setMaxWidth(kBonusWidth);
+    }
     buildMenu(kMenuTag);
     addBuyButton(kBuyItemTag, kBuyText, [this] { menuBuy1Callback(); });
     addCloseButton(kCloseItemTag);

@@ -135,8 +135,6 @@ void openwin::dressEntry(AppObject& entry) {
     look.icon = "mvstar1.png";
     look.name = entry.name;
     look.line = entry.text;
-    const engine::LabelBMFont* title = ListApp::dressEntry(entry, look);
-    const float titleWidth = title != nullptr ? title->getContentSize().width : 0.f;
     std::string progress;
     if (entry.isget) {
         progress = getText(kClaimedText);
@@ -145,7 +143,12 @@ void openwin::dressEntry(AppObject& entry) {
                       player_->monphai != nullptr ? progressOf(id, *player_->monphai) : 0);
         progress = buffer_;
     }
-    if (auto label = widgets::makeLabel(progress)) {
+    // The progress follows the name on its line, and both keep within the row's text room.
+    engine::RefPtr<engine::LabelBMFont> label = widgets::makeLabel(progress);
+    if (label) look.nameWidth = ListApp::kEntryTextWidth - 20.f - label->getContentSize().width;
+    const engine::LabelBMFont* title = ListApp::dressEntry(entry, look);
+    const float titleWidth = title != nullptr ? title->getContentSize().width * title->getScaleX() : 0.f;
+    if (label) {
         label->setColor(kProgressColor);
         widgets::placeLeft(label.get(), titleWidth + 120.f, 55.f);
         entry.addChild(label, 10, kEntryProgressTag);

@@ -113,15 +113,18 @@ engine::LabelBMFont* ListApp::dressEntry(AppObject& entry, const EntryLook& look
         }
     engine::LabelBMFont* name = nullptr;
     if (auto label = widgets::makeLabel(look.name)) {
+        label->setMaxWidth(look.nameWidth);
         widgets::placeLeft(label.get(), 100.f, 55.f);
         label->setColor(look.nameColor);
         name = label.get();
         entry.addChild(label, 10, kEntryLabelTag);
     }
-    if (auto label = widgets::makeLabel(look.line)) {
+    if (auto label = widgets::makeLabel("")) {
+        // A long line (an achievement's goal) goes on two smaller lines below the name.
+        widgets::setTextFitted(label.get(), look.line, kEntryTextWidth);
         widgets::placeLeft(label.get(), 100.f, 25.f);
         label->setColor(look.lineColor);
-        const float width = label->getContentSize().width;
+        const float width = label->getContentSize().width * label->getScaleX();
         entry.addChild(label, 10, kEntryLabelTag);
         if (look.sign != nullptr)
             if (auto sign = widgets::frameSprite(engine::Node::kInvalidTag, look.sign, width + 120.f, 22.f)) {

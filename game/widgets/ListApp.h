@@ -26,6 +26,8 @@ public:
 
     // How a row looks: its background, an icon at (50, 40) at 0.8, the name (left edge 100, y 55)
     // and a second line (left edge 100, y 25), with a currency sign just after the line.
+    // Room for an entry's texts: from x 100 to the cloud scroll at the row's right end.
+    static constexpr float kEntryTextWidth = 208.f;
     struct EntryLook {
         const char* background = "mvlist.png";
         std::string icon;
@@ -34,6 +36,8 @@ public:
         std::string line;
         engine::Color3B lineColor{255, 255, 255};
         const char* sign = nullptr; // "mvmoney.png" / "mvgold.png", or none
+        // The widest the name is drawn; a screen that puts more after it on its line asks for less.
+        float nameWidth = kEntryTextWidth;
     };
     // The entry labels carry this tag.
     static constexpr int kEntryLabelTag = 1;

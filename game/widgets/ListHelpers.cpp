@@ -1,5 +1,7 @@
 #include "game/widgets/ListHelpers.h"
 
+#include <algorithm>
+
 #include "engine/scene/Director.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Sprite.h"
@@ -53,6 +55,32 @@ void setTextLeft(engine::LabelBMFont* label, const std::string& text, float x, f
     if (label == nullptr) return;
     label->setString(text);
     placeLeft(label, x, y);
+}
+
+void setTextFitted(engine::LabelBMFont* label, const std::string& text, float maxWidth, float twoLineScale) {
+    if (label == nullptr) return;
+    label->setMaxWidth(0.f);
+    label->setScale(1.f);
+    label->setString(text);
+    if (label->getContentSize().width <= maxWidth) return;
+    // The last space that leaves the first line within the two-line width, measured on the label.
+    const float lineWidth = maxWidth / twoLineScale;
+    std::string::size_type cut = std::string::npos;
+    for (std::string::size_type at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
+        label->setString(text.substr(0, at));
+        if (label->getContentSize().width > lineWidth) break;
+        cut = at;
+    }
+    if (cut != std::string::npos) {
+        label->setString(text.substr(0, cut) + "\n" + text.substr(cut + 1));
+        const float widest = label->getContentSize().width;
+        if (widest <= lineWidth) {
+            label->setScale(std::min(twoLineScale, maxWidth / widest));
+            return;
+        }
+    }
+    label->setString(text);
+    label->setMaxWidth(maxWidth);
 }
 
 std::string valueLine(const std::string& prefix, int value) {

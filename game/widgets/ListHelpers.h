@@ -37,6 +37,12 @@ void placeLeft(engine::LabelBMFont* label, float x, float y);
 // Sets the text and keeps the left edge at x, centre y.
 void setTextLeft(engine::LabelBMFont* label, const std::string& text, float x, float y);
 
+// Shows `text` on `label` within `maxWidth`: on one line when it fits; else broken at spaces into
+// two lines drawn at `twoLineScale` (so the pair takes little more height than one line), or, when
+// two lines cannot hold it, on one line scaled down to the width. Never cut.
+void setTextFitted(engine::LabelBMFont* label, const std::string& text, float maxWidth,
+                   float twoLineScale = 0.75f);
+
 // "prefix: value", the count, price and stat lines.
 std::string valueLine(const std::string& prefix, int value);
 

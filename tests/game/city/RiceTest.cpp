@@ -101,7 +101,7 @@ TEST_F(RiceTest, TheMarketShowsThreeOffersAndADisabledBuyButton) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(panel()->getChildByTag(buysilver::kMessageTag), line);
     EXPECT_EQ(line->getString(), text(36));
-    EXPECT_EQ(line->getPosition(), (engine::Vec2{214.f, 197.f}));
+    EXPECT_EQ(line->getPosition(), (engine::Vec2{214.f, 183.f}));
     EXPECT_EQ(line->getLocalZOrder(), 300);
 
     auto* buttons = panel()->getChildByTag<engine::Menu>(buysilver::kMenuTag);
@@ -117,16 +117,16 @@ TEST_F(RiceTest, TheMarketShowsThreeOffersAndADisabledBuyButton) {
         engine::MenuItemSprite* tile = screen_->getTile(n);
         ASSERT_NE(tile, nullptr);
         EXPECT_EQ(buttons->getChildByTag(buysilver::kFirstTileItemTag + n - 1), tile);
-        EXPECT_EQ(tile->getPosition(), (engine::Vec2{x, 138.f}));
+        EXPECT_EQ(tile->getPosition(), (engine::Vec2{x, 133.f}));
         EXPECT_TRUE(tile->isEnabled());
         engine::Node* icon = panel()->getChildByTag(buysilver::kFirstIconTag + n - 1);
         ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(icon->getPosition(), (engine::Vec2{x, 138.f}));
+        EXPECT_EQ(icon->getPosition(), (engine::Vec2{x, 133.f}));
         EXPECT_EQ(icon->getLocalZOrder(), 200);
         auto* caption = panel()->getChildByTag<engine::LabelBMFont>(buysilver::kFirstCaptionTag + n - 1);
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->getString(), captions[n - 1]);
-        EXPECT_EQ(caption->getPosition(), (engine::Vec2{x, 118.f}));
+        EXPECT_EQ(caption->getPosition(), (engine::Vec2{x, 113.f}));
         EXPECT_EQ(caption->getColor(), (engine::Color3B{255, 50, 0}));
         EXPECT_EQ(caption->getLocalZOrder(), 300);
     }
