@@ -2,42 +2,22 @@
 
 #include <string>
 
-#include "engine/ui/ArmatureDataManager.h"
 #include "engine/ui/SpriteFrameCache.h"
-#include "game/data/AssetCatalogue.h"
-#include "game/data/GameFiles.h"
+#include "game/data/AssetLoads.h"
 
 namespace battle {
 
-namespace {
-
-void addArmature(const catalogue::ArmatureFiles& files) {
-    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(
-        files.folder + files.picture, files.folder + files.frames, files.folder + files.data);
-}
-
-} // namespace
-
 void loadAssets(int groundMap) {
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     for (const char* atlas : catalogue::kRunAtlases)
-        frames->addSpriteFramesWithFile(atlas);
+        catalogue::addAtlas(atlas, false);
     if (groundMap >= 0) addGroundAtlas(groundMap);
-
-    pugi::xml_document heroes = GameFiles::loadContent(GameFiles::kHeroFile);
-    for (pugi::xml_node row : GameFiles::rows(heroes, GameFiles::kRoot))
-        addArmature(catalogue::heroArmature(row.attribute("aname").as_string()));
-    for (const char* monster : catalogue::kMonsters)
-        addArmature(catalogue::monsterArmature(monster));
-    for (const char* effect : catalogue::kSkillEffects)
-        addArmature(catalogue::effectArmature(effect));
+    catalogue::addHeroArmatures(false);
+    for (const catalogue::ArmatureFiles& files : catalogue::sharedArmatures())
+        catalogue::addArmature(files, false);
 }
 
 void addGroundAtlas(int mapId, bool decode) {
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    const std::string atlas = catalogue::groundAtlas(mapId);
-    frames->addSpriteFramesWithFile(atlas);
-    if (decode) frames->preloadTextures(atlas);
+    catalogue::addAtlas(catalogue::groundAtlas(mapId), decode);
 }
 
 void removeGroundAtlas(int mapId) {

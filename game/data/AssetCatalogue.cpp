@@ -37,4 +37,13 @@ ArmatureFiles effectArmature(const std::string& name) {
     return {"player/skill/" + name + "/", name + "0.png", name + "0.plist", name + ".ExportJson"};
 }
 
+std::vector<ArmatureFiles> sharedArmatures() {
+    std::vector<ArmatureFiles> all;
+    for (const char* effect : kSkillEffects)
+        all.push_back(effectArmature(effect));
+    for (const char* monster : kMonsters)
+        all.push_back(monsterArmature(monster));
+    return all;
+}
+
 } // namespace catalogue

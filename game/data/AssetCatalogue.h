@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace catalogue {
 
@@ -65,5 +66,8 @@ ArmatureFiles heroArmature(const std::string& aname);
 ArmatureFiles monsterArmature(const std::string& name);
 // An effect by its name in kSkillEffects: "player/skill/<name>/<name>" 0.png, 0.plist, .ExportJson.
 ArmatureFiles effectArmature(const std::string& name);
+// Every armature registered for the run beside the heroes' (whose names come from the hero file),
+// in the loading screen's order: the skill effects, then the monsters.
+std::vector<ArmatureFiles> sharedArmatures();
 
 } // namespace catalogue

@@ -11,10 +11,9 @@
 #include "engine/resources/UserDefault.h"
 #include "engine/scene/Actions.h"
 #include "engine/ui/Armature.h"
-#include "engine/ui/ArmatureDataManager.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFrameCache.h"
-#include "game/data/AssetCatalogue.h"
+#include "game/data/AssetLoads.h"
 #include "game/data/GameFiles.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
@@ -26,17 +25,6 @@ namespace {
 
 constexpr const char* kEffects[] = {"sound/attack.ogg", "sound/die.ogg", "sound/visible.ogg",
                                     "sound/click.ogg",  "sound/end.ogg", "sound/powerup.ogg"};
-
-void addAtlas(const char* plist) {
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
-    engine::SpriteFrameCache::getInstance()->preloadTextures(plist);
-}
-
-void addArmature(const catalogue::ArmatureFiles& files) {
-    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(
-        files.folder + files.picture, files.folder + files.frames, files.folder + files.data);
-    engine::SpriteFrameCache::getInstance()->preloadTextures(files.folder + files.frames);
-}
 
 int clampToInt(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
@@ -55,8 +43,8 @@ bool loading::init() {
     InterfaceJNI::checkPack();
     step_ = 0;
     // The door picture and the bar come from these two before anything else is loaded.
-    addAtlas(catalogue::kLogoAtlas);
-    addAtlas(catalogue::kPlayerAtlas);
+    catalogue::addAtlas(catalogue::kLogoAtlas, true);
+    catalogue::addAtlas(catalogue::kPlayerAtlas, true);
     engine::RefPtr<engine::Node> box = engine::Node::create();
     box->setPosition(0.f, 0.f);
     addChild(box, 100, kContainerTag);
@@ -104,11 +92,11 @@ void loading::stepLoading() {
     switch (step_) {
     case 0:
         for (std::size_t i = 0; i < catalogue::kFirstStepAtlases; ++i)
-            addAtlas(catalogue::kRunAtlases[i]);
+            catalogue::addAtlas(catalogue::kRunAtlases[i], true);
         break;
     case 1:
         for (std::size_t i = catalogue::kFirstStepAtlases; i < std::size(catalogue::kRunAtlases); ++i)
-            addAtlas(catalogue::kRunAtlases[i]);
+            catalogue::addAtlas(catalogue::kRunAtlases[i], true);
         break;
     case 2:
         iniAni();
@@ -118,10 +106,8 @@ void loading::stepLoading() {
         audio.preloadBackgroundMusic(kMusic);
         for (const char* effect : kEffects)
             audio.preloadEffect(effect);
-        for (const char* effect : catalogue::kSkillEffects)
-            addArmature(catalogue::effectArmature(effect));
-        for (const char* monster : catalogue::kMonsters)
-            addArmature(catalogue::monsterArmature(monster));
+        for (const catalogue::ArmatureFiles& files : catalogue::sharedArmatures())
+            catalogue::addArmature(files, true);
         break;
     }
     case 4:
@@ -148,9 +134,7 @@ void loading::stepLoading() {
 }
 
 void loading::iniAni() {
-    pugi::xml_document heroes = GameFiles::loadContent(GameFiles::kHeroFile);
-    for (pugi::xml_node row : GameFiles::rows(heroes, GameFiles::kRoot))
-        addArmature(catalogue::heroArmature(row.attribute("aname").as_string()));
+    catalogue::addHeroArmatures(true);
 }
 
 void loading::readSettings(PlayerClass& player) {
