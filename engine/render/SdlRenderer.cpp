@@ -14,7 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/resources/ImageDecoder.h"
+#include "engine/resources/private/ImageDecoder.h"
 
 namespace engine {
 
@@ -146,12 +146,14 @@ void SdlRenderer::preloadTexture(const Texture* constTexture) {
     // usual way, which says why.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // A page without threads cannot start a worker (std::async would abort): the picture is
-    // decoded when it is first drawn instead.
+    // decoded by a later frame's start (beginFrame), or when it is first drawn if that is sooner,
+    // on the main thread and so through SDL_image, which reads PNG faster there.
     constexpr std::launch kDecode = std::launch::deferred;
 #else
     constexpr std::launch kDecode = std::launch::async;
 #endif
-    p->result = std::async(kDecode, &SdlRenderer::decode, texture->getPath(), texture->getColorKey(), false);
+    p->result = std::async(kDecode, &SdlRenderer::decode, texture->getPath(), texture->getColorKey(),
+                           kDecode == std::launch::deferred);
     pending_.push_back(std::move(p));
 }
 
@@ -246,12 +248,24 @@ SDL_Texture* SdlRenderer::upload(Texture* texture, Decoded& decoded) {
 }
 
 void SdlRenderer::beginFrame() {
-    // Pictures the workers have finished since the last frame go up now.
+    // Pictures the workers have finished since the last frame go up now. Without workers (a page
+    // without threads) the preloaded pictures are decoded here instead, in order, for a few
+    // milliseconds a frame (at least one picture), so while the loading door is up they become
+    // ready one by one and the first frame that draws them does not stall on them all.
+    constexpr auto kDecodeBudget = std::chrono::milliseconds(4);
+    const auto start = std::chrono::steady_clock::now();
+    bool decodedOne = false;
     for (std::size_t i = 0; i < pending_.size();) {
-        if (pending_[i]->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        const std::future_status status = pending_[i]->result.wait_for(std::chrono::seconds(0));
+        if (status == std::future_status::ready) {
             finishPending(i);
-        else
+        } else if (status == std::future_status::deferred &&
+                   (!decodedOne || std::chrono::steady_clock::now() - start < kDecodeBudget)) {
+            finishPending(i);
+            decodedOne = true;
+        } else {
             ++i;
+        }
     }
     stats_ = FrameStats{};
     batchCount_ = 0;
