@@ -446,6 +446,9 @@ try {
 } catch (e) {
   console.error(`web smoke: FAILED while ${step}: ${e.message}`);
   for (const line of errors) console.error(`  ${line}`);
+  // CI shows no shots: the page's last words say where it stood.
+  console.error('web smoke: the last lines of the page\'s console:');
+  for (const line of consoleLines.slice(-20)) console.error(`  ${line}`);
   if (page) await shot('failed').catch(() => {});
   console.log('0 passed, 1 failed');
   process.exitCode = 1;
