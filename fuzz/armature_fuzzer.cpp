@@ -1,7 +1,7 @@
 // Armature data, both spellings: any bytes must give movements that all have frames, or nothing.
 #include "FuzzSupport.h"
 
-#include "engine/resources/ArmatureReader.h"
+#include "engine/resources/private/ArmatureReader.h"
 
 namespace {
 void check(const std::optional<engine::ArmatureData>& a) {

@@ -2,7 +2,7 @@
 // with a full decode, and a decode must hold exactly width x height RGBA pixels.
 #include "FuzzSupport.h"
 
-#include "engine/resources/ImageDecoder.h"
+#include "engine/resources/private/ImageDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto bytes = fuzzInput(data, size);

@@ -2,7 +2,7 @@
 // name a page, or nothing.
 #include "FuzzSupport.h"
 
-#include "engine/resources/FntReader.h"
+#include "engine/resources/private/FntReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto font = engine::parseFnt(fuzzInput(data, size), "fuzz.fnt");

@@ -1,7 +1,7 @@
 // Sprite-sheet plists: any bytes must give frames with sane boxes, or nothing.
 #include "FuzzSupport.h"
 
-#include "engine/resources/PlistReader.h"
+#include "engine/resources/private/PlistReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto sheet = engine::parseSpriteSheetPlist(fuzzInput(data, size), "fuzz.plist");

@@ -4,7 +4,7 @@
 // text served for any object template (a name ending in ".tx"), so they are fuzzed together.
 #include "FuzzSupport.h"
 
-#include "engine/resources/TmxReader.h"
+#include "engine/resources/private/TmxReader.h"
 
 #include <set>
 

@@ -3,7 +3,7 @@
 // them), or nothing.
 #include "FuzzSupport.h"
 
-#include "engine/resources/TmxReader.h"
+#include "engine/resources/private/TmxReader.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/resources/ArmatureReader.h"
+#include "engine/resources/private/ArmatureReader.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Sprite.h"
 

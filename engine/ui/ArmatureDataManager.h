@@ -1,5 +1,5 @@
 #pragma once
-// The registry of armature data (the schema is described in engine/resources/ArmatureReader.h).
+// The registry of armature data (the schema is described in engine/resources/private/ArmatureReader.h).
 // Registering a (picture, frames plist, data file) triple adds the plist's frames and parses the
 // data file by its extension. The frames are cut from the picture the plist names, which may be a
 // page shared by many armatures; the given picture is used when the plist names none (or a file
@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/resources/ArmatureReader.h"
+#include "engine/resources/private/ArmatureReader.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/render/Texture.h"
-#include "engine/resources/FntReader.h"
+#include "engine/resources/private/FntReader.h"
 
 namespace engine {
 

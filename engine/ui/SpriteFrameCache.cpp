@@ -4,10 +4,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/resources/PathName.h"
-#include "engine/resources/PlistReader.h"
-#include "engine/resources/TextureCache.h"
+#include "engine/resources/private/PathName.h"
+#include "engine/resources/private/PlistReader.h"
 #include "engine/scene/Director.h"
 
 namespace engine {

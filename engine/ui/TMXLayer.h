@@ -12,7 +12,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "engine/resources/TmxReader.h"
+#include "engine/resources/private/TmxReader.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

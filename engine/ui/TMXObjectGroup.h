@@ -9,7 +9,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "engine/resources/TmxReader.h"
+#include "engine/resources/private/TmxReader.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/ui/TMXTiledMap.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/ui/Sprite.h"
 
 #include <algorithm>

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/TMXTiledMap.h"
 

@@ -42,6 +42,18 @@ class CheckLayers(unittest.TestCase):
                                          '#include "engine/base/Log.h"\n',
             "game/battle/play.cpp": '#include "game/rules/BattleRules.h"\n',
             "tools/assetgen/Catalog.cpp": '#include "game/data/AssetCatalogue.h"\n',
+            # Down the engine's modules, and its private readers from the engine, its tests and
+            # the fuzzers (the render benchmark by name).
+            "engine/ui/SpriteFrameCache.cpp": '#include "engine/render/TextureCache.h"\n'
+                                              '#include "engine/resources/private/PlistReader.h"\n'
+                                              '#include "engine/scene/Director.h"\n',
+            "engine/render/SdlRenderer.cpp": '#include "engine/resources/private/ImageDecoder.h"\n',
+            "engine/audio/SdlAudio.cpp": '#include "engine/render/SdlQuietStderr.h"\n',
+            "engine/resources/private/TmxReader.cpp": '#include "Compression.h"\n#include "engine/base/Log.h"\n',
+            "tests/engine/resources/ReadersTest.cpp": '#include "engine/resources/private/FntReader.h"\n',
+            "tests/assets/AssetsTest.cpp": '#include "engine/resources/private/ArmatureReader.h"\n',
+            "fuzz/tmx_fuzzer.cpp": '#include "engine/resources/private/TmxReader.h"\n',
+            "bench/bench_render.cpp": '#include "engine/resources/private/ImageDecoder.h"\n',
         })
         self.assertEqual(code, 0, out)
         self.assertEqual(out, "")
@@ -75,6 +87,24 @@ class CheckLayers(unittest.TestCase):
                                        "game/rules/FarmRules.h:1: includes engine/ui/Sprite.h"),
             "game/data/PlayerClass.cpp": ('#include "game/rules/HeroRules.h"\n',
                                           "game/data/PlayerClass.cpp:1: includes game/rules/HeroRules.h"),
+            # A private reader from anywhere but the engine, its tests and the fuzzers.
+            "game/battle/LevelView.cpp": ('#include "engine/ui/Sprite.h"\n#include "engine/resources/private/TmxReader.h"\n',
+                                          "game/battle/LevelView.cpp:2: includes engine/resources/private/TmxReader.h"),
+            "app/GameHost.cpp": ('#include "engine/resources/private/PlistReader.h"\n',
+                                 "app/GameHost.cpp:1: includes engine/resources/private/PlistReader.h"),
+            "tests/game/city/CityTest.cpp": ('#include "engine/resources/private/ImageDecoder.h"\n',
+                                             "tests/game/city/CityTest.cpp:1: includes engine/resources/private/"),
+            "bench/bench_city.cpp": ('#include "engine/resources/private/FntReader.h"\n',
+                                     "bench/bench_city.cpp:1: includes engine/resources/private/FntReader.h"),
+            # Up the engine's modules, across a shared rank, and from a module with no rank.
+            "engine/resources/FileUtils.cpp": ('#include "engine/render/Texture.h"\n',
+                                               "engine/resources/FileUtils.cpp:1: includes engine/render/Texture.h"),
+            "engine/render/Renderer.cpp": ('#include "engine/base/Log.h"\n#include "engine/scene/Node.h"\n',
+                                           "engine/render/Renderer.cpp:2: includes engine/scene/Node.h"),
+            "engine/scene/Director.cpp": ('#include "engine/audio/Audio.h"\n',
+                                          "engine/scene/Director.cpp:1: includes engine/audio/Audio.h"),
+            "engine/net/Socket.cpp": ('#include "engine/base/Log.h"\n',
+                                      "engine/net/Socket.cpp:1: includes engine/base/Log.h"),
         }
         code, out = run({path: text for path, (text, _) in cases.items()})
         self.assertEqual(code, 1, out)

@@ -6,7 +6,7 @@
 #include "tests/support/LogCapture.h"
 
 #include "engine/render/NullRenderer.h"
-#include "engine/resources/TextureCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TouchDispatcher.h"

@@ -4,11 +4,11 @@
 #include "Encoders.h"
 #include "tests/support/LogCapture.h"
 
-#include "engine/resources/ArmatureReader.h"
-#include "engine/resources/FntReader.h"
-#include "engine/resources/ImageDecoder.h"
-#include "engine/resources/PlistReader.h"
-#include "engine/resources/TmxReader.h"
+#include "engine/resources/private/ArmatureReader.h"
+#include "engine/resources/private/FntReader.h"
+#include "engine/resources/private/ImageDecoder.h"
+#include "engine/resources/private/PlistReader.h"
+#include "engine/resources/private/TmxReader.h"
 
 #include <gtest/gtest.h>
 

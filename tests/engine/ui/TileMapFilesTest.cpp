@@ -7,7 +7,7 @@
 #include "tests/support/UiFixture.h"
 
 #include "engine/resources/FileUtils.h"
-#include "engine/resources/TmxReader.h"
+#include "engine/resources/private/TmxReader.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TMXTiledMap.h"
 

@@ -2,7 +2,7 @@
 
 #include "tests/support/UiFixture.h"
 
-#include "engine/resources/TextureCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Animate.h"

@@ -1,8 +1,8 @@
-#include "engine/resources/TmxReader.h"
+#include "engine/resources/private/TmxReader.h"
 
 #include "engine/base/Log.h"
-#include "engine/resources/Compression.h"
-#include "engine/resources/PathName.h"
+#include "engine/resources/private/Compression.h"
+#include "engine/resources/private/PathName.h"
 
 #include <pugixml.hpp>
 

@@ -1,4 +1,4 @@
-#include "engine/resources/PlistReader.h"
+#include "engine/resources/private/PlistReader.h"
 
 #include "engine/base/Log.h"
 

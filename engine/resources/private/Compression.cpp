@@ -1,4 +1,4 @@
-#include "engine/resources/Compression.h"
+#include "engine/resources/private/Compression.h"
 
 #include <zlib.h>
 #include <zstd.h>

@@ -1,7 +1,7 @@
-#include "engine/resources/ImageDecoder.h"
+#include "engine/resources/private/ImageDecoder.h"
 
 #include "engine/base/Log.h"
-#include "engine/resources/Compression.h"
+#include "engine/resources/private/Compression.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "engine/resources/ArmatureReader.h"
+#include "engine/resources/private/ArmatureReader.h"
 
 #include "engine/base/Log.h"
 

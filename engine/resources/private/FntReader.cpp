@@ -1,4 +1,4 @@
-#include "engine/resources/FntReader.h"
+#include "engine/resources/private/FntReader.h"
 
 #include "engine/base/Log.h"
 

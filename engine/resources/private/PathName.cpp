@@ -1,4 +1,4 @@
-#include "engine/resources/PathName.h"
+#include "engine/resources/private/PathName.h"
 
 #include <string_view>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "engine/resources/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/resources/ImageDecoder.h"
-#include "engine/resources/PathName.h"
+#include "engine/resources/private/ImageDecoder.h"
+#include "engine/resources/private/PathName.h"
 
 #include <cstdio>
 
