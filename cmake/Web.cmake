@@ -47,3 +47,13 @@ add_custom_command(
   COMMENT "Packing the assets for the page"
   VERBATIM)
 add_custom_target(assets ALL DEPENDS ${SECT_WEB_SITE_DIR}/assets.data ${SECT_WEB_SITE_DIR}/assets.js)
+
+# The headless runner (the app's `sect`) under node works on the machine's own files, so the e2e
+# scenarios play on the web build with their assets and data folders as on a native one
+# (tests/web/run). Set once the app's folder has made the target.
+function(sect_web_runner_options)
+  if(TARGET sect)
+    target_link_options(sect PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL sect_web_runner_options)
