@@ -15,6 +15,7 @@
 #include "game/data/LevelObject.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
+#include "game/data/Translations.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/rules/BattleRules.h"
 #include "game/shell/GameplayLayerDelegate.h"
@@ -98,6 +99,7 @@ void maplv::openList() {
     const std::string save = GameFiles::slotFileName(GameFiles::kLevelSave, player_->monphai->id);
     pugi::xml_document doc = GameFiles::loadOrCreate(save, GameFiles::kLevelFile);
     std::vector<engine::RefPtr<LevelObject>> rows = GameFiles::readLevels(doc);
+    translations::apply(rows);
 
     auto stages = engine::Menu::create();
     stages->setPosition(0.f, 0.f);

@@ -15,6 +15,7 @@
 #include "game/battle/BattleAssets.h"
 #include "game/data/HeroControl.h"
 #include "game/data/HeroObject.h"
+#include "game/data/Language.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "Xuất chiến";
+constexpr lang::Caption kTitle{"Xuất chiến", "Line-up"};
 // Texts: the combat power's caption, cancel, confirm.
 constexpr int kPowerText = 17;
 constexpr int kCancelText = 18;
@@ -61,7 +62,7 @@ team::~team() {
 
 bool team::init() {
     if (!FormPopup::init()) return false;
-    if (!buildFrame("bgform.png", kTitle, engine::Vec2{160.f, 410.f})) return false;
+    if (!buildFrame("bgform.png", lang::pick(kTitle), engine::Vec2{160.f, 410.f})) return false;
     addPopupGlow(engine::Vec2{155.f, 245.f});
     return true;
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/Amounts.h"
+#include "game/data/Language.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "Mua lúa";
+constexpr lang::Caption kTitle{"Mua lúa", "Rice Market"};
 
 // Text ids.
 constexpr int kBuyText = 35;
@@ -65,7 +66,7 @@ int buysilver::goldOf(int offer) {
 bool buysilver::init() {
     if (!FormPopup::init()) return false;
     choice_ = 0;
-    return buildItemForm(kTitle);
+    return buildItemForm(lang::pick(kTitle));
 }
 
 void buysilver::setPlayer(PlayerClass* player) {

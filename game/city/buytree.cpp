@@ -6,6 +6,7 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/AppObject.h"
+#include "game/data/Language.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "Trồng trọt";
+constexpr lang::Caption kTitle{"Trồng trọt", "Farming"};
 
 // Text ids.
 constexpr int kPriceText = 5;
@@ -28,7 +29,7 @@ constexpr int kBuyText = 78;
 } // namespace
 
 bool buytree::init() {
-    return FormPopup::init() && buildForm(kTitle);
+    return FormPopup::init() && buildForm(lang::pick(kTitle));
 }
 
 void buytree::setPlayer(PlayerClass* player) {

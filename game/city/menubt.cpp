@@ -9,6 +9,7 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/Amounts.h"
+#include "game/data/Language.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "Thành phố";
+constexpr lang::Caption kTitle{"Thành phố", "City"};
 constexpr int kMenuZ = 200;
 
 // Text ids.
@@ -44,7 +45,7 @@ constexpr Place kPlaceTable[menubt::kPlaces] = {
 bool menubt::init() {
     if (!FormPopup::init()) return false;
     InterfaceJNI::removeAds();
-    return buildFrame("mapcity.png", kTitle, engine::Vec2{340.f, 390.f});
+    return buildFrame("mapcity.png", lang::pick(kTitle), engine::Vec2{340.f, 390.f});
 }
 
 bool menubt::allSummoned() const {

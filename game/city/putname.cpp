@@ -6,6 +6,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "game/data/Language.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "Đặt tên";
+constexpr lang::Caption kTitle{"Đặt tên", "Sect Name"};
 
 // Text ids.
 constexpr int kSaveText = 48;
@@ -30,7 +31,7 @@ const engine::Color3B kBlack{0, 0, 0};
 } // namespace
 
 bool putname::init() {
-    return FormPopup::init() && buildItemForm(kTitle);
+    return FormPopup::init() && buildItemForm(lang::pick(kTitle));
 }
 
 void putname::setPlayer(PlayerClass* player) {

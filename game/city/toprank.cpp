@@ -13,6 +13,7 @@
 #include "game/data/AppObject.h"
 #include "game/data/FieldTable.h"
 #include "game/data/GameFiles.h"
+#include "game/data/Language.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "Hạng chiến";
+constexpr lang::Caption kTitle{"Hạng chiến", "Ranking"};
 constexpr const char* kBeginKey = "toprank.begin";
 constexpr const char* kSecondKey = "toprank.second";
 constexpr int kRankingMode = 1;
@@ -54,9 +55,10 @@ constexpr float kTimerY = 145.f;
 // A row of the rivals or the neighbours file as a table entry, its numbers held to the game's
 // ranges like every other file's (a level or experience near the int limit would overflow the
 // percentage and the fight's strength): type in gold, lv, win, lost and exp in upc1..upc4.
-engine::RefPtr<AppObject> entryOf(pugi::xml_node row, int number) {
+engine::RefPtr<AppObject> entryOf(pugi::xml_node row, int number, const NameClass& names) {
     auto entry = AppObject::create();
     fields::read(*entry, fields::rivalTable(), row, "the ranking file", number);
+    entry->name = names.shown(entry->name);
     return entry;
 }
 
@@ -69,7 +71,7 @@ void sortRows(std::vector<engine::RefPtr<AppObject>>& rows) {
 
 bool toprank::init() {
     if (!FormPopup::init()) return false;
-    if (!buildFrame("bgform.png", kTitle, engine::Vec2{160.f, 410.f})) return false;
+    if (!buildFrame("bgform.png", lang::pick(kTitle), engine::Vec2{160.f, 410.f})) return false;
     addPopupGlow(engine::Vec2{155.f, 245.f});
     list_ = ListApp::addToForm(panel_, this);
     return true;
@@ -142,7 +144,7 @@ void toprank::openList() {
     if (!rivals.document_element()) rivals = GameFiles::loadContent(GameFiles::kRivalFile);
     int number = 0;
     for (pugi::xml_node row : GameFiles::rows(rivals, GameFiles::kTopRoot))
-        rows.push_back(entryOf(row, ++number));
+        rows.push_back(entryOf(row, ++number, names_));
     rows.push_back(ownRow());
 
     sortRows(rows);
@@ -200,7 +202,7 @@ void toprank::iniMyRank(bool regenerate) {
             row.attribute("win").set_value(n.win);
             row.attribute("lost").set_value(n.lost);
         }
-        neighbours.push_back(entryOf(row, number));
+        neighbours.push_back(entryOf(row, number, names_));
     }
     if (regenerate && !GameFiles::saveDocument(doc, GameFiles::kNeighbourSave))
         engine::logWarning("toprank: the neighbours could not be saved");

@@ -1,5 +1,7 @@
 #include "game/data/NameClass.h"
 
+#include "game/data/Language.h"
+
 #include <iterator>
 
 namespace {
@@ -15,7 +17,21 @@ constexpr const char* kRivals[] = {
 // Keys 100–104.
 constexpr const char* kNeighbours[] = {"Thanh Long", "Bạch Hổ", "Chu Tước", "Huyền Vũ", "Kỳ Lân"};
 
+// The same handles as the English game shows them, key for key.
+constexpr const char* kRivalsEn[] = {
+    "White Crane",  "Black Eagle",  "Green Bamboo", "Gold Lion",   "Silver Moon",  "Red Lotus",  "Jade Water",
+    "Purple Cloud", "Wind Thunder", "Dark Ice",     "Red Flame",   "Iron Sword",   "Blue Sea",   "Stone Wood",
+    "Cloud Dream",  "Green Jade",   "Cold Snow",    "Blazing Sun", "Gold Phoenix", "Ink Bamboo", "Blue Peak",
+    "Gold Tiger",   "Magnolia",     "Sky Star",     "White Cloud", "Fire Dragon",  "Wild Goose", "Pine Crane",
+    "Swift",        "Shadowless",   "Diamond",
+};
+constexpr const char* kNeighboursEn[] = {"Azure Dragon", "White Tiger", "Red Phoenix", "Black Tortoise",
+                                         "Qilin"};
+constexpr const char* kUnnamedEn = "Unnamed";
+
 static_assert(std::size(kRivals) == 31 && std::size(kNeighbours) == 5);
+static_assert(std::size(kRivalsEn) == std::size(kRivals) &&
+              std::size(kNeighboursEn) == std::size(kNeighbours));
 
 } // namespace
 
@@ -26,9 +42,21 @@ const char* NameClass::getNameForKey(int key) const {
 }
 
 bool NameClass::isHandle(std::string_view text) const {
-    for (const char* name : kRivals)
-        if (text == name) return true;
-    for (const char* name : kNeighbours)
-        if (text == name) return true;
+    for (const auto* table : {&kRivals, &kRivalsEn})
+        for (const char* name : *table)
+            if (text == name) return true;
+    for (const auto* table : {&kNeighbours, &kNeighboursEn})
+        for (const char* name : *table)
+            if (text == name) return true;
     return false;
+}
+
+std::string NameClass::shown(const std::string& stored) const {
+    if (lang::current() != lang::Language::En) return stored;
+    if (stored == kUnnamed) return kUnnamedEn;
+    for (std::size_t i = 0; i < std::size(kRivals); ++i)
+        if (stored == kRivals[i]) return kRivalsEn[i];
+    for (std::size_t i = 0; i < std::size(kNeighbours); ++i)
+        if (stored == kNeighbours[i]) return kNeighboursEn[i];
+    return stored;
 }

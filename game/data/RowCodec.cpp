@@ -78,6 +78,8 @@ bool checkShape(const pugi::xml_document& doc, const Shape& shape, std::string& 
 
 Shape shapeOf(std::string name) {
     if (!name.empty() && name[0] == '\\') name.erase(0, 1);
+    // A content file's English form (Translations.h) has the same shape.
+    if (name.rfind("en/", 0) == 0) name.erase(0, 3);
     const auto underscore = name.rfind('_');
     if (underscore != std::string::npos && name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) {
         const std::string number = name.substr(underscore + 1, name.size() - 4 - underscore - 1);

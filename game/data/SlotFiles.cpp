@@ -15,6 +15,7 @@
 #include "game/data/PlayerClass.h"
 #include "game/data/RowCodec.h"
 #include "game/data/SaveJournal.h"
+#include "game/data/Translations.h"
 
 #include <sys/stat.h>
 
@@ -409,5 +410,7 @@ bool GameFiles::loadSlot(PlayerClass& player) {
     player.heroList = readHeroes(loadOrCreate(heroes, kHeroFile), heroes.c_str());
     player.itemList = readItems(loadOrCreate(items, kItemFile), items.c_str());
     player.mapList = readMap(loadOrCreate(plots, kMapFile), plots.c_str());
+    translations::apply(player.heroList);
+    translations::apply(player.itemList);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/data/HeroObject.h"
 #include "game/data/ItemObject.h"
+#include "game/data/Language.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/heroes/HeroHelpers.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "Hiệp khách";
+constexpr lang::Caption kTitle{"Hiệp khách", "Heroes"};
 const engine::Color3B kNoValue{180, 180, 180};
 
 // Text ids.
@@ -55,7 +56,7 @@ std::string slotFrame(int slot, int itemId) {
 hero::~hero() = default;
 
 bool hero::init() {
-    return FormPopup::init() && buildForm(kTitle);
+    return FormPopup::init() && buildForm(lang::pick(kTitle));
 }
 
 void hero::setPlayer(PlayerClass* player) {

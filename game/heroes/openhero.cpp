@@ -7,6 +7,7 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/HeroObject.h"
+#include "game/data/Language.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/heroes/HeroHelpers.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "Triệu hồi";
+constexpr lang::Caption kTitle{"Triệu hồi", "Summon"};
 
 // Text ids.
 constexpr int kFirstStatText = 0; // 0..3, upc1..upc4
@@ -34,7 +35,7 @@ constexpr float kSignGap = 330.f;
 openhero::~openhero() = default;
 
 bool openhero::init() {
-    return FormPopup::init() && buildForm(kTitle);
+    return FormPopup::init() && buildForm(lang::pick(kTitle));
 }
 
 void openhero::setPlayer(PlayerClass* player) {

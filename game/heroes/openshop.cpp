@@ -5,6 +5,7 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/ItemObject.h"
+#include "game/data/Language.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "Cửa hàng";
+constexpr lang::Caption kTitle{"Cửa hàng", "Shop"};
 
 // Text ids.
 constexpr int kPriceText = 5;
@@ -36,7 +37,7 @@ const char* currencyOf(roster::Price price) {
 openshop::~openshop() = default;
 
 bool openshop::init() {
-    return FormPopup::init() && buildForm(kTitle);
+    return FormPopup::init() && buildForm(lang::pick(kTitle));
 }
 
 void openshop::setPlayer(PlayerClass* player) {

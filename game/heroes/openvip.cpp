@@ -10,6 +10,7 @@
 #include "game/data/GameFiles.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
+#include "game/data/Translations.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/rules/VipRules.h"
 #include "game/shell/GameplayLayerDelegate.h"
@@ -82,7 +83,9 @@ void openvip::openbag(int) {
     }
     const pugi::xml_document doc =
         GameFiles::loadOrCreate(GameFiles::slotFileName(GameFiles::kVipSave, sect->id), GameFiles::kVipFile);
-    for (engine::RefPtr<AppObject>& pack : GameFiles::readApps(doc)) {
+    std::vector<engine::RefPtr<AppObject>> packs = GameFiles::readApps(doc);
+    translations::apply(packs, GameFiles::kVipFile);
+    for (engine::RefPtr<AppObject>& pack : packs) {
         dress(*pack);
         // The bonuses live in memory only: after a restart the pack the file names active would
         // give nothing and could not be bought again, so its values are taken up here.

@@ -12,8 +12,10 @@
 #include "game/data/AppObject.h"
 #include "game/data/GameFiles.h"
 #include "game/data/ItemObject.h"
+#include "game/data/Language.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
+#include "game/data/Translations.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
 #include "game/shell/ScreenIds.h"
@@ -22,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "Thành tựu";
+constexpr lang::Caption kTitle{"Thành tựu", "Feats"};
 constexpr const char* kBright = "mvlist.png";
 constexpr const char* kDim = "mvlist_dis.png";
 const engine::Color3B kProgressColor{0, 186, 255};
@@ -86,7 +88,7 @@ int openwin::progressOf(int id, const MPObject& sect) {
 // --- building -----------------------------------------------------------------------------------
 
 bool openwin::init() {
-    return FormPopup::init() && buildForm(kTitle);
+    return FormPopup::init() && buildForm(lang::pick(kTitle));
 }
 
 void openwin::setPlayer(PlayerClass* player) {
@@ -166,7 +168,9 @@ void openwin::openbag(int) {
     }
     const std::string saveName = GameFiles::slotFileName(GameFiles::kWinSave, player_->monphai->id);
     const pugi::xml_document doc = GameFiles::loadOrCreate(saveName, GameFiles::kWinFile);
-    for (const engine::RefPtr<AppObject>& entry : GameFiles::readApps(doc)) {
+    std::vector<engine::RefPtr<AppObject>> entries = GameFiles::readApps(doc);
+    translations::apply(entries, GameFiles::kWinFile);
+    for (const engine::RefPtr<AppObject>& entry : entries) {
         if (!entry) continue;
         dressEntry(*entry);
         list_->rows.push_back(entry);

@@ -15,7 +15,9 @@
 #include "engine/ui/SpriteFrameCache.h"
 #include "game/data/AssetLoads.h"
 #include "game/data/GameFiles.h"
+#include "game/data/Language.h"
 #include "game/data/PlayerClass.h"
+#include "game/data/Translations.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/platform/Seams.h"
 #include "game/shell/GameplayLayerDelegate.h"
@@ -62,6 +64,8 @@ engine::Node* loading::container() const {
 
 void loading::setPlayer(PlayerClass* player) {
     GameLayer::setPlayer(player);
+    // The picture already shows the stored language; the settings are read in full at step 4.
+    lang::set(lang::startLanguage(engine::UserDefault::getInstance()->getIntegerForKey(lang::kSettingKey)));
     engine::Node* box = container();
     auto put = [&](int tag, const char* frame, float x, float y, int z) -> engine::Sprite* {
         engine::RefPtr<engine::Sprite> sprite = getSprite(tag, frame, x, y);
@@ -146,13 +150,14 @@ void loading::readSettings(PlayerClass& player) {
     player.loginCount = settings->getIntegerForKey(kLoginKey);
     if (player.loginCount < kLoginCap) settings->setIntegerForKey(kLoginKey, player.loginCount + 1);
     player.soundOn = settings->getBoolForKey(kSoundKey);
+    lang::set(lang::startLanguage(settings->getIntegerForKey(lang::kSettingKey)));
 }
 
 void loading::iniPlayer() {
     if (player_ == nullptr) return;
     readSettings(*player_);
 
-    player_->textList = GameFiles::readTexts(GameFiles::loadContent(GameFiles::kTextFile));
+    player_->textList = translations::texts();
 
     pugi::xml_document sects = GameFiles::loadOrCreate(GameFiles::kSectSave, GameFiles::kSectFile);
     player_->showAds = true;

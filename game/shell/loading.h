@@ -53,7 +53,8 @@ public:
 
     // --- the pieces of iniPlayer, usable on their own ------------------------------------------
 
-    // Reads the settings into the player's loginCount and soundOn, counting this launch.
+    // Reads the settings into the player's loginCount and soundOn, counting this launch, and sets
+    // the language shown (lang::startLanguage).
     static void readSettings(PlayerClass& player);
 
     // What one rival's growth needs from outside: the launch counter, the clock, the handles, the

@@ -9,6 +9,7 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/GameFiles.h"
+#include "game/data/Language.h"
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/platform/Seams.h"
@@ -61,7 +62,8 @@ bool selectok::init() {
         addChild(panel, 0, kPanelTag);
     }
     if (auto plate = getSprite(kPanelTag, "mvtitle.png", 400, 430)) {
-        if (auto title = makeLabel("Tạo", 124, 45)) plate->addChild(title, 100, kTitleLabelTag);
+        if (auto title = makeLabel(lang::pick({"Tạo", "Create"}), 124, 45))
+            plate->addChild(title, 100, kTitleLabelTag);
         addChild(plate, 0, kPanelTag);
     }
     InterfaceJNI::removeAds();
