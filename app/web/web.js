@@ -289,6 +289,10 @@ window.sect = {
   frameStats: function (reset) {
     return JSON.parse(UTF8ToString(Module._sect_web_frame_stats(reset ? 1 : 0)));
   },
+  // The bytes of the game's memory (it grows, never shrinks): its high-water mark.
+  heapBytes: function () {
+    return HEAP8.length;
+  },
   sound: function () {
     var sdl = Module['SDL2'];
     return sdl && sdl.audioContext ? sdl.audioContext.state : 'none';

@@ -207,6 +207,7 @@ async function playStageBattle() {
   await waitFor('winning the battle', `window.sect.screen() === ${kResult} && window.sect.state().result.won === true`, 90000);
   await page.waitForTimeout(3000);
   await shot('result');
+  frames.heapMB = Math.round((await page.evaluate(() => window.sect.heapBytes())) / 1048576);
   step = 'opening a box of the result';
   await tapAt(400, 220);
   await page.waitForTimeout(1200);
@@ -441,7 +442,8 @@ try {
   console.log(`web smoke: menu after ${menuSeconds} s; slot 1 founded, saved and found again ` +
               `after a reload (launch ${logins}); from the menu into a battle ${battleFrames.frames} frames, ` +
               `the worst ${battleFrames.worstMs} ms, ${battleFrames.slow} over 1/60 s ` +
-              `(longest [ms, screen]: ${JSON.stringify(battleFrames.longest)}); ${seconds()} s in all`);
+              `(longest [ms, screen]: ${JSON.stringify(battleFrames.longest)}); ${battleFrames.heapMB} MB of memory ` +
+              `after the battle; ${seconds()} s in all`);
   console.log('1 passed, 0 failed');
 } catch (e) {
   console.error(`web smoke: FAILED while ${step}: ${e.message}`);
