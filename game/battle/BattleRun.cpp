@@ -61,6 +61,12 @@ engine::RefPtr<HeroObject> BattleRun::geared(const HeroObject& base, int lv,
 }
 
 void BattleRun::begin(long seed) {
+    open(seed);
+    while (!screen_->hasBegun())
+        step();
+}
+
+void BattleRun::open(long seed) {
     end();
     engine::Director* director = engine::Director::getInstance();
     director->reset();
@@ -104,8 +110,6 @@ void BattleRun::begin(long seed) {
     screen_->setDelegate(control_.get());
     screen_->setPlayer(player_.get());
     scene_->addChild(screen_, 0, screen::kPlay);
-    while (!screen_->hasBegun())
-        step();
 }
 
 BattleOutcome BattleRun::finish() {

@@ -56,6 +56,9 @@ public:
     // Seeds the game, builds the scene and the battle screen (the heroes arrive at once, the
     // monsters 1.2 s later, as in the game) and steps to the monsters' arrival.
     void begin(long seed);
+    // The first half of begin: the scene and the battle screen, with no frame stepped yet, for a
+    // caller that steps (and measures) every frame of the battle itself.
+    void open(long seed);
     // Steps frames until the battle ends or the time limit passes, then takes the screen down.
     BattleOutcome finish();
     BattleOutcome fight(long seed) {
