@@ -6,7 +6,9 @@
 // whole frame: the update (actions, physics, every resident's wandering and the z re-sort) and the
 // draw into the null renderer. Heap allocations are counted by the replaced global operator new
 // below. The frame should grow linearly with the residents: the last lines print the frame time
-// per resident at each size, which stays flat when it does.
+// per resident at each size, which stays flat when it does. "Quad lists" are the drawQuads calls
+// the null renderer took (one per node batch), not draw calls: the SDL renderer merges them by
+// texture page, and its draw calls are counted by bench_render and `sect --profile`.
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +54,7 @@ constexpr int kWarmFrames = 600; // every resident has started walking and stopp
 struct Figures {
     double frameUs = 0;
     double allocations = 0;
-    double drawCalls = 0;
+    double quadLists = 0; // drawQuads calls the null renderer took, not GPU draw calls
     double batches = 0;
 };
 std::map<int, Figures>& figures() {
@@ -92,24 +94,24 @@ void BM_City(benchmark::State& state, int residents) {
         director->stepFrame(kFrame);
         director->drawScene();
     }
-    long long frames = 0, drawCalls = 0, batches = 0;
+    long long frames = 0, quadLists = 0, batches = 0;
     const long long before = g_allocations.load();
     for (auto _ : state) {
         director->stepFrame(kFrame);
         director->drawScene();
-        drawCalls += renderer.frameStats().drawCalls;
+        quadLists += renderer.frameStats().drawCalls;
         batches += renderer.frameStats().textureSwitches + 1;
         ++frames;
     }
     const long long allocations = g_allocations.load() - before;
     Figures f;
     f.allocations = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
-    f.drawCalls = frames ? static_cast<double>(drawCalls) / static_cast<double>(frames) : 0;
+    f.quadLists = frames ? static_cast<double>(quadLists) / static_cast<double>(frames) : 0;
     f.batches = frames ? static_cast<double>(batches) / static_cast<double>(frames) : 0;
     figures()[residents] = f;
     state.counters["residents"] = static_cast<double>(hub->getRun()->heroUnits.size());
     state.counters["allocs_per_frame"] = f.allocations;
-    state.counters["draws_per_frame"] = f.drawCalls;
+    state.counters["quad_lists_per_frame"] = f.quadLists;
     state.counters["batches_per_frame"] = f.batches;
     director->setRenderer(nullptr);
     director->reset();
@@ -136,9 +138,9 @@ public:
             const double added = lastResidents > 0 ? (us - lastUs) / (residents - lastResidents) : 0.0;
             std::printf(
                 "%3d residents: %7.1f us per frame, %5.2f us per resident added, allocations per frame "
-                "%.3g, draws %.0f, texture batches %.0f\n",
+                "%.3g, quad lists %.0f, texture batches %.0f\n",
                 residents, us, added, f != figures().end() ? f->second.allocations : 0.0,
-                f != figures().end() ? f->second.drawCalls : 0.0,
+                f != figures().end() ? f->second.quadLists : 0.0,
                 f != figures().end() ? f->second.batches : 0.0);
             lastResidents = residents;
             lastUs = us;
