@@ -1,4 +1,4 @@
-// The sect name rule: 4 to 8 bytes, no rival handle byte for byte, nothing the sect file could not
+// The sect name rule: 4 to 8 letters, no rival handle byte for byte, nothing the sect file could not
 // hold.
 
 #include "game/rules/NameRules.h"
@@ -13,7 +13,7 @@ namespace {
 
 using naming::Verdict;
 
-TEST(NameRulesTest, TheLengthCountsBytes) {
+TEST(NameRulesTest, TheLengthCountsLettersNotBytes) {
     const NameClass handles;
     struct Case {
         std::string name;
@@ -25,10 +25,27 @@ TEST(NameRulesTest, TheLengthCountsBytes) {
         {"abcdefgh", Verdict::Accepted},
         {"abcdefghi", Verdict::WrongLength},
         {"", Verdict::WrongLength},
-        // Three accented letters: 2 + 2 + 2 bytes pass, 3 + 3 + 3 do not.
-        {"\xC3\xA2\xC3\xAA\xC3\xB4", Verdict::Accepted},                // âêô, 6 bytes
-        {"\xE1\xBA\xA1\xE1\xBB\x87\xE1\xBB\x8D", Verdict::WrongLength}, // ạệọ, 9 bytes
-        {"\xC4\x91\xE1\xBA\xA1t", Verdict::Accepted},                   // đạt, 6 bytes
+        // Accented letters count one each, whatever their bytes.
+        {"V\xC3\xB5 \xC4\x90"
+         "ang",
+         Verdict::Accepted},                                                 // Võ Đang: 7 letters, 9 bytes
+        {"R\xE1\xBB\x93ng", Verdict::Accepted},                              // Rồng: 4 letters, 6 bytes
+        {"\xE1\xBA\xA1\xE1\xBB\x87\xE1\xBB\x8D", Verdict::WrongLength},      // ạệọ: 3 letters, 9 bytes
+        {"\xE1\xBA\xA1\xE1\xBB\x87\xE1\xBB\x8D\xC3\xA2", Verdict::Accepted}, // ạệọâ: 4 letters, 11 bytes
+        // Eight three-byte letters (24 bytes) pass; a ninth does not.
+        {"\xE1\xBB\x87\xE1\xBB\x87\xE1\xBB\x87\xE1\xBB\x87\xE1\xBB\x87\xE1\xBB\x87\xE1\xBB\x87\xE1\xBB\x87",
+         Verdict::Accepted},
+        {"\xE1\xBB\x87\xE1\xBB\x87\xE1\xBB\x87\xE1\xBB\x87\xE1\xBB\x87\xE1\xBB\x87\xE1\xBB\x87\xE1\xBB\x87"
+         "\xE1\xBB\x87",
+         Verdict::WrongLength},
+        // A letter written as a base and a combining accent is two code points.
+        {"Vo\xCC\x83", Verdict::WrongLength}, // V, o, combining tilde
+        // Eight four-byte characters are 32 bytes, past what the sect record holds.
+        {"\xF0\x9F\x90\x89\xF0\x9F\x90\x89\xF0\x9F\x90\x89\xF0\x9F\x90\x89\xF0\x9F\x90\x89\xF0\x9F\x90"
+         "\x89\xF0\x9F\x90\x89\xF0\x9F\x90\x89",
+         Verdict::WrongLength},
+        {"\xF0\x9F\x90\x89\xF0\x9F\x90\x89\xF0\x9F\x90\x89\xF0\x9F\x90\x89",
+         Verdict::Accepted}, // 4 of them, 16 bytes
     };
     for (const Case& c : cases)
         EXPECT_EQ(naming::check(c.name, handles), c.verdict) << c.name;
@@ -36,8 +53,8 @@ TEST(NameRulesTest, TheLengthCountsBytes) {
 
 TEST(NameRulesTest, ARivalHandleIsTakenButItsOtherCaseTwinIsNot) {
     const NameClass handles;
-    // The one handle short enough to pass the length rule; the longer ones fail on length first.
     EXPECT_EQ(naming::check("Kim Sư", handles), Verdict::Taken);
+    EXPECT_EQ(naming::check("Bạch Hổ", handles), Verdict::Taken); // 7 letters in 11 bytes
     EXPECT_EQ(naming::check("kim sư", handles), Verdict::Accepted);
     EXPECT_EQ(naming::check("KIM SƯ", handles), Verdict::Accepted);
 }
