@@ -103,6 +103,9 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
     app.add_option("--record", o.record, "Write what you do in the window to FILE as a runner script");
     app.add_flag("--profile", o.profile,
                  "Print at exit the CPU time, allocations and draw calls per frame (median, p99, max)");
+    app.add_option("--lang", o.lang,
+                   "Play in this language, vi (the default) or en; the menu's switch still changes it")
+        ->check(CLI::IsMember({"vi", "en"}));
     int64_t clock = 0;
     CLI::Option* clockOpt = app.add_option("--clock", clock, "Fix the wall clock at this Unix time");
 

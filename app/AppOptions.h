@@ -21,6 +21,8 @@ struct AppOptions {
     // Print frame costs at exit (CPU time, allocations, draw calls); headless runs then draw
     // every frame with the software renderer.
     bool profile = false;
+    // The language of this run, "vi" or "en", whatever the stored setting says; empty: the setting.
+    std::string lang;
 };
 
 // The outcome of parsing: run with `options`, or stop at once with `exitCode` (after --help,

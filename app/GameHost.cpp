@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -98,6 +99,11 @@ bool GameHost::configure(const AppOptions& options, int width, int height) {
     imports_.dataDir = options.dataDir;
     imports_.seed = seed_;
     imports_.clockUnix = options.clock;
+    imports_.language = options.lang;
+    // Until the player chooses a language the game speaks Vietnamese, or the one the environment
+    // names: the web page names the browser's own (web.js).
+    if (const char* first = std::getenv("SECT_FIRST_LANG"); first != nullptr && *first != '\0')
+        imports_.firstLanguage = first;
     width_ = width;
     height_ = height;
     return true;

@@ -310,6 +310,12 @@ int ScenarioRunner::run(const ScenarioCommand& c) {
     case Kind::Seed:
         game.reseed(c.seed);
         break;
+    case Kind::Lang:
+        // Taken up at launch from the script file (runMain); the game cannot change it afterwards.
+        if (!langAtLaunch_)
+            return error(
+                c, "lang is read before the game starts: give --lang with a script from standard input");
+        break;
     }
     return result;
 }
@@ -377,12 +383,29 @@ int ScenarioRunner::runMain(const AppOptions& options, std::istream* input) {
         }
     }
 
+    // A script names the language it plays in (`lang en`); Vietnamese when it does not.
+    AppOptions launch = options;
+    bool langInScript = false;
+    if (!fromStdin) {
+        std::istringstream check(scriptText);
+        std::string line;
+        int number = 0;
+        while (std::getline(check, line)) {
+            ScenarioScript::Parsed p = ScenarioScript::parseLine(line, ++number);
+            if (p.command && p.command->kind == ScenarioCommand::Kind::Lang) {
+                launch.lang = p.command->text;
+                langInScript = true;
+            }
+        }
+    }
+
     GameHost host;
-    if (!host.configure(options, options.windowWidth, options.windowHeight)) return kMalformed;
+    if (!host.configure(launch, launch.windowWidth, launch.windowHeight)) return kMalformed;
     int code = kOk;
     {
         const WarningCount warnings;
         ScenarioRunner runner(fromStdin ? "stdin" : options.script, host);
+        runner.langAtLaunch_ = langInScript;
         FrameProfile profile;
         if (options.profile) runner.setProfile(&profile);
         if (!host.launch()) {

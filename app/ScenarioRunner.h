@@ -70,4 +70,5 @@ private:
     std::unique_ptr<engine::SdlRenderer> profiled_; // draws every frame while profiling
     bool quit_ = false;
     bool allowWarnings_ = false;
+    bool langAtLaunch_ = false; // the script's `lang` line was taken up at launch
 };

@@ -366,6 +366,14 @@ ScenarioScript::Parsed ScenarioScript::parseLine(std::string_view rawLine, int l
             ok = false;
             err = "seed wants a whole number that fits in 64 bits, not " + n;
         }
+    } else if (verb == "lang") {
+        // The language the game is launched in: read from a script file before the game starts.
+        c.kind = Kind::Lang;
+        ok = word(c.text, "the language, vi or en") && end();
+        if (ok && c.text != "vi" && c.text != "en") {
+            ok = false;
+            err = "lang wants vi or en, not " + c.text;
+        }
     } else if (verb == "allow") {
         c.kind = Kind::AllowWarnings;
         std::string what;

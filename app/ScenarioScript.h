@@ -6,6 +6,7 @@
 //   expect screen ID | expect text PATH "TEXT" | expect frame PATH NAME
 //   expect enabled PATH 0|1 | expect visible PATH 0|1 | expect json POINTER VALUE
 //   dump FILE | shot FILE | clock UNIX | seed N | allow warnings
+//   lang vi|en (the language the game is launched in; read from a script file before the start)
 // A warning logged during the run fails it at its end, unless the script says `allow warnings`
 // (a scenario that plays a fault on purpose).
 // Coordinates are design points (800 x 480): a tap, and the point a drag starts from, lie on that
@@ -49,6 +50,7 @@ struct ScenarioCommand {
         Clock,
         AllowWarnings,
         Seed,
+        Lang,
     };
 
     Kind kind = Kind::Wait;

@@ -110,6 +110,9 @@ function sectHoldLock(lock) {
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  // The game's first language, until the player picks one on the menu: the browser's own.
+  var language = (navigator.language || '').toLowerCase();
+  ENV.SECT_FIRST_LANG = language.indexOf('vi') === 0 ? 'vi' : 'en';
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('sect-data');

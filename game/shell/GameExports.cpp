@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TouchDispatcher.h"
 #include "engine/ui/EditBox.h"
+#include "game/data/Language.h"
 #include "game/platform/HostRequests.h"
 #include "game/platform/Seams.h"
 #include "game/shell/AppDelegate.h"
@@ -63,6 +64,8 @@ bool init(GameImports imports) {
         engine::UserDefault::purge();
     }
     seedRandom(imports.seed);
+    lang::setStartChoice(lang::parse(imports.language),
+                         lang::parse(imports.firstLanguage).value_or(lang::Language::Vi));
     director()->setWinSize(
         engine::Size(static_cast<float>(imports.width), static_cast<float>(imports.height)));
     if (imports.clockUnix) director()->getClock().setUnix(*imports.clockUnix);

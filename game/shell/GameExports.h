@@ -39,6 +39,10 @@ struct GameImports {
     std::optional<int64_t> clockUnix;
     // Random: the seed every random number the game draws starts from.
     long seed = 0;
+    // Language: "vi" or "en" for this run whatever the stored setting says, or empty for the
+    // setting; and the first default while the player has chosen none (game/data/Language.h).
+    std::string language;
+    std::string firstLanguage = "vi";
     // Sound: the backend music and effects play through, the game's from init to shutdown. Null
     // keeps the one installed (a NullAudio unless the host set another).
     std::unique_ptr<engine::Audio> audio;

@@ -12,6 +12,7 @@
 #include "game/data/PlayerClass.h"
 #include "game/platform/InterfaceJNI.h"
 #include "game/shell/GameplayLayerDelegate.h"
+#include "game/shell/LanguageSwitch.h"
 #include "game/shell/ScreenIds.h"
 #include "game/shell/SoundSwitch.h"
 #include "game/shell/loading.h"
@@ -96,6 +97,10 @@ void menu::setPlayer(PlayerClass* player) {
     auto sound = makeButton(sound::switchFrame(soundOn), 690, 440, 0.f, [this] { menuSoundCallback(); });
     soundItem_ = sound.get();
     buttons->addItem(sound, 0, kSoundItemTag);
+    auto language =
+        makeButton(language::switchFrame(lang::current()), 620, 440, 0.f, [this] { menuLanguageCallback(); });
+    languageItem_ = language.get();
+    buttons->addItem(language, 0, kLanguageItemTag);
     buttons->addItem(makeButton("close.png", 760, 440, 0.f, [this] { menuCloseCallback(); }), 0,
                      kCloseItemTag);
     addChild(buttons, 10, kMenuTag);
@@ -151,6 +156,11 @@ void menu::menuRateCallback() {
 
 void menu::menuSoundCallback() {
     sound::toggle(delegate_, player_, soundItem_);
+}
+
+void menu::menuLanguageCallback() {
+    language::toggle(delegate_, player_, languageItem_);
+    if (auto* logo = getChildByTag<engine::Sprite>(kLogoTag)) logo->setSpriteFrame(lang::frame("logo.png"));
 }
 
 void menu::menuCloseCallback() {

@@ -56,9 +56,9 @@ TEST(AppOptions, WindowSizes) {
 }
 
 TEST(AppOptions, EveryOptionIsTaken) {
-    AppOptionsResult r = parseAppOptions(
-        std::vector<std::string>{"--window", "1280x720", "--data-dir", "saves", "--assets", "art", "--seed",
-                                 "42", "--headless", "--script", "-", "--clock", "1700000000"});
+    AppOptionsResult r = parseAppOptions(std::vector<std::string>{
+        "--window", "1280x720", "--data-dir", "saves", "--assets", "art", "--seed", "42", "--headless",
+        "--script", "-", "--clock", "1700000000", "--lang", "en"});
     ASSERT_TRUE(r.run);
     EXPECT_EQ(r.options.windowWidth, 1280);
     EXPECT_EQ(r.options.windowHeight, 720);
@@ -68,6 +68,7 @@ TEST(AppOptions, EveryOptionIsTaken) {
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.script, "-");
     EXPECT_EQ(r.options.clock, 1700000000);
+    EXPECT_EQ(r.options.lang, "en");
 }
 
 TEST(AppOptions, RefusedRunsStopWithTheUsageCode) {
@@ -81,6 +82,7 @@ TEST(AppOptions, RefusedRunsStopWithTheUsageCode) {
         {"--window", "big"},
         {"--clock", "-5"},
         {"--seed", "many"},
+        {"--lang", "fr"},
         {"--no-such-option"},
     };
     for (const auto& args : refused) {

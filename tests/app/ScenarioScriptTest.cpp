@@ -94,6 +94,9 @@ TEST(ScenarioScript, Commands) {
     EXPECT_EQ(c.text, "state after battle.json");
     EXPECT_EQ(parsed("shot menu.png").kind, Kind::Shot);
     EXPECT_EQ(parsed("allow warnings").kind, Kind::AllowWarnings);
+    c = parsed("lang en");
+    EXPECT_EQ(c.kind, Kind::Lang);
+    EXPECT_EQ(c.text, "en");
 }
 
 TEST(ScenarioScript, JsonExpectationsTakeJsonOrABareText) {
@@ -175,6 +178,8 @@ TEST(ScenarioScript, MalformedLinesAreRefusedWithAReason) {
              "clock 1.5",
              "seed",
              "seed many",
+             "lang fr",
+             "lang",
              "seed 4 2",
          }) {
         ScenarioScript::Parsed p = ScenarioScript::parseLine(line, 12);

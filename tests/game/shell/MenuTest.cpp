@@ -1,4 +1,4 @@
-// The main menu: its buttons, the sound switch and the way out.
+// The main menu: its buttons, the sound and language switches and the way out.
 
 #include "game/shell/menu.h"
 
@@ -7,6 +7,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
+#include "game/data/Language.h"
 #include "game/shell/loading.h"
 #include "tests/support/ScreensFixture.h"
 
@@ -23,7 +24,7 @@ TEST_F(MenuScreen, ButtonsGrowInAndTheLogoBobs) {
     auto screen = open<menu>(1);
     auto* buttons = screen->getChildByTag<engine::Menu>(menu::kMenuTag);
     ASSERT_NE(buttons, nullptr);
-    ASSERT_EQ(buttons->getChildrenCount(), 6u);
+    ASSERT_EQ(buttons->getChildrenCount(), 7u);
     advance(0.45);
     // The rating button on the left (0.4 s) is full size, the play button (0.7 s) still growing.
     EXPECT_FLOAT_EQ(buttons->getChildren()[1]->getScale(), 1.f);
@@ -64,6 +65,40 @@ TEST_F(MenuScreen, SoundSwitchTurnsMusicOnAndStoresTheSetting) {
     EXPECT_EQ(audio().count("playEffect", "sound/click.ogg"), 1u);
     engine::UserDefault::purge();
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(loading::kSoundKey, true));
+}
+
+// English and back: the texts, the logo and the stored setting follow at once, and the next
+// launch starts in the language chosen.
+TEST_F(MenuScreen, LanguageSwitchTurnsTheGameEnglishAndBack) {
+    lang::set(lang::Language::Vi);
+    player.textList = {"Tấn công"};
+    auto screen = open<menu>(1);
+    EXPECT_EQ(frameOf(screen->getLanguageItem()), "langvi.png");
+    auto* logo = screen->getChildByTag<engine::Sprite>(menu::kLogoTag);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->getFrameName(), "logo.png");
+
+    screen->menuLanguageCallback();
+    EXPECT_EQ(lang::current(), lang::Language::En);
+    EXPECT_EQ(frameOf(screen->getLanguageItem()), "langen.png");
+    EXPECT_EQ(logo->getFrameName(), "logo_en.png");
+    ASSERT_GT(player.textList.size(), 42u);
+    EXPECT_EQ(player.textList[0], "Attack");
+    EXPECT_EQ(player.textList[42], "Nameless");
+    engine::UserDefault::purge();
+    const int stored = engine::UserDefault::getInstance()->getIntegerForKey(lang::kSettingKey);
+    EXPECT_EQ(lang::startLanguage(stored), lang::Language::En);
+
+    screen->menuLanguageCallback();
+    EXPECT_EQ(lang::current(), lang::Language::Vi);
+    EXPECT_EQ(frameOf(screen->getLanguageItem()), "langvi.png");
+    EXPECT_EQ(logo->getFrameName(), "logo.png");
+    EXPECT_EQ(player.textList[0], "Tấn công");
+    EXPECT_EQ(player.textList[42], "Vô Danh");
+    engine::UserDefault::purge();
+    EXPECT_EQ(lang::startLanguage(engine::UserDefault::getInstance()->getIntegerForKey(lang::kSettingKey)),
+              lang::Language::Vi);
+    EXPECT_EQ(audio().count("playEffect", "sound/click.ogg"), 2u);
 }
 
 TEST_F(MenuScreen, PlayOpensTheSlotScreenAndRemovesTheMenu) {
