@@ -5,13 +5,18 @@
 #include <ctime>
 
 #include "engine/base/AllocationCounter.h"
+#include "game/shell/ScreenIds.h"
 
 namespace {
 
-double threadCpuMs() {
+double cpuMs(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double threadCpuMs() {
+    return cpuMs(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // The value below which `share` of the sorted values lie (nearest rank).
@@ -41,6 +46,7 @@ void FrameProfile::endFrame(int drawCalls, int screen) {
     const double cpu = threadCpuMs() - startCpu_;
     const long long allocations = allocationsSoFar() - startAllocations_;
     frames_.push_back(Frame{cpu, allocations, drawCalls, screen});
+    if (menuCpuMs_ < 0 && screen == screen::kMenu) menuCpuMs_ = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 void FrameProfile::print(std::FILE* out) const {
@@ -65,6 +71,9 @@ void FrameProfile::print(std::FILE* out) const {
                  rank(allocations, 0.5), rank(allocations, 0.99), rank(allocations, 1.0));
     std::fprintf(out, "profile: draw calls per frame: median %d, p99 %d, max %d\n", rank(draws, 0.5),
                  rank(draws, 0.99), rank(draws, 1.0));
+    // What launching costs, apart from the doors' paced 2.3 s: scripts/bench divides it by the CPU
+    // time of `sect --version` (process start and dynamic linking alone).
+    if (menuCpuMs_ >= 0) std::fprintf(out, "profile: launch to menu: %.1f ms of CPU\n", menuCpuMs_);
     // The loading screen may take its time behind the door; what follows it must not stall.
     std::size_t first = 0;
     while (first < frames_.size() && frames_[first].screen == 0)

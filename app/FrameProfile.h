@@ -33,4 +33,7 @@ private:
     std::vector<Frame> frames_;
     double startCpu_ = 0;
     long long startAllocations_ = 0;
+    // The process's CPU time (exec and dynamic linking included) at the end of the first frame
+    // that showed the menu; negative until then. The doors' paced waits are not CPU time.
+    double menuCpuMs_ = -1;
 };
