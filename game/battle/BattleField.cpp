@@ -177,7 +177,8 @@ HeroObject* BattleField::addHero(const HeroObject* record) {
     unit->upc3 = fight::heroInterval(unit->upc3);
     unit->upc4 = fight::heroRange(unit->upc4);
 
-    const engine::Vec2 at = fight::spawnPoint(map_.dynamicPoints.front()->getPosition(), randomUnit);
+    const engine::Vec2 at = fight::spawnPoint(map_.dynamicPoints.front()->getPosition(),
+                                              static_cast<int>(game_.heroUnits.size()), randomUnit);
     unit->setPosition(at);
     dress(*unit, "mvherostand.png", record->aname.c_str(), kUnitScale, "mvherohp.png", unit->type, false);
     unit->body = map_.createUnitBody(unit.get(), at.x, at.y);
@@ -198,7 +199,7 @@ void BattleField::addMonter(int n) {
     const bool boss = player_.playMode == fight::kBoss;
     for (int i = 0; i < n; ++i) {
         engine::RefPtr<MonterObject> unit = MonterObject::create();
-        const engine::Vec2 at = fight::spawnPoint(spawn, randomUnit);
+        const engine::Vec2 at = fight::spawnPoint(spawn, i, randomUnit);
         unit->setPosition(at);
 
         std::string armature;

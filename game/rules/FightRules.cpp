@@ -55,11 +55,18 @@ int oneToFive(const Random& random) {
     return n == 0 ? 5 : n;
 }
 
-engine::Vec2 spawnPoint(engine::Vec2 marker, const Random& random) {
+engine::Vec2 spawnPoint(engine::Vec2 marker, int slot, const Random& random) {
+    // Rows ordered so that the first units of a side stand far apart; the column turns with the
+    // row, so no two of the sixteen spots share both.
+    static constexpr int kRows[] = {-45, 15, -15, 45};
+    static constexpr int kColumns[] = {-45, 45, -15, 15};
+    const int k = slot < 0 ? 0 : slot % 16;
+    const int dy = kRows[k % 4];
+    const int dx = kColumns[(k / 4 + k % 4) % 4];
     const float r1 = random();
     const float r2 = random();
-    return {asFloat(truncate(of(marker.x) + of(r1) * 100.0 - 50.0)),
-            asFloat(truncate(of(marker.y) + of(r2) * 100.0 - 50.0))};
+    return {asFloat(truncate(of(marker.x) + dx + of(r1) * 6.0 - 3.0)),
+            asFloat(truncate(of(marker.y) + dy + of(r2) * 6.0 - 3.0))};
 }
 
 float unitSpeed(const Random& random) {

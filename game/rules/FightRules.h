@@ -79,8 +79,12 @@ int strike(int hp, float factor, int damage);
 
 // int(r x 5) with 0 read as 5: each of 1..5 one time in five (monster kinds and elements).
 int oneToFive(const Random& random);
-// A spawn point near a map marker: int(x + 100 r1 - 50), int(y + 100 r2 - 50).
-engine::Vec2 spawnPoint(engine::Vec2 marker, const Random& random);
+// Where the `slot`-th unit of a side (from 0) starts near its map marker: a spot (dx, dy) of a
+// 4 x 4 lattice 30 points apart in the 100-point square around the marker, moved by up to 3 points
+// each way: int(x + dx + 6 r1 - 3), int(y + dy + 6 r2 - 3). Rows at least 24 points apart clear a
+// health bar with its element badge, and the first four slots take four different rows, so a
+// small line-up's bars never start on top of each other; past sixteen the spots repeat.
+engine::Vec2 spawnPoint(engine::Vec2 marker, int slot, const Random& random);
 // The size of a unit's steering impulse: 0.1 r + 0.2.
 float unitSpeed(const Random& random);
 

@@ -169,16 +169,50 @@ TEST(FightRules, KindsSpawnsAndEffects) {
     for (int want : expected)
         EXPECT_EQ(fight::oneToFive(kinds.random()), want);
 
-    Scripted spot({0.f, kTop});
-    const engine::Vec2 at = fight::spawnPoint({300.f, 200.f}, spot.random());
-    EXPECT_EQ(at.x, 250.f);
-    EXPECT_EQ(at.y, 249.f);
+    Scripted spot({0.f, kTop, kTop, 0.f});
+    engine::Vec2 at = fight::spawnPoint({300.f, 200.f}, 0, spot.random());
+    EXPECT_EQ(at.x, 252.f); // 300 - 45 - 3
+    EXPECT_EQ(at.y, 157.f); // int(200 - 45 + 2.99...)
+    at = fight::spawnPoint({300.f, 200.f}, 1, spot.random());
+    EXPECT_EQ(at.x, 347.f);
+    EXPECT_EQ(at.y, 212.f);
 
     EXPECT_STREQ(fight::monsterArmature(5), "zb08");
     EXPECT_EQ(fight::monsterArmature(7), nullptr);
     EXPECT_STREQ(fight::skillEffect(0), "Skill_26_Before");
     EXPECT_STREQ(fight::skillEffect(3), "Skill_30_Over");
     EXPECT_STREQ(fight::skillEffect(7), "Skill_37_Over"); // a ranking hero with id 7
+}
+
+// Two heroes used to be able to start on one point, their bars and element badges on top of each
+// other. Under the worst jitter either way a side's first four units still stand on rows further
+// apart than a bar with its badge is tall (22 points), and no two of the sixteen spots meet.
+TEST(FightRules, ASidesUnitsStartApart) {
+    constexpr float kBarAndBadge = 22.f;
+    const engine::Vec2 marker{400.f, 240.f};
+    // Every slot under the four extreme jitters.
+    std::vector<std::vector<engine::Vec2>> spots(16);
+    for (int slot = 0; slot < 16; ++slot)
+        for (float r1 : {0.f, kTop})
+            for (float r2 : {0.f, kTop}) {
+                Scripted jitter({r1, r2});
+                const engine::Vec2 at = fight::spawnPoint(marker, slot, jitter.random());
+                EXPECT_LE(std::fabs(at.x - marker.x), 50.f) << slot;
+                EXPECT_LE(std::fabs(at.y - marker.y), 50.f) << slot;
+                spots[slot].push_back(at);
+            }
+    for (int a = 0; a < 16; ++a)
+        for (int b = a + 1; b < 16; ++b)
+            for (const engine::Vec2& pa : spots[a])
+                for (const engine::Vec2& pb : spots[b]) {
+                    if (a < 4 && b < 4) {
+                        EXPECT_GT(std::fabs(pa.y - pb.y), kBarAndBadge) << a << " and " << b;
+                    }
+                    EXPECT_GE(pa.distance(pb), 23.f) << a << " and " << b;
+                }
+    Scripted jitter({0.5f, 0.5f, 0.5f, 0.5f});
+    const engine::Vec2 first = fight::spawnPoint(marker, 0, jitter.random());
+    EXPECT_EQ(fight::spawnPoint(marker, 16, jitter.random()), first);
 }
 
 TEST(FightRules, HitsAndKillsPay) {
