@@ -1,7 +1,8 @@
 // sect in a browser page: the third host beside the desktop window (DesktopHost) and the headless
 // runner. The browser drives the frames (emscripten_set_main_loop); the events reach the game
 // through the desktop's own DesktopInput, drawing and sound go through the same SdlRenderer and
-// SdlAudio, and GameHost sets the game up and shuts it down as on the desktop.
+// SdlAudio, and the page reaches the game only through its exports (GameHost::game()), with its
+// sound, renderer and answer to a quit as its imports, as on the desktop.
 //
 // Before main() runs, the page (web.js) has loaded the assets to /assets and the data folder from
 // the browser's persistent storage to /data; it writes the folder back after every save and when
@@ -25,11 +26,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/render/SdlRenderer.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/TableView.h"
-#include "game/platform/HostRequests.h"
-#include "game/shell/GameControl.h"
 
 namespace {
 
@@ -49,6 +47,7 @@ struct WebSession {
     std::unique_ptr<DesktopInput> input;
     double lastMs = 0;
     bool running = false;
+    bool gameAsked = false; // the game's own close button asked to end (its quit import)
     // The field the page's text input stands over: the focused EditBox, its box on the design
     // screen and its text as last told to the page.
     engine::EditBox* field = nullptr;
@@ -77,9 +76,8 @@ extern "C" void sect_web_text_field(const char* box, const char* text);
 void endGame() {
     session->running = false;
     emscripten_cancel_main_loop();
+    // The game saves the slot and lets go of the imported sound and renderer.
     session->host.shutDown();
-    engine::Director::getInstance()->setRenderer(nullptr);
-    engine::Audio::set(nullptr);
     session->renderer.reset();
     sect_web_persist();
     sect_web_tell_page("The game has ended. Reload the page to play again.");
@@ -109,8 +107,7 @@ void frame() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         session->input->handle(e);
-    if (quitRequested() || session->input->quitAsked()) {
-        clearQuitRequest();
+    if (session->gameAsked || session->input->quitAsked()) {
         endGame();
         return;
     }
@@ -118,7 +115,7 @@ void frame() {
     const float dt = static_cast<float>(std::min((now - session->lastMs) / 1000.0, kMaxFrameSeconds));
     session->lastMs = now;
     session->input->step(dt);
-    engine::Director::getInstance()->drawScene();
+    session->host.game().draw(nullptr);
     followFocusedField();
     const double took = emscripten_get_now() - start;
     session->worstFrameMs = std::max(session->worstFrameMs, took);
@@ -127,8 +124,7 @@ void frame() {
     constexpr std::size_t kLongestKept = 5;
     auto& longest = session->longest;
     if (longest.size() < kLongestKept || took > longest.back().first) {
-        GameControl* control = GameHost::controller();
-        longest.emplace_back(took, control ? control->getCurrentModel() : -1);
+        longest.emplace_back(took, session->host.game().screen());
         std::sort(longest.begin(), longest.end(),
                   [](const auto& a, const auto& b) { return a.first > b.first; });
         if (longest.size() > kLongestKept) longest.pop_back();
@@ -166,8 +162,7 @@ EMSCRIPTEN_KEEPALIVE void sect_web_show() {
 
 // The screen on show (screen::Id), or -1 before the game runs: the page's status for tests.
 EMSCRIPTEN_KEEPALIVE int sect_web_screen() {
-    GameControl* control = session && session->running ? GameHost::controller() : nullptr;
-    return control ? control->getCurrentModel() : -1;
+    return session && session->running ? session->host.game().screen() : -1;
 }
 
 // The game's state as the runner dumps it (StateDump), as JSON text valid until the next call.
@@ -314,8 +309,9 @@ int main() {
         sect_web_tell_page("This browser cannot show the game.");
         return 1;
     }
-    engine::Audio::set(engine::SdlAudio::create());
-    engine::Director::getInstance()->setRenderer(web.renderer.get());
+    web.host.imports().audio = engine::SdlAudio::create();
+    web.host.imports().renderer = web.renderer.get();
+    web.host.imports().quit = [] { session->gameAsked = true; };
     SDL_StartTextInput();
     if (!web.host.launch()) {
         sect_web_tell_page("The game could not start.");

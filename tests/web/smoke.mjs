@@ -99,9 +99,14 @@ async function tapFrame(frame) {
   await tapBox(`frame ${frame}`, await page.evaluate((f) => window.sect.find(f, true), frame));
 }
 
-async function tapText(text) {
-  step = `tapping "${text}"`;
-  await tapBox(`text "${text}"`, await page.evaluate((t) => window.sect.find(t, false), text));
+// Taps the topmost label showing one of `texts` (the same button in the game's languages).
+async function tapText(...texts) {
+  step = `tapping "${texts.join('" or "')}"`;
+  for (const text of texts) {
+    const box = await page.evaluate((t) => window.sect.find(t, false), text);
+    if (box) return tapBox(`text "${text}"`, box);
+  }
+  throw new Error(`no text "${texts.join('" or "')}" on the screen`);
 }
 
 // A finger drawn from one design point to another in small steps, through Chromium's own touch
@@ -199,7 +204,7 @@ async function playStageBattle() {
     await page.waitForTimeout(300);
   }
   await waitFor('both heroes in the line-up', `window.sect.state().lineUp.canConfirm === true`, 5000);
-  await tapText('Xuất chiến');
+  await tapText('Xuất chiến', 'Fight');
   await waitFor('the battle beginning', `window.sect.screen() === ${kBattle}`, 20000);
   await page.waitForTimeout(2000);
   const frames = await page.evaluate(() => window.sect.frameStats(true));
@@ -211,7 +216,7 @@ async function playStageBattle() {
   step = 'opening a box of the result';
   await tapAt(400, 220);
   await page.waitForTimeout(1200);
-  await tapText('Tiếp tục');
+  await tapText('Tiếp tục', 'Continue');
   await waitFor('coming back to the city', `window.sect.screen() === ${kCity}`, 20000);
   await page.waitForTimeout(2000);
   step = 'checking the city\'s picture';
