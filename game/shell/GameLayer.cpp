@@ -6,6 +6,8 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteFrameCache.h"
+#include "game/data/Language.h"
 #include "game/shell/GameplayLayerDelegate.h"
 
 namespace {
@@ -33,7 +35,11 @@ void GameLayer::setEnable(bool on) {
 }
 
 engine::RefPtr<engine::Sprite> GameLayer::getSprite(int tag, const std::string& frameName, float x, float y) {
-    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frameName);
+    // A picture that carries words shows its English twin in English, while the atlas has one.
+    std::string shown = lang::frame(frameName);
+    if (shown != frameName && !engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(shown))
+        shown = frameName;
+    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(shown);
     if (!sprite) return nullptr;
     sprite->setTag(tag);
     sprite->setPosition(x, y);

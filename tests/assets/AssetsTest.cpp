@@ -183,9 +183,9 @@ TEST(Atlases, PicturesUsedAfterLoadingAreNotInTheLogoAtlas) {
         logoFrames.insert(f.name);
     for (const auto& f : loadSheet("player/playerass.plist").sheet.frames)
         playerFrames.insert(f.name);
-    EXPECT_EQ(logoFrames, std::set<std::string>{"devororido.png"});
-    for (const char* name :
-         {"door1.png", "door2.png", "logoload1.png", "logoload2.png", "logoload3.png", "logo.png"})
+    EXPECT_EQ(logoFrames, (std::set<std::string>{"devororido.png", "devororido_en.png"}));
+    for (const char* name : {"door1.png", "door2.png", "logoload1.png", "logoload2.png", "logoload3.png",
+                             "logo.png", "logo_en.png"})
         EXPECT_TRUE(playerFrames.count(name)) << name;
 }
 

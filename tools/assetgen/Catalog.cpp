@@ -56,7 +56,10 @@ void Catalog::build() {
 
 // Only what the loading screen alone shows: the atlas is removed when loading ends.
 void Catalog::addLogo() {
-    add(catalogue::kLogoAtlas, "devororido.png", 220, 64, UiArt::credit);
+    // Pictures that carry words have an English twin named "<name>_en.png" (game/data/Language.h).
+    for (const bool english : {false, true})
+        add(catalogue::kLogoAtlas, english ? "devororido_en.png" : "devororido.png", 220, 64,
+            [english](cairo_t* cr, int w, int h) { UiArt::credit(cr, w, h, english); });
 }
 
 // Door, loading bar and logo are used again by the door transition, so they live here; so do the
@@ -68,7 +71,9 @@ void Catalog::addPlayer() {
     add(a, "logoload3.png", 580, 40, UiArt::barTrough);
     add(a, "logoload1.png", 580, 40, UiArt::barCap);
     add(a, "logoload2.png", 548, 20, UiArt::barFill);
-    add(a, "logo.png", 440, 210, UiArt::logo);
+    for (const bool english : {false, true})
+        add(a, english ? "logo_en.png" : "logo.png", 440, 210,
+            [english](cairo_t* cr, int w, int h) { UiArt::logo(cr, w, h, english); });
     add(a, "btplay.png", 140, 136, UiArt::playButton);
     add(a, "btmenu.png", 90, 84, UiArt::menuButton);
     for (int i = 1; i <= 4; ++i)
@@ -76,6 +81,8 @@ void Catalog::addPlayer() {
             [i](cairo_t* cr, int w, int h) { UiArt::menuIcon(cr, w, h, i); });
     add(a, "sound0.png", 58, 58, [](cairo_t* cr, int w, int h) { UiArt::soundButton(cr, w, h, false); });
     add(a, "sound1.png", 58, 58, [](cairo_t* cr, int w, int h) { UiArt::soundButton(cr, w, h, true); });
+    add(a, "langvi.png", 58, 58, [](cairo_t* cr, int w, int h) { UiArt::languageButton(cr, w, h, false); });
+    add(a, "langen.png", 58, 58, [](cairo_t* cr, int w, int h) { UiArt::languageButton(cr, w, h, true); });
     add(a, "close.png", 58, 58, UiArt::closeButton);
     add(a, "btselect.png", 160, 160, [](cairo_t* cr, int w, int h) { UiArt::slotButton(cr, w, h, false); });
     add(a, "btselect_dis.png", 160, 160,
@@ -93,8 +100,12 @@ void Catalog::addBg() {
     add(a, "mvtxt.png", 40, 36, UiArt::textField);
     add(a, "mvviewtip.png", 70, 62, UiArt::tip);
     add(a, "cardwin.png", 320, 320, UiArt::burst);
-    add(a, "gochienthang.png", 420, 120, [](cairo_t* cr, int w, int h) { UiArt::banner(cr, w, h, true); });
-    add(a, "gothatbai.png", 420, 120, [](cairo_t* cr, int w, int h) { UiArt::banner(cr, w, h, false); });
+    for (const bool english : {false, true}) {
+        add(a, english ? "gochienthang_en.png" : "gochienthang.png", 420, 120,
+            [english](cairo_t* cr, int w, int h) { UiArt::banner(cr, w, h, true, english); });
+        add(a, english ? "gothatbai_en.png" : "gothatbai.png", 420, 120,
+            [english](cairo_t* cr, int w, int h) { UiArt::banner(cr, w, h, false, english); });
+    }
 }
 
 void Catalog::addForm() {

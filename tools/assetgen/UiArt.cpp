@@ -181,13 +181,14 @@ void UiArt::glyph(cairo_t* cr, double cx, double cy, double s, Glyph g, const Co
 
 // ---------------------------------------------------------------- loading and menus
 
-void UiArt::credit(cairo_t* cr, int w, int h) {
+void UiArt::credit(cairo_t* cr, int w, int h, bool english) {
     Ink::roundRect(cr, 2, 2, w - 4, h - 4, 10);
     Ink::set(cr, Ink::kInk, 0.55);
     cairo_fill(cr);
     Ink::seal(cr, 30, h / 2.0, 38);
     Ink::text(cr, Typeface::SerifBold, 20, "Mặc Ngọc", 128, h / 2.0 - 9, Ink::kGoldLight, 1.5);
-    Ink::text(cr, Typeface::Sans, 12, "xưởng trò chơi", 128, h / 2.0 + 14, Ink::kParchment);
+    Ink::text(cr, Typeface::Sans, 12, english ? "game studio" : "xưởng trò chơi", 128, h / 2.0 + 14,
+              Ink::kParchment);
 }
 
 void UiArt::door(cairo_t* cr, int w, int h, bool upper) {
@@ -274,7 +275,7 @@ void UiArt::barFill(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
 }
 
-void UiArt::logo(cairo_t* cr, int w, int h) {
+void UiArt::logo(cairo_t* cr, int w, int h, bool english) {
     // A hanging plaque: dark lacquer board, gold rim, the name in white with ink, a red seal.
     Ink::roundRect(cr, 10, 22, w - 20, h - 34, 18);
     Ink::set(cr, Ink::kInk, 0.5);
@@ -298,9 +299,10 @@ void UiArt::logo(cairo_t* cr, int w, int h) {
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
     }
-    Ink::text(cr, Typeface::SerifBold, 58, "MÔN PHÁI", w / 2.0 - 8, h / 2.0 - 8, Ink::kParchment, 3);
-    Ink::text(cr, Typeface::SerifBold, 18, "giang hồ kiếm hiệp", w / 2.0 - 8, h / 2.0 + 42, Ink::kGoldLight,
-              1.5);
+    Ink::text(cr, Typeface::SerifBold, 58, english ? "THE SECT" : "MÔN PHÁI", w / 2.0 - 8, h / 2.0 - 8,
+              Ink::kParchment, 3);
+    Ink::text(cr, Typeface::SerifBold, 18, english ? "tales of the martial world" : "giang hồ kiếm hiệp",
+              w / 2.0 - 8, h / 2.0 + 42, Ink::kGoldLight, 1.5);
     Ink::seal(cr, w - 46, h - 42, 40);
 }
 
@@ -319,6 +321,11 @@ void UiArt::menuButton(cairo_t* cr, int w, int h) {
 void UiArt::menuIcon(cairo_t* cr, int w, int h, int kind) {
     static const Glyph glyphs[] = {Play, Star, Share, More, Gift};
     glyph(cr, w / 2.0, h / 2.0, std::min(w, h) * 0.9, glyphs[(kind - 1) % 5], Ink::kParchment);
+}
+
+void UiArt::languageButton(cairo_t* cr, int w, int h, bool english) {
+    Ink::roundButton(cr, w / 2.0, h / 2.0, w / 2.0 - 1, Ink::Jade, 0);
+    Ink::text(cr, Typeface::SansBold, 20, english ? "EN" : "VI", w / 2.0, h / 2.0 - 1, Ink::kParchment, 1.5);
 }
 
 void UiArt::soundButton(cairo_t* cr, int w, int h, bool on) {
@@ -546,7 +553,7 @@ void UiArt::burst(cairo_t* cr, int w, int h) {
     cairo_pattern_destroy(p);
 }
 
-void UiArt::banner(cairo_t* cr, int w, int h, bool victory) {
+void UiArt::banner(cairo_t* cr, int w, int h, bool victory, bool english) {
     const Color body = victory ? Ink::kSeal : Color{0.25, 0.25, 0.3};
     for (int pass = 0; pass < 2; ++pass) {
         const double o = pass == 0 ? 4 : 0;
@@ -573,7 +580,8 @@ void UiArt::banner(cairo_t* cr, int w, int h, bool victory) {
     cairo_set_line_width(cr, 5);
     cairo_stroke_preserve(cr);
     strokeInk(cr, 1.5);
-    Ink::text(cr, Typeface::SerifBold, 44, victory ? "CHIẾN THẮNG" : "THẤT BẠI", w / 2.0, h / 2.0 + 2,
+    const char* words = english ? (victory ? "VICTORY" : "DEFEAT") : (victory ? "CHIẾN THẮNG" : "THẤT BẠI");
+    Ink::text(cr, Typeface::SerifBold, 44, words, w / 2.0, h / 2.0 + 2,
               victory ? Ink::kGoldLight : Color{0.85, 0.85, 0.88}, 2.5);
 }
 

@@ -10,16 +10,18 @@ namespace assetgen {
 class UiArt {
 public:
     // Loading and menus.
-    static void credit(cairo_t* cr, int w, int h);
+    static void credit(cairo_t* cr, int w, int h, bool english);
     static void door(cairo_t* cr, int w, int h, bool upper);
     static void barTrough(cairo_t* cr, int w, int h);
     static void barCap(cairo_t* cr, int w, int h);
     static void barFill(cairo_t* cr, int w, int h);
-    static void logo(cairo_t* cr, int w, int h);
+    static void logo(cairo_t* cr, int w, int h, bool english);
     static void playButton(cairo_t* cr, int w, int h);
     static void menuButton(cairo_t* cr, int w, int h);
     static void menuIcon(cairo_t* cr, int w, int h, int kind);
     static void soundButton(cairo_t* cr, int w, int h, bool on);
+    // The main menu's language switch: the letters of the language shown.
+    static void languageButton(cairo_t* cr, int w, int h, bool english);
     static void closeButton(cairo_t* cr, int w, int h);
     static void slotButton(cairo_t* cr, int w, int h, bool empty);
     // Pop-up frames.
@@ -32,7 +34,7 @@ public:
     static void textField(cairo_t* cr, int w, int h);
     static void tip(cairo_t* cr, int w, int h);
     static void burst(cairo_t* cr, int w, int h);
-    static void banner(cairo_t* cr, int w, int h, bool victory);
+    static void banner(cairo_t* cr, int w, int h, bool victory, bool english);
     // Buttons and rows.
     static void wideButton(cairo_t* cr, int w, int h, bool disabled);
     static void smallButton(cairo_t* cr, int w, int h);

@@ -7,6 +7,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteFrameCache.h"
 #include "game/data/Language.h"
 #include "game/shell/loading.h"
 #include "tests/support/ScreensFixture.h"
@@ -99,6 +100,20 @@ TEST_F(MenuScreen, LanguageSwitchTurnsTheGameEnglishAndBack) {
     EXPECT_EQ(lang::startLanguage(engine::UserDefault::getInstance()->getIntegerForKey(lang::kSettingKey)),
               lang::Language::Vi);
     EXPECT_EQ(audio().count("playEffect", "sound/click.ogg"), 2u);
+
+    // A menu built in English shows the English pictures from the start, where the atlas has them.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithData(
+        "worded.plist", R"(<plist version="1.0"><dict><key>frames</key><dict>
+<key>logo_en.png</key><dict><key>frame</key><string>{{0,0},{10,10}}</string><key>sourceSize</key><string>{10,10}</string></dict>
+</dict><key>metadata</key><dict><key>textureFileName</key><string>worded.png</string></dict></dict></plist>)",
+        "");
+    lang::set(lang::Language::En);
+    auto english = open<menu>(1);
+    auto* englishLogo = english->getChildByTag<engine::Sprite>(menu::kLogoTag);
+    ASSERT_NE(englishLogo, nullptr);
+    EXPECT_EQ(englishLogo->getFrameName(), "logo_en.png");
+    EXPECT_EQ(frameOf(english->getLanguageItem()), "langen.png");
+    lang::set(lang::Language::Vi);
 }
 
 TEST_F(MenuScreen, PlayOpensTheSlotScreenAndRemovesTheMenu) {
