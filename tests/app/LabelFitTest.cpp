@@ -140,10 +140,12 @@ std::vector<std::string> labelFaults(const nlohmann::json& screen) {
 }
 
 struct Language {
-    const char* name;
+    const char* name; // as --lang takes it
     const char* assets;
+    const char* confirm; // the line-up's confirm caption, which the pause menu's visit taps
 };
-const Language kLanguages[] = {{"vi", SECT_TEST_ASSETS_DIR}};
+const Language kLanguages[] = {{"vi", SECT_TEST_ASSETS_DIR, "Xuất chiến"},
+                               {"en", SECT_TEST_ASSETS_DIR, "Fight"}};
 
 // From the first launch to the city of a new sect in slot 1.
 constexpr const char* kToCity =
@@ -171,7 +173,7 @@ const Visit kVisits[] = {
     {"navigation bar", 4, "tapnode 3/76/1\nwait 1.2\n"},
     {"line-up", 11, "tap 650 120\nwait 1.2\ntapframe heroicon1.png\nwait 0.5\n"},
     {"pause menu", 30,
-     "tap 650 120\nwait 1.2\ntapframe heroicon1.png\ntaptext \"Xuất chiến\"\nwait 7\ntapnode 30/110/1\nwait "
+     "tap 650 120\nwait 1.2\ntapframe heroicon1.png\ntaptext \"{confirm}\"\nwait 7\ntapnode 30/110/1\nwait "
      "0.5\n"},
 };
 
@@ -182,12 +184,16 @@ TEST_P(LabelFit, EveryLabelOnEveryScreenLiesInsideItsSurfaceAndClearOfTheRest) {
         SCOPED_TRACE(visit.name);
         TempDir dir;
         const std::string dump = dir.file("dump.json"), script = dir.file("visit.scn");
-        std::ofstream(script) << kToCity << visit.script << "dump " << dump << "\n";
+        std::string steps = visit.script;
+        if (const std::size_t at = steps.find("{confirm}"); at != std::string::npos)
+            steps.replace(at, 9, GetParam().confirm);
+        std::ofstream(script) << kToCity << steps << "dump " << dump << "\n";
         AppOptions o;
         o.headless = true;
         o.dataDir = dir.file("data");
         o.assetsDir = GetParam().assets;
         o.script = script;
+        o.lang = GetParam().name;
         ::testing::internal::CaptureStderr();
         const int code = ScenarioRunner::runMain(o);
         const std::string err = ::testing::internal::GetCapturedStderr();
