@@ -89,8 +89,11 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
     app.footer("sect simulate --help: play battles headless and see how they go.");
     app.set_version_flag("--version", std::string("sect ") + SECT_VERSION);
     std::string window = "800x480";
-    app.add_option("--window", window, "Window size WxH; the game scales to any size")
-        ->default_str("800x480");
+    CLI::Option* windowOpt =
+        app.add_option("--window", window,
+                       "Window size WxH; the game scales to any size (default: the size the window had "
+                       "when last closed)")
+            ->default_str("800x480");
     app.add_flag("--fullscreen", o.fullscreen, "Open full screen (F11 toggles)");
     app.add_option("--data-dir", o.dataDir,
                    "Folder for saves and settings (default: the user's data folder)");
@@ -137,6 +140,7 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
 
     if (!parseWindowSize(window, o.windowWidth, o.windowHeight))
         return usage("--window wants WIDTHxHEIGHT, each side 1 to 16384, e.g. 1280x720");
+    o.windowGiven = windowOpt->count() > 0;
     if (*seedOpt) {
         long value = 0;
         if (!parseSeed(seed, value)) {

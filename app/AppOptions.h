@@ -10,6 +10,8 @@
 struct AppOptions {
     int windowWidth = 800;
     int windowHeight = 480;
+    // --window was given: its size wins over the one the desktop window remembers.
+    bool windowGiven = false;
     bool fullscreen = false;
     std::string dataDir;      // empty: the default writable folder
     std::string assetsDir;    // empty: next to the executable, then the installed data folder

@@ -19,6 +19,8 @@
 #include "engine/audio/SdlAudio.h"
 #include "engine/render/SdlQuietStderr.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/UserDefault.h"
 #include "game/shell/GameExports.h"
 
 #ifdef SECT_HAVE_X11
@@ -59,6 +61,47 @@ extern "C" int onDisplayLost(Display*) {
 }
 #endif
 
+// The window the last session closed with, in the stored settings: its size while not full
+// screen, and whether it was full screen. The next launch opens the same way unless --window says
+// otherwise.
+constexpr const char* kWindowWidthKey = "desktopwindowwidth";
+constexpr const char* kWindowHeightKey = "desktopwindowheight";
+constexpr const char* kWindowFullscreenKey = "desktopwindowfullscreen";
+
+struct WindowChoice {
+    WindowSize size;
+    bool fullscreen = false;
+};
+
+// What the window opens as: --window as given; else the remembered size (when there is a sane
+// one) and full screen when either the command line or the last session had it.
+WindowChoice chooseWindow(const AppOptions& options) {
+    WindowChoice choice{{options.windowWidth, options.windowHeight}, options.fullscreen};
+    if (options.windowGiven) return choice;
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    const int width = settings->getIntegerForKey(kWindowWidthKey, 0);
+    const int height = settings->getIntegerForKey(kWindowHeightKey, 0);
+    if (width >= 1 && width <= kMaxWindowSide && height >= 1 && height <= kMaxWindowSide)
+        choice.size = {width, height};
+    else if (width != 0 || height != 0)
+        std::fprintf(stderr, "sect: the remembered window size %dx%d is not usable; opening at %dx%d\n",
+                     width, height, choice.size.width, choice.size.height);
+    choice.fullscreen = choice.fullscreen || settings->getBoolForKey(kWindowFullscreenKey, false);
+    return choice;
+}
+
+void rememberWindow(SDL_Window* window, const DesktopInput& input) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    // Each setting is written at once; unchanged ones are not written again.
+    if (settings->getIntegerForKey(kWindowWidthKey, 0) != input.windowedWidth())
+        settings->setIntegerForKey(kWindowWidthKey, input.windowedWidth());
+    if (settings->getIntegerForKey(kWindowHeightKey, 0) != input.windowedHeight())
+        settings->setIntegerForKey(kWindowHeightKey, input.windowedHeight());
+    if (settings->getBoolForKey(kWindowFullscreenKey, false) != full)
+        settings->setBoolForKey(kWindowFullscreenKey, full);
+}
+
 struct SdlSession {
     SDL_Window* window = nullptr;
     ~SdlSession() {
@@ -70,9 +113,10 @@ struct SdlSession {
 class Loop {
 public:
     // `gameAsked` turns true when the game's own close button asks to quit (its `quit` import).
-    Loop(GameHost& host, engine::SdlRenderer& renderer, DesktopInput& input, FrameProfile* profile,
-         const bool& gameAsked)
-        : host_(host), renderer_(renderer), input_(input), profile_(profile), gameAsked_(gameAsked) {}
+    Loop(GameHost& host, SDL_Window* window, engine::SdlRenderer& renderer, DesktopInput& input,
+         FrameProfile* profile, const bool& gameAsked)
+        : host_(host), window_(window), renderer_(renderer), input_(input), profile_(profile),
+          gameAsked_(gameAsked) {}
 
     // The game asked to end (its own close button), rather than the window or a signal.
     bool gameEnded() const { return gameEnded_; }
@@ -83,6 +127,9 @@ public:
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         while (!quit_) {
             SDL_Event e;
+            // A minimised or hidden window shows nothing, so nothing is drawn or presented: the
+            // loop sleeps until an event comes (a quarter second at most, so the signals are seen).
+            if (hidden() && SDL_WaitEventTimeout(&e, 250)) input_.handle(e);
             while (SDL_PollEvent(&e))
                 input_.handle(e);
             if (gameAsked_ || endRequested || input_.quitAsked()) {
@@ -99,6 +146,11 @@ public:
             float dt = static_cast<float>((now - last) / freq);
             last = now;
             dt = std::min(dt, kMaxFrameSeconds);
+            if (hidden()) {
+                // The frame loop is stopped in the background; a recorded session still counts it.
+                input_.step(dt);
+                continue;
+            }
             // In the background the frame loop is stopped: the picture stays, nothing moves.
             if (profile_) profile_->beginFrame();
             input_.step(dt);
@@ -112,6 +164,11 @@ public:
     }
 
 private:
+    bool hidden() const {
+        return host_.isInBackground() &&
+               (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    }
+
     // Sleeps out what is left of the 1/60 s frame. With vsync the present already waited and
     // nothing is left; without it (software drawing, a virtual display) this keeps the loop
     // from spinning.
@@ -122,6 +179,7 @@ private:
     }
 
     GameHost& host_;
+    SDL_Window* window_;
     engine::SdlRenderer& renderer_;
     DesktopInput& input_;
     FrameProfile* profile_;
@@ -180,10 +238,16 @@ int DesktopHost::run(const AppOptions& options) {
 #ifdef SECT_HAVE_X11
     if (std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(onDisplayLost);
 #endif
-    int w = options.windowWidth, h = options.windowHeight;
+    // The settings are read from the data folder the game will use (the game reads them again).
+    if (!options.dataDir.empty()) {
+        engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
+        engine::UserDefault::purge();
+    }
+    const WindowChoice choice = chooseWindow(options);
+    int w = choice.size.width, h = choice.size.height;
     // A window larger than the screen would open with its title bar out of reach.
     SDL_Rect usable{};
-    const bool fit = !options.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const bool fit = !choice.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0;
     if (fit) {
         const WindowSize fitted = fitWindowSize(w, h, usable.w, usable.h);
         if (fitted.width != w || fitted.height != h)
@@ -193,7 +257,7 @@ int DesktopHost::run(const AppOptions& options) {
         w = fitted.width;
         h = fitted.height;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (choice.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     sdl.window = SDL_CreateWindow("Sect", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!sdl.window) {
         std::fprintf(stderr,
@@ -215,6 +279,8 @@ int DesktopHost::run(const AppOptions& options) {
         SDL_SetWindowIcon(sdl.window, icon);
         SDL_FreeSurface(icon);
     }
+    // The size to come back to when full screen is left (and to remember if it never is).
+    const WindowSize windowed{w, h};
     // Full screen, or a window manager with its own idea, may give another size than asked for.
     SDL_GetWindowSize(sdl.window, &w, &h);
     host.resizeWindow(w, h);
@@ -239,11 +305,13 @@ int DesktopHost::run(const AppOptions& options) {
                              options.record.c_str(), why.c_str());
         }
         DesktopInput input(host, sdl.window, renderer.get(), w, h, recorder.isOpen() ? &recorder : nullptr);
+        if (choice.fullscreen) input.setWindowedSize(windowed.width, windowed.height);
         FrameProfile profile;
-        Loop loop(host, *renderer, input, options.profile ? &profile : nullptr, gameAsked);
+        Loop loop(host, sdl.window, *renderer, input, options.profile ? &profile : nullptr, gameAsked);
         loop.run();
         if (options.profile) profile.print(stdout);
         input.finish(loop.gameEnded());
+        rememberWindow(sdl.window, input);
     } else {
         code = 1;
     }

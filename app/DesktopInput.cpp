@@ -17,7 +17,8 @@ constexpr int kFinger = 0;
 
 DesktopInput::DesktopInput(GameHost& host, SDL_Window* window, engine::SdlRenderer* renderer, int width,
                            int height, SessionRecorder* recorder)
-    : host_(host), window_(window), renderer_(renderer), width_(width), height_(height), recorder_(recorder) {
+    : host_(host), window_(window), renderer_(renderer), width_(width), height_(height),
+      windowedWidth_(width), windowedHeight_(height), recorder_(recorder) {
     if (!recorder_) return;
     // The replay runs on a fixed clock that moves with its frames; so does the recorded session.
     engine::Clock& clock = host_.game().clock();
@@ -83,6 +84,9 @@ void DesktopInput::handle(const SDL_Event& e) {
             game.touch(TouchPhase::Ended, kFinger, p);
         }
         break;
+    case SDL_MOUSEWHEEL:
+        if (!host_.isInBackground() && !fingerDown_) wheel(e.wheel);
+        break;
     case SDL_KEYDOWN:
         key(e.key);
         break;
@@ -123,6 +127,16 @@ void DesktopInput::handle(const SDL_Event& e) {
     }
 }
 
+void DesktopInput::wheel(const SDL_MouseWheelEvent& w) {
+    // Some systems report natural scrolling as a flipped wheel; the list follows the fingers then.
+    const float flip = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+    const engine::Vec2 notches{w.preciseX * flip, w.preciseY * flip};
+    if (notches.x == 0.f && notches.y == 0.f) return;
+    const engine::Vec2 p = toGame(w.mouseX, w.mouseY);
+    // Recorded only when a list took it, as the replay would find nothing else to scroll.
+    if (host_.game().wheel(p, notches) && recorder_) recorder_->wheel(frame(), toDesign(p), notches);
+}
+
 void DesktopInput::key(const SDL_KeyboardEvent& k) {
     if (k.repeat && k.keysym.sym != SDLK_BACKSPACE) return;
     switch (k.keysym.sym) {
@@ -153,7 +167,12 @@ void DesktopInput::key(const SDL_KeyboardEvent& k) {
 }
 
 void DesktopInput::resize(int width, int height) {
-    if (width <= 0 || height <= 0 || (width == width_ && height == height_)) return;
+    if (width <= 0 || height <= 0) return;
+    if (window_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) {
+        windowedWidth_ = width;
+        windowedHeight_ = height;
+    }
+    if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
     if (renderer_) renderer_->resize(width, height);

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's SDL events as the game receives them: the mouse as the single finger (y turned
-// up), Escape and the Android back key as the back key, typed text and Backspace into the focused
-// field, F11 for full screen, the window going to the background and back, and a new window
+// up), the mouse wheel over a list, Escape and the Android back key as the back key, typed text and Backspace
+// into the focused field, F11 for full screen, the window going to the background and back, and a new window
 // size, which lays the game out again as a phone's rotation does. It also steps the frames. All of
 // it reaches the game through its exports (GameHost::game()).
 //
@@ -15,6 +15,7 @@
 
 union SDL_Event;
 struct SDL_KeyboardEvent;
+struct SDL_MouseWheelEvent;
 struct SDL_Window;
 class GameHost;
 class SessionRecorder;
@@ -42,6 +43,14 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // The size the window last had while not full screen: what the next launch reopens at.
+    int windowedWidth() const { return windowedWidth_; }
+    int windowedHeight() const { return windowedHeight_; }
+    // The window opened full screen; this is the size it had been asked for.
+    void setWindowedSize(int width, int height) {
+        windowedWidth_ = width;
+        windowedHeight_ = height;
+    }
 
 private:
     // Window point (y down) to the game's window point (y up).
@@ -49,6 +58,7 @@ private:
     engine::Vec2 toDesign(const engine::Vec2& window) const;
     uint64_t frame() const;
     void key(const SDL_KeyboardEvent& k);
+    void wheel(const SDL_MouseWheelEvent& w);
     void resize(int width, int height);
     void toBackground();
     void toForeground();
@@ -57,6 +67,7 @@ private:
     SDL_Window* window_;
     engine::SdlRenderer* renderer_;
     int width_, height_;
+    int windowedWidth_, windowedHeight_;
     SessionRecorder* recorder_;
     bool quit_ = false;
     bool fingerDown_ = false;

@@ -190,6 +190,9 @@ int ScenarioRunner::run(const ScenarioCommand& c) {
         game.touch(TouchPhase::Ended, kFinger, b);
         break;
     }
+    case Kind::Wheel:
+        game.wheel(toWindow(c.from), c.to);
+        break;
     case Kind::TapNode: {
         engine::Node* node = findNode(c.path);
         if (!node) return failure(c, "a node at " + pathText(c.path), "none");

@@ -244,6 +244,19 @@ ScenarioScript::Parsed ScenarioScript::parseLine(std::string_view rawLine, int l
             err = "tap wants a point on the 800 x 480 design screen (x 0 to 800, y 0 to 480)";
         }
         c.from = {static_cast<float>(x), static_cast<float>(y)};
+    } else if (verb == "wheel") {
+        c.kind = Kind::Wheel;
+        double x = 0, y = 0, dx = 0, dy = 0;
+        ok = number(x, "x") && number(y, "y") && number(dx, "dx") && number(dy, "dy") && end();
+        if (ok && !onScreen(x, y)) {
+            ok = false;
+            err = "wheel wants the pointer on the 800 x 480 design screen (x 0 to 800, y 0 to 480)";
+        } else if (ok && (std::fabs(dx) > 100 || std::fabs(dy) > 100)) {
+            ok = false;
+            err = "wheel wants at most 100 notches each way";
+        }
+        c.from = {static_cast<float>(x), static_cast<float>(y)};
+        c.to = {static_cast<float>(dx), static_cast<float>(dy)};
     } else if (verb == "drag") {
         c.kind = Kind::Drag;
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

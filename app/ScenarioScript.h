@@ -1,6 +1,8 @@
 #pragma once
 // The runner's command language, one command per line, '#' starts a comment:
 //   wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [STEPS] | tapnode PATH | type TEXT
+//   wheel X Y DX DY (the mouse wheel turned by DX, DY notches with the pointer at X Y; DY > 0 is
+//   away from the player, which brings on the earlier part of a list)
 //   key back|backspace|enter | background | foreground
 //   tapframe NAME | taptext TEXT (the topmost visible node showing that frame or text)
 //   expect screen ID | expect text PATH "TEXT" | expect frame PATH NAME
@@ -30,6 +32,7 @@ struct ScenarioCommand {
         Wait,
         Tap,
         Drag,
+        Wheel,
         TapNode,
         TapFrame,
         TapText,
@@ -58,7 +61,7 @@ struct ScenarioCommand {
     std::string source;    // the line as written, for messages
     double seconds = 0;    // wait, as written
     int64_t frames = 0;    // wait: the frames it steps
-    engine::Vec2 from, to; // tap (from), drag
+    engine::Vec2 from, to; // tap (from), drag; wheel: the pointer (from) and the notches (to)
     int steps = 0;         // drag
     std::vector<int> path; // tapnode and the node expectations
     std::string text;      // type, tapframe, taptext, expected text or frame, JSON pointer, file name

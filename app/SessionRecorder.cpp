@@ -170,6 +170,13 @@ void SessionRecorder::touchCancelled(uint64_t /*frame*/) {
     line("# a touch was cancelled here (the window went to the background)");
 }
 
+void SessionRecorder::wheel(uint64_t frame, const engine::Vec2& design, const engine::Vec2& notches) {
+    flushText();
+    waitUntil(frame);
+    line("wheel " + number(design.x) + " " + number(design.y) + " " + number(notches.x) + " " +
+         number(notches.y));
+}
+
 void SessionRecorder::back(uint64_t frame) {
     flushText();
     waitUntil(frame);

@@ -39,6 +39,8 @@ public:
     void touchEnded(uint64_t frame, const engine::Vec2& design);
     // The finger was cancelled (the window went to the background): nothing of it is replayed.
     void touchCancelled(uint64_t frame);
+    // The mouse wheel scrolled a list.
+    void wheel(uint64_t frame, const engine::Vec2& design, const engine::Vec2& notches);
     void back(uint64_t frame);
     void backspace(uint64_t frame);
     void enter(uint64_t frame);

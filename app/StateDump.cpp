@@ -118,11 +118,14 @@ std::string StateDump::textOf(const engine::Node& n, bool& known) {
 
 json StateDump::screenBox(const engine::Node& n) {
     // Where the node's content rectangle is drawn, in design points of the 800 x 480 screen from
-    // its lower-left corner: the window point divided by the controller's scale.
+    // its lower-left corner: the window point from the design screen's corner, divided by the
+    // controller's scale.
     float sx = 1.f, sy = 1.f;
+    engine::Vec2 origin;
     if (GameControl* control = GameHost::controller()) {
         sx = control->getScreenScaleX();
         sy = control->getScreenScaleY();
+        origin = control->getScreenOrigin();
     }
     const engine::AffineTransform world = n.nodeToWorldTransform();
     const engine::Size size = n.getContentSize();
@@ -131,7 +134,7 @@ json StateDump::screenBox(const engine::Node& n) {
     for (const engine::Vec2 corner :
          {engine::Vec2{0.f, 0.f}, {size.width, 0.f}, {0.f, size.height}, {size.width, size.height}}) {
         const engine::Vec2 p = world.apply(corner);
-        const float x = p.x / sx, y = p.y / sy;
+        const float x = (p.x - origin.x) / sx, y = (p.y - origin.y) / sy;
         left = first ? x : std::min(left, x);
         right = first ? x : std::max(right, x);
         bottom = first ? y : std::min(bottom, y);

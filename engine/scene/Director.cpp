@@ -56,6 +56,7 @@ void Director::reset() {
     scheduler_->setTimeScale(1.f);
     clock_.reset();
     renderer_ = nullptr;
+    pictureArea_ = Rect();
     winSize_ = kDesignSize;
     pending_ = 0.0;
     animationInterval_ = kFixedStep;
@@ -173,7 +174,33 @@ void Director::drawScene() {
     if (!renderer_) return;
     renderer_->beginFrame();
     if (running_) running_->visit(*renderer_, AffineTransform::IDENTITY, 255, Color3B::WHITE);
+    drawBars();
     renderer_->endFrame();
+}
+
+void Director::setPictureArea(const Rect& area, Color4B barColor) {
+    pictureArea_ = area;
+    barColor_ = barColor;
+}
+
+void Director::drawBars() {
+    if (pictureArea_.size.width <= 0.f || pictureArea_.size.height <= 0.f) return;
+    // Up to four strips around the area: the full-height ones left and right, then the ones above
+    // and below between them. A strip thinner than a tenth of a point is rounding, not a bar.
+    const float left = pictureArea_.getMinX(), right = pictureArea_.getMaxX();
+    const float bottom = pictureArea_.getMinY(), top = pictureArea_.getMaxY();
+    const Rect strips[] = {{0.f, 0.f, left, winSize_.height},
+                           {right, 0.f, winSize_.width - right, winSize_.height},
+                           {left, 0.f, right - left, bottom},
+                           {left, top, right - left, winSize_.height - top}};
+    Vertex quads[4 * 4];
+    int count = 0;
+    for (const Rect& strip : strips) {
+        if (strip.size.width < 0.1f || strip.size.height < 0.1f) continue;
+        makeQuad(quads + 4 * count, strip, AffineTransform::IDENTITY, Rect(0.f, 0.f, 1.f, 1.f), barColor_);
+        ++count;
+    }
+    if (count > 0) renderer_->drawQuads(nullptr, quads, count);
 }
 
 } // namespace engine

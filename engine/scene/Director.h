@@ -69,6 +69,11 @@ public:
     // Draws the running scene into the renderer set with setRenderer (nothing without one).
     void drawScene();
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    // The part of the window the scene's picture is meant for (window points, y up); drawScene
+    // paints what lies outside it with `barColor`, over anything the scene drew there. An empty
+    // area (the default, and after reset()) paints nothing.
+    void setPictureArea(const Rect& area, Color4B barColor = Color4B(0, 0, 0, 255));
+    const Rect& getPictureArea() const { return pictureArea_; }
     Renderer* getRenderer() const { return renderer_; }
 
     // The dt of the last frame.
@@ -100,6 +105,7 @@ private:
     ~Director() = delete; // lives for the whole process
     void setScene(RefPtr<Scene> scene);
     void runFrame(float dt); // the clock has already moved
+    void drawBars();
 
     RefPtr<Scheduler> scheduler_;
     RefPtr<ActionManager> actionManager_;
@@ -115,6 +121,8 @@ private:
     bool inRelease_ = false;
     bool hasNext_ = false;
     Renderer* renderer_ = nullptr;
+    Rect pictureArea_;
+    Color4B barColor_{0, 0, 0, 255};
     Size winSize_{800.f, 480.f};
     double pending_ = 0.0;
     double animationInterval_ = kFixedStep;

@@ -40,6 +40,10 @@ public:
     virtual void onTouchMoved(Touch* touch) {}
     virtual void onTouchEnded(Touch* touch) {}
     virtual void onTouchCancelled(Touch* touch) {}
+    // The mouse wheel turned by `notches` (x to the right, y away from the player) with the
+    // pointer at `location` (window points, y up). True when this handler took it (a list
+    // scrolled); only handlers that scroll take it.
+    virtual bool onWheel(const Vec2& location, const Vec2& notches) { return false; }
 };
 
 } // namespace engine

@@ -111,6 +111,22 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location) {
     }
 }
 
+bool TouchDispatcher::wheel(const Vec2& location, const Vec2& notches) {
+    if (!enabled_) return false;
+    bool taken = false;
+    ++depth_;
+    const std::size_t n = handlers_.size();
+    for (std::size_t i = 0; i < n && !taken; ++i) {
+        Handler* h = handlers_[i].get();
+        if (h->removed) continue;
+        ScopedRetain keep(h->ref);
+        taken = h->delegate->onWheel(location, notches);
+    }
+    --depth_;
+    compact();
+    return taken;
+}
+
 void TouchDispatcher::dispatchClaimed(Touch* touch, Phase phase) {
     RefPtr<Touch> keepTouch(touch);
     const int id = touch->getID();

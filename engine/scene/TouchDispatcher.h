@@ -45,6 +45,9 @@ public:
     void touchMoved(int id, const Vec2& location);
     void touchEnded(int id, const Vec2& location);
     void touchCancelled(int id, const Vec2& location);
+    // The mouse wheel at `location`: offered in the touches' order to each handler until one
+    // takes it (see TouchDelegate::onWheel). False when none did.
+    bool wheel(const Vec2& location, const Vec2& notches);
     // Cancels every finger that is down (the app went to the background).
     void cancelAllTouches();
 

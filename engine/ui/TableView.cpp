@@ -261,6 +261,22 @@ bool TableView::onTouchBegan(Touch* touch) {
     return true;
 }
 
+bool TableView::onWheel(const Vec2& location, const Vec2& notches) {
+    if (touchId_ != -1 || !isShownOnScreen()) return false;
+    if (!Rect(Vec2::ZERO, viewSize_).containsPoint(toLocal(location))) return false;
+    // A horizontal list takes the plain wheel too, as most mice have no other.
+    const Vec2 offset = getContentOffset();
+    Vec2 to = offset;
+    if (direction_ == Direction::Horizontal)
+        to.x += (notches.y - notches.x) * kWheelStep;
+    else
+        to.y -= notches.y * kWheelStep;
+    stopScrolling();
+    to = clampOffset(to);
+    if (to != offset) setContentOffset(to);
+    return true;
+}
+
 void TableView::onTouchMoved(Touch* touch) {
     if (touch->getID() != touchId_) return;
     const Vec2 local = toLocal(touch->getLocation());

@@ -43,6 +43,8 @@ public:
     enum class VerticalFillOrder { TopDown, BottomUp };
     // A finger that moves further than this (window points) is a drag, not a tap.
     static constexpr float kTapSlop = 7.f;
+    // One notch of the mouse wheel scrolls this far (view points).
+    static constexpr float kWheelStep = 40.f;
 
     static RefPtr<TableView> create(TableViewDataSource* dataSource, const Size& viewSize);
     ~TableView() override;
@@ -96,6 +98,10 @@ public:
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
+    // With the pointer over the view and no finger on it, the wheel scrolls the list: turned
+    // towards the player it brings on the later part (below, or to the right of a horizontal
+    // list), within the limits and without a bounce.
+    bool onWheel(const Vec2& location, const Vec2& notches) override;
     void onExit() override;
 
     void beginVisit(Renderer& renderer, const AffineTransform& world) override;

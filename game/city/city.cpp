@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -528,8 +529,28 @@ void city::onTouchEnded(engine::Touch* touch) {
     if (strip_ != nullptr && kStripArea.containsPoint(p)) return;
     tapClaimed_ = false;
     map_->touchEnded(p);
+    if (!tapClaimed_ && enabled_) tapBanner(touch->getLocation());
     if (!tapClaimed_ && enabled_) tapTomb(p);
     tapClaimed_ = false;
+}
+
+void city::tapBanner(engine::Vec2 window) {
+    // The name plate stands above the building's picture, outside the box the map tests; players
+    // tap the name, so the plate and its label open the building too.
+    auto holds = [window](const engine::Node* node) {
+        if (node == nullptr || !node->isVisible()) return false;
+        const engine::Size size = node->getContentSize();
+        const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0.f, 0.f));
+        const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                            std::fabs(b.y - a.y))
+            .containsPoint(window);
+    };
+    for (const auto& object : map_->staticObjects) {
+        if (!holds(object->getChildByTag(kPlateTag)) && !holds(object->getChildByTag(kNameTag))) continue;
+        actionDelegate(MapClass::kTapStatic, object->kind);
+        return;
+    }
 }
 
 void city::keyBackClicked() {

@@ -209,6 +209,8 @@ private:
     unsigned now_ = 0;
     // How many residents arrived at each of the map's markers, so the next goes to a free one.
     std::vector<int> markerUses_;
+    // A tap the map did not claim that lands on a building's name plate or name (window point).
+    void tapBanner(engine::Vec2 window);
     // Set when the map claimed the tap that is ending (a plot or a building).
     bool tapClaimed_ = false;
     // Hit effects that finished their loop, kept off the map to play again, so a raid's fight

@@ -1,5 +1,7 @@
 #include "game/shell/GameControl.h"
 
+#include <algorithm>
+
 #include "engine/audio/Audio.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/FontCache.h"
@@ -10,6 +12,12 @@
 #include "game/rules/FightRules.h"
 #include "game/shell/GameOverlays.h"
 #include "game/shell/ScreenTable.h"
+
+namespace {
+// The strips beside the design screen: the near-black brown of the frames' darkest ink, so they
+// read as the edge of the picture rather than as a gap.
+constexpr engine::Color4B kBarColor{22, 16, 12, 255};
+} // namespace
 
 engine::RefPtr<GameControl> GameControl::create() {
     engine::RefPtr<GameControl> control(new GameControl());
@@ -46,17 +54,31 @@ void GameControl::applyWindowSize(const engine::Size& windowSize) {
     }
     setScreenSize(windowSize);
     setContentSize(windowSize);
-    screenScaleX_ = windowSize.width / kDesignWidth;
-    screenScaleY_ = windowSize.height / kDesignHeight;
-    setScale(screenScaleX_, screenScaleY_);
+    // One factor for both directions, so a round button stays round on a window of any shape: the
+    // design screen fills the window's width or its height, centred, and the director paints the
+    // strips left over on the other side.
+    const float scale = scaleFor(windowSize);
+    screenScaleX_ = scale;
+    screenScaleY_ = scale;
+    screenOrigin_ = {(windowSize.width - kDesignWidth * scale) / 2.f,
+                     (windowSize.height - kDesignHeight * scale) / 2.f};
+    setScale(scale, scale);
+    engine::Director::getInstance()->setPictureArea(
+        engine::Rect(screenOrigin_.x, screenOrigin_.y, kDesignWidth * scale, kDesignHeight * scale),
+        kBarColor);
     for (const engine::RefPtr<engine::Node>& child : getChildren())
         place(child.get());
 }
 
+float GameControl::scaleFor(const engine::Size& windowSize) {
+    return std::min(windowSize.width / kDesignWidth, windowSize.height / kDesignHeight);
+}
+
 void GameControl::place(engine::Node* layer) const {
-    // The controller scales about the window centre, so a screen's design point (x, y) lands on
-    // window point (sx x, sy y) when the screen sits this far from the controller's corner.
-    if (layer != nullptr) layer->setPosition(400.f * screenScaleX_ - 400.f, 240.f * screenScaleY_ - 240.f);
+    // The controller scales about the window centre, so a screen placed this far from the
+    // controller's corner has its design centre (400, 240) on the window's centre.
+    if (layer != nullptr)
+        layer->setPosition(getContentSize().width / 2.f - 400.f, getContentSize().height / 2.f - 240.f);
 }
 
 // --- look-ups -----------------------------------------------------------------------------------
@@ -66,7 +88,7 @@ int GameControl::getExp(int lv) {
 }
 
 engine::Vec2 GameControl::getPointScale(engine::Vec2 p) {
-    return {p.x / screenScaleX_, p.y / screenScaleY_};
+    return {(p.x - screenOrigin_.x) / screenScaleX_, (p.y - screenOrigin_.y) / screenScaleY_};
 }
 
 void GameControl::openSound(const std::string& path) {

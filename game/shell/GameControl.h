@@ -121,13 +121,19 @@ public:
     PlayerClass* getPlayer() const { return ownedPlayer_.get(); }
     float getScreenScaleX() const { return screenScaleX_; }
     float getScreenScaleY() const { return screenScaleY_; }
+    // Where the design screen's lower-left corner lies in the window: the width of the strip at
+    // the left of a wide window, the height of the one at the bottom of a tall window.
+    engine::Vec2 getScreenOrigin() const { return screenOrigin_; }
     // The screen or overlay with this tag, when it is a T.
     template <class T> T* getScreen(int tag) const { return getChildByTag<T>(tag); }
 
     // Reads the window size again and re-scales and re-places everything (the desktop window
     // was resized). Initialisation does the same once.
     void applyWindowSize(const engine::Size& windowSize);
-    // Puts a screen or overlay where its design point (x, y) lands on window point (sx x, sy y).
+    // The one factor a window of this size scales the design screen by (the screen fits whole).
+    static float scaleFor(const engine::Size& windowSize);
+    // Puts a screen or overlay where its design point (x, y) lands on window point
+    // (origin x + s x, origin y + s y).
     void place(engine::Node* layer) const;
 
 private:
@@ -148,7 +154,9 @@ private:
     int currentModel_ = screen::kLoading;
     // The whole player state; created at initialisation, destroyed in the destructor.
     std::unique_ptr<PlayerClass> ownedPlayer_;
-    // Window size / design size, set at initialisation.
+    // The smaller of window size / design size in the two directions (both fields hold it), set at
+    // initialisation and on every new window size, and the design screen's corner in the window.
     float screenScaleX_ = 1.f;
     float screenScaleY_ = 1.f;
+    engine::Vec2 screenOrigin_;
 };

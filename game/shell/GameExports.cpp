@@ -183,6 +183,12 @@ bool text(const std::string& utf8) {
     return true;
 }
 
+bool wheel(engine::Vec2 window, engine::Vec2 notches) {
+    const bool taken = director()->getTouchDispatcher()->wheel(window, notches);
+    passRequests();
+    return taken;
+}
+
 void resize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     director()->setWinSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
@@ -202,8 +208,11 @@ engine::Vec2 toDesign(engine::Vec2 window) {
 }
 
 engine::Vec2 toWindow(engine::Vec2 design) {
-    if (const GameControl* control = controller())
-        return {design.x * control->getScreenScaleX(), design.y * control->getScreenScaleY()};
+    if (const GameControl* control = controller()) {
+        const engine::Vec2 origin = control->getScreenOrigin();
+        return {origin.x + design.x * control->getScreenScaleX(),
+                origin.y + design.y * control->getScreenScaleY()};
+    }
     const engine::Size& win = director()->getWinSize();
     return {design.x * win.width / GameControl::kDesignWidth,
             design.y * win.height / GameControl::kDesignHeight};
@@ -224,6 +233,7 @@ constexpr GameExports kExports{
     .touch = touch,
     .key = key,
     .text = text,
+    .wheel = wheel,
     .resize = resize,
     .screen = screen,
     .toDesign = toDesign,

@@ -107,6 +107,10 @@ struct GameExports {
     bool (*key)(GameKey key);
     // Typed text into the focused text field; false when none has the focus.
     bool (*text)(const std::string& utf8);
+    // The mouse wheel turned by `notches` (x to the right, y away from the player) with the
+    // pointer at `window` (points, y up): the list under the pointer scrolls. False when no list
+    // is there.
+    bool (*wheel)(engine::Vec2 window, engine::Vec2 notches);
     // The window is now `width` x `height` points: the game is laid out again, as after a phone's
     // rotation.
     void (*resize)(int width, int height);

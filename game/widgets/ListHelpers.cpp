@@ -16,10 +16,12 @@ engine::RefPtr<engine::Node> buildTable(engine::Node* widget, engine::TableViewD
     table = nullptr;
     if (widget == nullptr) return nullptr;
     const engine::Size window = engine::Director::getInstance()->getWinSize();
-    float sx = window.width / GameControl::kDesignWidth;
-    float sy = window.height / GameControl::kDesignHeight;
+    // The controller's one factor, which the holder undoes so that the table's own scale is that
+    // of the window's pixels.
+    float sx = GameControl::scaleFor(window);
     // A window that has not been sized yet would make the holder's scale infinite.
-    if (!(sx > 0.f) || !(sy > 0.f)) sx = sy = 1.f;
+    if (!(sx > 0.f)) sx = 1.f;
+    const float sy = sx;
 
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     engine::RefPtr<engine::TableView> view = engine::TableView::create(source, engine::Size(w, h));
@@ -34,7 +36,7 @@ engine::RefPtr<engine::Node> buildTable(engine::Node* widget, engine::TableViewD
     view->setScale(sx, sy);
     view->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     // The table scales about its centre: this puts its lower-left corner on window pixel
-    // (x sx, y sy), which is design point (x, y).
+    // (x s, y s) from the design screen's corner, which is design point (x, y).
     view->setPosition((w * sx - w) / 2.f + static_cast<float>(x) * sx,
                       (h * sy - h) / 2.f + static_cast<float>(y) * sy);
     holder->addChild(view, 200);

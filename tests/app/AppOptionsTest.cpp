@@ -17,6 +17,7 @@ TEST(AppOptions, DefaultsOpenAnEightHundredByFourEightyWindow) {
     ASSERT_TRUE(r.run);
     EXPECT_EQ(r.options.windowWidth, 800);
     EXPECT_EQ(r.options.windowHeight, 480);
+    EXPECT_FALSE(r.options.windowGiven); // the window's remembered size may be used
     EXPECT_FALSE(r.options.headless);
     EXPECT_FALSE(r.options.fullscreen);
     EXPECT_FALSE(r.options.seed.has_value());
@@ -62,6 +63,7 @@ TEST(AppOptions, EveryOptionIsTaken) {
     ASSERT_TRUE(r.run);
     EXPECT_EQ(r.options.windowWidth, 1280);
     EXPECT_EQ(r.options.windowHeight, 720);
+    EXPECT_TRUE(r.options.windowGiven);
     EXPECT_EQ(r.options.dataDir, "saves");
     EXPECT_EQ(r.options.assetsDir, "art");
     EXPECT_EQ(r.options.seed, 42);

@@ -39,6 +39,11 @@ TEST(ScenarioScript, Commands) {
     EXPECT_EQ(c.steps, ScenarioScript::kDefaultDragSteps);
     EXPECT_EQ(parsed("drag 1 2 3 4 25").steps, 25);
 
+    c = parsed("wheel 400 100 0 -1.5");
+    EXPECT_EQ(c.kind, Kind::Wheel);
+    EXPECT_EQ(c.from, engine::Vec2(400, 100));
+    EXPECT_EQ(c.to, engine::Vec2(0, -1.5f));
+
     c = parsed("tapnode 3/76/-5");
     EXPECT_EQ(c.kind, Kind::TapNode);
     EXPECT_EQ(c.path, (std::vector<int>{3, 76, -5}));
@@ -137,6 +142,9 @@ TEST(ScenarioScript, MalformedLinesAreRefusedWithAReason) {
              "drag 1 2 3 4 0",
              "drag 1 2 3 4 1001",
              "drag 1 2 3 4 2.5",
+             "wheel 400 100 0",
+             "wheel 900 100 0 1",
+             "wheel 400 100 0 101",
              "tapnode",
              "tapnode 3//5",
              "tapnode 3/a",

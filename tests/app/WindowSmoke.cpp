@@ -1,10 +1,11 @@
 // The window smoke test, run under Xvfb: starts sect with --record, lets it run two seconds, has
 // it capture its window through its renderer (SIGUSR1 with SECT_WINDOW_SHOT), checks the picture
 // is not blank and the window has its icon, resizes the window to another shape and checks the
-// game fills it, clicks the play button where it now is and checks the screen changed (the mouse
-// is the finger, y turned up), closes the window the way a window manager does
+// game keeps its own between dark strips, clicks the play button where it now is and checks the screen
+// changed (the mouse is the finger, y turned up), closes the window the way a window manager does
 // (WM_DELETE_WINDOW), checks sect exits cleanly, that the recording holds the click in design
-// points and that the headless runner replays it to the screen the session ended on.
+// points and that the headless runner replays it to the screen the session ended on, and that
+// sect started again without --window opens at the size the window was closed at.
 // Usage: window_smoke SECT ASSETS_DIR
 
 #include <SDL.h>
@@ -105,6 +106,62 @@ void click(Display* d, Window w, int x, int y) {
     }
 }
 
+// Closes the window the way a window manager does (WM_DELETE_WINDOW).
+void closeWindow(Display* d, Window w) {
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = w;
+    close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &close);
+    XFlush(d);
+}
+
+// Starts sect again on the same data folder without --window: its window must open at
+// `width` x `height`, the size it was closed at. 0 when it does and sect then closes cleanly.
+int reopensAtSize(const char* sect, const char* assets, const std::string& data, int width, int height) {
+    pid_t pid = fork();
+    if (pid < 0) return fail("cannot start sect again");
+    if (pid == 0) {
+        execl(sect, sect, "--data-dir", data.c_str(), "--assets", assets, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    Display* display = XOpenDisplay(nullptr);
+    Window w = 0;
+    for (int i = 0; i < 100 && display && !w; ++i) {
+        std::this_thread::sleep_for(100ms);
+        w = findWindow(display, DefaultRootWindow(display));
+    }
+    XWindowAttributes attributes{};
+    if (w) {
+        // As at the first start: the game is running before its window is closed.
+        std::this_thread::sleep_for(2s);
+        XGetWindowAttributes(display, w, &attributes);
+        closeWindow(display, w);
+    }
+    if (display) XCloseDisplay(display);
+    // A child is reaped once: the first exited() that sees it is the only one.
+    bool ended = false;
+    for (int i = 0; i < 100 && !(ended = exited(pid, status)); ++i)
+        std::this_thread::sleep_for(100ms);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return fail("sect, started again, did not close");
+    }
+    if (!w) return fail("sect, started again, opened no window");
+    std::printf("window smoke: started again, the window opened at %dx%d\n", attributes.width,
+                attributes.height);
+    if (attributes.width != width || attributes.height != height)
+        return fail("the window did not open at the size it was closed at");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("sect, started again, did not exit cleanly");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -183,39 +240,54 @@ int main(int argc, char** argv) {
         XCloseDisplay(display);
         return cleanup(fail("the window has no 256 x 256 icon"));
     }
-    // A wider window: the game is laid out for it, as after a phone's rotation, with no bars.
-    constexpr int kWidth = 1000, kHeight = 500;
+    // A wider window: the game keeps its shape, scaled by one factor and centred, with dark strips
+    // painted left and right (100 pixels each at 1000 x 480), so round buttons stay round.
+    constexpr int kWidth = 1000, kHeight = 480, kStrip = (kWidth - 800 * kHeight / 480) / 2;
     XResizeWindow(display, w, kWidth, kHeight);
     XFlush(display);
     // The window manager, SDL and the game each take a frame or more to follow the new size (longer
     // under the sanitizers on a loaded machine): look until the picture settles, for up to 10 s.
-    // Letterboxed at the launch shape, the first 80 columns would be black bars.
-    auto edgeColours = [&](const SDL_Surface* picture) {
-        std::set<uint32_t> edge;
+    auto stripColours = [&](const SDL_Surface* picture, int x) {
+        std::set<uint32_t> strip;
         for (int y = 0; y < kHeight; ++y)
-            edge.insert(pixel(picture, 10, y));
-        return edge.size();
+            strip.insert(pixel(picture, x, y));
+        return strip;
+    };
+    auto settled = [&](const SDL_Surface* picture) {
+        return picture && picture->w == kWidth && picture->h == kHeight &&
+               stripColours(picture, 10).size() == 1 && stripColours(picture, kWidth - 10).size() == 1 &&
+               stripColours(picture, kStrip + 10).size() >= 8;
     };
     rgba = nullptr;
     for (int attempt = 0; attempt < 20; ++attempt) {
         std::this_thread::sleep_for(500ms);
         if (rgba) SDL_FreeSurface(rgba);
         rgba = capture(pid, shot);
-        if (rgba && rgba->w == kWidth && rgba->h == kHeight && edgeColours(rgba) >= 8) break;
+        if (settled(rgba)) break;
     }
     if (!rgba || rgba->w != kWidth || rgba->h != kHeight) {
         if (rgba) SDL_FreeSurface(rgba);
         XCloseDisplay(display);
         return cleanup(fail("no picture of the resized window"));
     }
-    if (edgeColours(rgba) < 8) {
+    if (!settled(rgba)) {
         SDL_FreeSurface(rgba);
         XCloseDisplay(display);
-        return cleanup(fail("the resized window shows bars at its left edge"));
+        return cleanup(fail("the resized window is not the game between two plain strips"));
+    }
+    // The strips are dark, not a stretched edge of the picture.
+    {
+        uint8_t r = 0, g = 0, b = 0;
+        SDL_GetRGB(pixel(rgba, 10, kHeight / 2), rgba->format, &r, &g, &b);
+        if (r > 48 || g > 48 || b > 48) {
+            SDL_FreeSurface(rgba);
+            XCloseDisplay(display);
+            return cleanup(fail("the strips beside the game are not dark"));
+        }
     }
     // The mouse is the finger: a click on the title screen's play button (design point
     // (200, 260), y up) opens the slot screen, which looks quite different.
-    click(display, w, 200 * kWidth / 800, kHeight - 260 * kHeight / 480);
+    click(display, w, kStrip + 200 * kHeight / 480, kHeight - 260 * kHeight / 480);
     std::this_thread::sleep_for(1500ms);
     SDL_Surface* after = capture(pid, shot);
     long changed = 0;
@@ -232,15 +304,7 @@ int main(int argc, char** argv) {
         return cleanup(fail("a click on the play button did not change the screen"));
     }
 
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = w;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, w, False, NoEventMask, &close);
-    XFlush(display);
+    closeWindow(display, w);
     XCloseDisplay(display);
 
     for (int i = 0; i < 100; ++i) {
@@ -251,8 +315,8 @@ int main(int argc, char** argv) {
                 const std::string script((std::istreambuf_iterator<char>(in)),
                                          std::istreambuf_iterator<char>());
                 // The click is a tap, or a drag that stays put when the button was held over frames.
-                for (const char* wanted : {"\nseed ", "\nclock ", "# the window is now 1000x500\n",
-                                           " 200 259.2", "# the session ended here\nexpect screen "})
+                for (const char* wanted : {"\nseed ", "\nclock ", "# the window is now 1000x480\n",
+                                           " 200 260", "# the session ended here\nexpect screen "})
                     if (script.find(wanted) == std::string::npos) {
                         std::fprintf(stderr, "window smoke: the recording lacks \"%s\":\n%s\n", wanted,
                                      script.c_str());
@@ -270,7 +334,8 @@ int main(int argc, char** argv) {
                         script.c_str());
                     return cleanup(1);
                 }
-                return cleanup(0);
+                // The next launch, without --window, opens at the size the window was closed at.
+                return cleanup(reopensAtSize(argv[1], argv[2], data, kWidth, kHeight));
             }
             std::fprintf(stderr, "window smoke: sect ended with %s %d\n",
                          WIFEXITED(status) ? "status" : "signal",

@@ -138,6 +138,43 @@ TEST_F(Tables, ADragPastTheEndBouncesBackInsideTheLimits) {
     EXPECT_GE(table->getContentOffset().y, table->minContainerOffset().y);
 }
 
+TEST_F(Tables, TheWheelScrollsTheListUnderThePointerWithinItsLimits) {
+    // Towards the player: the later rows come up, one notch 40 points.
+    const Vec2 top = table->getContentOffset();
+    EXPECT_TRUE(touches()->wheel({400, 200}, {0, -2}));
+    EXPECT_NEAR(table->getContentOffset().y - top.y, 80.f, 1e-3f);
+    EXPECT_FALSE(table->isScrolling()); // no fling, no bounce
+    // Far past either end it stops at the limit.
+    touches()->wheel({400, 200}, {0, -100});
+    EXPECT_EQ(table->getContentOffset(), table->maxContainerOffset());
+    EXPECT_EQ(shownRows(table.get()).back(), 19u);
+    touches()->wheel({400, 200}, {0, 100});
+    EXPECT_EQ(table->getContentOffset(), top);
+    // Outside the view nothing takes it; a hidden list neither.
+    EXPECT_FALSE(touches()->wheel({700, 200}, {0, -1}));
+    table->setVisible(false);
+    EXPECT_FALSE(touches()->wheel({400, 200}, {0, -1}));
+    table->setVisible(true);
+    // While a finger holds the list the finger rules.
+    touches()->touchBegan(1, {400, 200});
+    EXPECT_FALSE(touches()->wheel({400, 200}, {0, -1}));
+    touches()->touchEnded(1, {400, 200});
+    EXPECT_EQ(table->getContentOffset(), top);
+
+    // A horizontal list takes the plain wheel as well as a sideways one.
+    Rows cards(10);
+    auto strip = TableView::create(&cards, Size(500, 75));
+    strip->setDirection(TableView::Direction::Horizontal);
+    scene->addChild(strip); // covers (0, 0)-(500, 75)
+    strip->reloadData();
+    EXPECT_TRUE(touches()->wheel({100, 30}, {0, -1}));
+    EXPECT_NEAR(strip->getContentOffset().x, -40.f, 1e-3f);
+    touches()->wheel({100, 30}, {1, 0});
+    EXPECT_NEAR(strip->getContentOffset().x, -80.f, 1e-3f);
+    touches()->wheel({100, 30}, {0, 5});
+    EXPECT_EQ(strip->getContentOffset().x, 0.f);
+}
+
 TEST_F(Tables, ChildrenAreClippedToTheViewAndAHorizontalListRunsLeftToRight) {
     renderer.setRecording(true);
     director()->setRenderer(&renderer);

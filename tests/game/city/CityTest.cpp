@@ -753,6 +753,39 @@ TEST_F(CityFlow, ThePopupsOfTheGameOpenOverTheCityAndGiveItBack) {
     }
 }
 
+TEST_F(CityFlow, ABuildingsNamePlateOpensTheBuilding) {
+    // On a wide window, so the tap also passes through the strips beside the design screen.
+    engine::Director::getInstance()->setWinSize({1000.f, 480.f});
+    GameControl* control = enterCity();
+    auto* hub = control->getScreen<city>(screen::kCity);
+    ASSERT_NE(hub, nullptr);
+    MapObject* shop = nullptr;
+    for (const auto& object : hub->getMap()->staticObjects)
+        if (object->kind == 2) shop = object.get();
+    ASSERT_NE(shop, nullptr);
+    for (int tag : {city::kPlateTag, city::kNameTag}) {
+        SCOPED_TRACE(tag == city::kPlateTag ? "the plate" : "the name");
+        engine::Node* part = shop->getChildByTag(tag);
+        ASSERT_NE(part, nullptr);
+        const engine::Size size = part->getContentSize();
+        const engine::Vec2 window = part->convertToWorldSpace({size.width / 2.f, size.height / 2.f});
+        // Above the building's own picture, where the map's test alone would find nothing.
+        const engine::Vec2 inShop = shop->getParent()->convertToNodeSpace(window);
+        EXPECT_FALSE(shop->boundingBox().containsPoint(inShop));
+        engine::RefPtr<engine::Touch> finger(new engine::Touch(1, window));
+        audio().clearCalls();
+        ASSERT_TRUE(hub->onTouchBegan(finger.get()));
+        hub->onTouchEnded(finger.get());
+        EXPECT_EQ(audio().count("playEffect", "sound/click.ogg"), 1u);
+        EXPECT_EQ(control->getCurrentModel(), screen::kOpenShop);
+        advance(1.0);
+        engine::Director::getInstance()->getKeypadDispatcher()->dispatchBack();
+        advance(1.0);
+        ASSERT_EQ(control->getCurrentModel(), screen::kCity);
+        ASSERT_TRUE(hub->isEnable());
+    }
+}
+
 TEST_F(CityFlow, TouchesOnABiggerWindowAreReadInDesignPoints) {
     engine::Director::getInstance()->setWinSize({1280.f, 720.f});
     GameControl* control = enterCity();
@@ -766,7 +799,8 @@ TEST_F(CityFlow, TouchesOnABiggerWindowAreReadInDesignPoints) {
     const engine::Rect box = shop->boundingBox();
     const engine::Vec2 design{box.getMidX() + bg->getPositionX() - bg->getContentSize().width / 2.f,
                               box.getMidY() + bg->getPositionY() - bg->getContentSize().height / 2.f};
-    const engine::Vec2 window{design.x * 1.6f, design.y * 1.5f};
+    // 1.5 times, the design screen centred between 40-point strips.
+    const engine::Vec2 window{40.f + design.x * 1.5f, design.y * 1.5f};
     engine::RefPtr<engine::Touch> finger(new engine::Touch(1, window));
     audio().clearCalls();
     ASSERT_TRUE(hub->onTouchBegan(finger.get()));

@@ -3,6 +3,7 @@
 
 #include "tests/support/ShellFixture.h"
 
+#include "engine/scene/Director.h"
 #include "game/data/PlayerClass.h"
 
 #include <cmath>
@@ -11,34 +12,41 @@ namespace {
 
 using ControllerTest = ShellFixture;
 
-TEST_F(ControllerTest, ScalesToTheWindowSoThatDesignPointsLandOnTheirWindowPoints) {
+TEST_F(ControllerTest, ScalesToTheWindowUniformlySoThatDesignPointsLandOnTheirWindowPoints) {
+    // One factor for both directions, the design screen centred between strips on the longer side.
     struct Case {
         engine::Size window;
-        float scaleX, scaleY;
+        float scale;
+        engine::Vec2 origin;
     };
     const Case cases[] = {
-        {{800.f, 480.f}, 1.f, 1.f},
-        {{1280.f, 720.f}, 1.6f, 1.5f},
-        {{1024.f, 768.f}, 1.28f, 1.6f},
-        {{480.f, 320.f}, 0.6f, 2.f / 3.f},
+        {{800.f, 480.f}, 1.f, {0.f, 0.f}},      {{1280.f, 768.f}, 1.6f, {0.f, 0.f}},
+        {{1280.f, 720.f}, 1.5f, {40.f, 0.f}},   {{1000.f, 480.f}, 1.f, {100.f, 0.f}},
+        {{1024.f, 768.f}, 1.28f, {0.f, 76.8f}}, {{480.f, 320.f}, 0.6f, {0.f, 16.f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
         GameControl* control = startGame(c.window);
         ASSERT_NE(control, nullptr);
-        EXPECT_FLOAT_EQ(control->getScreenScaleX(), c.scaleX);
-        EXPECT_FLOAT_EQ(control->getScreenScaleY(), c.scaleY);
-        EXPECT_FLOAT_EQ(control->getScaleX(), c.scaleX);
-        EXPECT_FLOAT_EQ(control->getScaleY(), c.scaleY);
+        EXPECT_FLOAT_EQ(control->getScreenScaleX(), c.scale);
+        EXPECT_FLOAT_EQ(control->getScreenScaleY(), c.scale);
+        EXPECT_FLOAT_EQ(control->getScaleX(), c.scale);
+        EXPECT_FLOAT_EQ(control->getScaleY(), c.scale);
         EXPECT_EQ(control->getScreenSize(), c.window);
+        // The director paints the strips beside the design screen.
+        const engine::Rect area = engine::Director::getInstance()->getPictureArea();
+        EXPECT_NEAR(area.getMinX(), c.origin.x, 1e-3f);
+        EXPECT_NEAR(area.getMinY(), c.origin.y, 1e-3f);
+        EXPECT_NEAR(area.size.width, 800.f * c.scale, 1e-3f);
+        EXPECT_NEAR(area.size.height, 480.f * c.scale, 1e-3f);
 
         engine::RefPtr<FakeScreen> screen = control->beginScreen<FakeScreen>(screen::kCity);
         ASSERT_TRUE(screen);
         const engine::Vec2 designPoints[] = {{0.f, 0.f}, {800.f, 480.f}, {400.f, 240.f}, {660.f, 400.f}};
         for (engine::Vec2 d : designPoints) {
             const engine::Vec2 w = screen->convertToWorldSpace(d);
-            EXPECT_NEAR(w.x, c.scaleX * d.x, 1e-3f) << d.x << "," << d.y;
-            EXPECT_NEAR(w.y, c.scaleY * d.y, 1e-3f) << d.x << "," << d.y;
+            EXPECT_NEAR(w.x, c.origin.x + c.scale * d.x, 1e-3f) << d.x << "," << d.y;
+            EXPECT_NEAR(w.y, c.origin.y + c.scale * d.y, 1e-3f) << d.x << "," << d.y;
             // A touch on that window point reads back as the design point.
             const engine::Vec2 back = control->getPointScale(w);
             EXPECT_NEAR(back.x, d.x, 1e-3f);
@@ -57,10 +65,10 @@ TEST_F(ControllerTest, OnTheDesignWindowScreensSitAtTheOrigin) {
 TEST_F(ControllerTest, AResizedWindowRescalesAndReplacesEveryScreen) {
     GameControl* control = startGame({800.f, 480.f});
     engine::RefPtr<FakeScreen> screen = control->beginScreen<FakeScreen>(screen::kCity);
-    control->applyWindowSize({1280.f, 720.f});
+    control->applyWindowSize({1280.f, 768.f});
     const engine::Vec2 corner = screen->convertToWorldSpace({800.f, 480.f});
     EXPECT_NEAR(corner.x, 1280.f, 1e-3f);
-    EXPECT_NEAR(corner.y, 720.f, 1e-3f);
+    EXPECT_NEAR(corner.y, 768.f, 1e-3f);
     // A window without area keeps the last good layout.
     control->applyWindowSize({0.f, 720.f});
     EXPECT_FLOAT_EQ(control->getScreenScaleX(), 1.6f);
