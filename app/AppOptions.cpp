@@ -86,7 +86,9 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
     AppOptions& o = result.options;
 
     CLI::App app{"Sect: found a martial sect and build it up.", "sect"};
-    app.footer("sect simulate --help: play battles headless and see how they go.");
+    app.footer("The game in a window also writes its log to sect.log in the data folder (by default "
+               "$XDG_DATA_HOME/sect, else ~/.local/share/sect; the one before is sect.log.1).\n"
+               "sect simulate --help: play battles headless and see how they go.");
     app.set_version_flag("--version", std::string("sect ") + SECT_VERSION);
     std::string window = "800x480";
     CLI::Option* windowOpt =

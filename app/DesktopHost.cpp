@@ -17,6 +17,7 @@
 #include "app/GameHost.h"
 #include "app/SessionRecorder.h"
 #include "engine/audio/SdlAudio.h"
+#include "engine/base/LogFile.h"
 #include "engine/render/SdlQuietStderr.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/resources/FileUtils.h"
@@ -67,6 +68,9 @@ extern "C" int onDisplayLost(Display*) {
 constexpr const char* kWindowWidthKey = "desktopwindowwidth";
 constexpr const char* kWindowHeightKey = "desktopwindowheight";
 constexpr const char* kWindowFullscreenKey = "desktopwindowfullscreen";
+
+// The log file in the data folder (and the generation before it, with ".1").
+constexpr const char* kLogFileName = "sect.log";
 
 struct WindowChoice {
     WindowSize size;
@@ -208,6 +212,22 @@ int DesktopHost::run(const AppOptions& options) {
     // status as the headless runner gives it.
     GameHost host;
     if (!host.configure(options, options.windowWidth, options.windowHeight)) return kUsageExit;
+    // Started from the desktop entry, nobody sees standard error: the log also goes to a file in
+    // the data folder, which the host now holds.
+    engine::LogFile logFile;
+    const std::string dataDir =
+        options.dataDir.empty() ? engine::FileUtils::getInstance()->getWritablePath() : options.dataDir + "/";
+    const engine::LogSink stderrSink = engine::logSink();
+    if (logFile.open(dataDir + kLogFileName))
+        logFile.attach();
+    else
+        std::fprintf(stderr, "sect: cannot write the log file %s%s; logging to standard error only\n",
+                     dataDir.c_str(), kLogFileName);
+    // The sink refers to the file: it goes back to standard error before the file closes.
+    struct RestoreSink {
+        engine::LogSink sink;
+        ~RestoreSink() { engine::setLogSink(sink); }
+    } restoreSink{stderrSink};
     SessionRecorder recorder;
     // Checked now, but opened (and so emptied) only once the game runs: a game that then cannot
     // start must not have wiped an earlier recording.
