@@ -1,6 +1,7 @@
 #include "game/battle/team.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "game/platform/InterfaceJNI.h"
 #include "game/platform/Seams.h"
 #include "game/rules/BattleRules.h"
+#include "game/rules/FightRules.h"
 #include "game/shell/GameplayLayerDelegate.h"
 #include "game/shell/ScreenIds.h"
 #include "game/widgets/ListHelpers.h"
@@ -32,11 +34,19 @@ constexpr lang::Caption kTitle{"Xuất chiến", "Line-up"};
 constexpr int kPowerText = 17;
 constexpr int kCancelText = 18;
 constexpr int kOkText = 19;
+// The opponents' strength beside the line-up's, and the word for opponents clearly too strong.
+constexpr int kOpponentsText = 95;
+constexpr int kTooStrongText = 96;
 
 const engine::Color3B kPowerColor{255, 0, 210};
 const engine::Color3B kOkColor{255, 0, 0};
+const engine::Color3B kFairColor{0, 140, 60};
+const engine::Color3B kTooStrongColor{230, 0, 0};
 
-constexpr float kPowerX = 310.f, kPowerY = 380.f;
+constexpr float kPowerX = 305.f, kPowerY = 380.f;
+constexpr float kOpponentsX = 462.f;
+// The two figures share the row above the slots, so both are drawn a little smaller.
+constexpr float kPowerScale = 0.8f;
 constexpr float kNameX = 100.f, kNameY = 356.f;
 constexpr int kIconZ = 10;
 constexpr int kLockZ = 100;
@@ -76,7 +86,12 @@ void team::setPlayer(PlayerClass* player) {
     if (player_->showAds) InterfaceJNI::showInterstitialAd();
 
     power_ = addLabelLeft(panel_, "", engine::Vec2{kPowerX, kPowerY}, kLabelZ + 1, kPowerTag);
-    if (power_ != nullptr) power_->setColor(kPowerColor);
+    if (power_ != nullptr) {
+        power_->setColor(kPowerColor);
+        power_->setScale(kPowerScale);
+    }
+    opponents_ = addLabelLeft(panel_, "", engine::Vec2{kOpponentsX, kPowerY}, kLabelZ + 1, kOpponentsTag);
+    if (opponents_ != nullptr) opponents_->setScale(kPowerScale);
     showPower();
 
     buildMenu(kButtonMenuTag);
@@ -236,10 +251,36 @@ void team::changePower(int delta) {
     showPower();
 }
 
+int team::lineUpStrength() const {
+    if (player_ == nullptr) return 0;
+    std::array<fight::Fighter, fight::kMaxHeroes> side{};
+    std::size_t n = 0;
+    for (const auto& hero : player_->heroList)
+        if (hero && hero->count >= 0 && hero->status >= 1 && n < side.size())
+            side[n++] = fight::heroFighter(*hero);
+    return fight::sideStrength(side.data(), n);
+}
+
+int team::opponentStrength() const {
+    if (player_ == nullptr) return 0;
+    return fight::opponentStrength(player_->selectId,
+                                   battle::monsterCount(player_->playMode, player_->selectId),
+                                   player_->playMode == fight::kBoss);
+}
+
 void team::showPower() {
     if (power_ == nullptr || player_ == nullptr || player_->monphai == nullptr) return;
-    std::snprintf(buffer_, sizeof buffer_, "%s: %d", getText(kPowerText).c_str(), player_->monphai->lc);
+    // Both figures come from the fight's own numbers, so the player can weigh one against the other.
+    const int mine = lineUpStrength();
+    const int theirs = opponentStrength();
+    std::snprintf(buffer_, sizeof buffer_, "%s: %d", getText(kPowerText).c_str(), mine);
     widgets::setTextLeft(power_, buffer_, kPowerX, kPowerY);
+    if (opponents_ == nullptr) return;
+    const bool outmatched = fight::clearlyWeaker(mine, theirs);
+    std::snprintf(buffer_, sizeof buffer_, "%s: %d",
+                  getText(outmatched ? kTooStrongText : kOpponentsText).c_str(), theirs);
+    widgets::setTextLeft(opponents_, buffer_, kOpponentsX, kPowerY);
+    opponents_->setColor(outmatched ? kTooStrongColor : kFairColor);
 }
 
 void team::setButtonsEnabled(bool on) {
@@ -430,6 +471,9 @@ void team::describe(nlohmann::json& state) const {
     if (player_ == nullptr) return;
     nlohmann::json j = {
         {"power", player_->monphai ? player_->monphai->lc : 0},
+        {"strength", lineUpStrength()},
+        {"opponents", opponentStrength()},
+        {"outmatched", fight::clearlyWeaker(lineUpStrength(), opponentStrength())},
         {"enabled", isEnable()},
         {"shownHero", getShownHero() ? nlohmann::json(getShownHero()->id) : nlohmann::json()}};
     nlohmann::json slots = nlohmann::json::array();

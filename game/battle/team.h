@@ -1,10 +1,10 @@
 #pragma once
 // The line-up (pop-up id 11), the last step before every battle: eight slots (fewer open at low
 // sect levels), the owned heroes not in the line-up in a strip below, the shown hero's figure,
-// name, level and stars, and the sect's combat power. A tapped hero goes into the lowest free
-// slot, a tapped slot gives its hero back; confirming shuts the door and five load steps load the
-// battle's atlas, save, start the ranking or boss cool-down and put the battle in place of the
-// city and this screen.
+// name, level and stars, and the line-up's strength beside the opponents'. A tapped hero goes
+// into the lowest free slot, a tapped slot gives its hero back; confirming shuts the door and five
+// load steps load the battle's atlas, save, start the ranking or boss cool-down and put the
+// battle in place of the city and this screen.
 //
 // A hero stands in the line-up while its status is a slot number 1..8; the status is saved with
 // the heroes, so the line-up stays as it was left. The records themselves are shown, as the
@@ -31,6 +31,7 @@ class team : public FormPopup, public engine::TableViewDataSource, public engine
 public:
     // On the panel.
     static constexpr int kPowerTag = 8;
+    static constexpr int kOpponentsTag = 9;
     static constexpr int kButtonMenuTag = 101;
     static constexpr int kSlotMenuTag = 103;
     static constexpr int kArmatureTag = 49;
@@ -110,9 +111,15 @@ private:
     void dressHero(HeroObject* hero);
     void putInSlot(HeroObject* hero, HeroControl* slot);
     void takeFromSlot(HeroObject* hero);
-    // The sect's combat power after a change, never below 100, on its label.
+    // The sect's combat power after a change, never below 100 (kept and saved as before), and the
+    // label shown again.
     void changePower(int delta);
+    // The line-up's strength (its label's figure) and the opponents' the battle will bring, both
+    // by fight::sideStrength; the opponents' figure turns red with a warning when the line-up is
+    // clearly weaker.
     void showPower();
+    int lineUpStrength() const;
+    int opponentStrength() const;
     void setButtonsEnabled(bool on);
     void insertOut(HeroObject* hero);
     static void removeFrom(std::vector<engine::RefPtr<HeroObject>>& list, HeroObject* hero);
@@ -123,10 +130,11 @@ private:
     engine::Menu* slots_ = nullptr;   // on the panel, tag 103
     engine::MenuItemSprite* okItem_ = nullptr;
     engine::MenuItemSprite* cancelItem_ = nullptr;
-    engine::LabelBMFont* power_ = nullptr; // tag 8
-    engine::LabelBMFont* name_ = nullptr;  // tag 51
-    engine::LabelBMFont* level_ = nullptr; // tag 52
-    engine::Sprite* stars_[5] = {};        // tags 58..62
+    engine::LabelBMFont* power_ = nullptr;     // tag 8
+    engine::LabelBMFont* opponents_ = nullptr; // tag 9
+    engine::LabelBMFont* name_ = nullptr;      // tag 51
+    engine::LabelBMFont* level_ = nullptr;     // tag 52
+    engine::Sprite* stars_[5] = {};            // tags 58..62
     // The slots 1..8, as long as the screen lives.
     std::vector<engine::RefPtr<HeroControl>> slotList_;
     // The owned heroes out of and in the line-up; references to the player's records, released

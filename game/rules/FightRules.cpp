@@ -1,7 +1,9 @@
 #include "game/rules/FightRules.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "game/data/Amounts.h"
@@ -95,6 +97,39 @@ MonsterStats rollMonster(int index, int level, bool boss, const Random& random) 
         s.maxHp = amounts::times(s.maxHp, 4, INT_MIN, INT_MAX);
     }
     return s;
+}
+
+Fighter heroFighter(const HeroObject& hero) {
+    return {hero.upc1, hero.upc2, heroInterval(hero.upc3)};
+}
+
+Fighter typicalMonster(int index, int level, bool boss) {
+    const MonsterStats s = rollMonster(index, level, boss, [] { return 0.5f; });
+    return {s.attack, s.maxHp, s.attackDelay};
+}
+
+int sideStrength(const Fighter* fighters, std::size_t count) {
+    double perSecond = 0.0, health = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Fighter& f = fighters[i];
+        if (f.damage <= 0 || f.health <= 0) continue;
+        perSecond += 60.0 * f.damage / (std::max(f.interval, 0) + kAttackFrames);
+        health += f.health;
+    }
+    const double strength = std::sqrt(perSecond * health);
+    return strength >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(std::lround(strength));
+}
+
+int opponentStrength(int level, int count, bool boss) {
+    std::array<Fighter, kMaxMonsters> side{};
+    const int n = std::clamp(count, 0, kMaxMonsters);
+    for (int i = 0; i < n; ++i)
+        side[static_cast<std::size_t>(i)] = typicalMonster(i, level, boss);
+    return sideStrength(side.data(), static_cast<std::size_t>(n));
+}
+
+bool clearlyWeaker(int team, int opponents) {
+    return static_cast<double>(team) < 0.8 * static_cast<double>(opponents);
 }
 
 const char* monsterArmature(int kind) {

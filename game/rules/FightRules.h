@@ -104,6 +104,34 @@ struct MonsterStats {
 // health int(10L + 200 + 50 r), range int(80 + 20 index + 50 r) or, beyond 220, int(50 r + 150)
 // with a fresh r; the boss strikes twice as hard and has four times the health.
 MonsterStats rollMonster(int index, int level, bool boss, const Random& random);
+// --- strength: how a side compares before the fight --------------------------------------------
+
+// A fighter as the battle uses it: damage a hit, health, and frames between strikes (a hero's
+// clamped upc3, a monster's attack delay).
+struct Fighter {
+    int damage = 0;
+    int health = 0;
+    int interval = 0;
+};
+// The frames an attack's animation adds to the rest between strikes (the armatures' attacks run
+// about half a second).
+inline constexpr int kAttackFrames = 30;
+// A line-up hero as the battle puts it on the field.
+Fighter heroFighter(const HeroObject& hero);
+// The `index`-th monster of a battle at `level` as rollMonster makes it with every draw at its
+// middle (r = 0.5): what the fight brings on average.
+Fighter typicalMonster(int index, int level, bool boss);
+// A side's strength: the square root of its damage a second (summed over its fighters, at 60
+// frames a second) times its health (summed), rounded. Two sides that strike and fall alike need
+// the same product to wear each other down together, so the larger figure tends to win; elements
+// and ranges are left out.
+int sideStrength(const Fighter* fighters, std::size_t count);
+// The monsters a battle brings (`count` of them, as battle::monsterCount gives), by sideStrength.
+int opponentStrength(int level, int count, bool boss);
+// The line-up is clearly weaker when its strength is below 80 % of the opponents': its product of
+// damage and health is then under two thirds of theirs.
+bool clearlyWeaker(int team, int opponents);
+
 // A monster's armature by kind 1..5 ("zb01" .. "zb04", "zb08"); null for any other kind.
 const char* monsterArmature(int kind);
 // The effect armature of `addskill`: 0 the spawn, 1..5 the hits (anything above 5 counts as 5).

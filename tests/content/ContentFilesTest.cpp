@@ -32,7 +32,7 @@ void PrintTo(const FileShape& shape, std::ostream* out) {
 
 const std::vector<FileShape>& fileShapes() {
     static const std::vector<FileShape> shapes = {
-        {"xmltumarstext.xml", "at", 95, -1, {"name"}},
+        {"xmltumarstext.xml", "at", 97, -1, {"name"}},
         {"xmltumarshero.xml", "at", 12, 1, {"id",      "lc",    "aname", "name",   "type",  "lv",
                                             "exp",     "count", "star",  "status", "price", "priceom",
                                             "priceog", "it1",   "it2",   "it3",    "upc1",  "upc2",
@@ -137,13 +137,13 @@ TEST(ContentTexts, FitTheRecordBuffers) {
 }
 
 TEST(ContentTexts, EveryUsedIdIsWorded) {
-    // Rows that no screen asks for; every other id 0..94 is a caption, title or message.
+    // Rows that no screen asks for; every other id 0..96 is a caption, title or message.
     const std::set<int> spare = {13, 20, 32, 33, 34, 66, 67};
     Document d;
     ASSERT_TRUE(loadDocument("xmltumarstext.xml", d));
     const auto rows = rowsOf(d.doc.child("at"));
-    ASSERT_EQ(rows.size(), 95u);
-    for (int id = 0; id < 95; ++id) {
+    ASSERT_EQ(rows.size(), 97u);
+    for (int id = 0; id < 97; ++id) {
         const std::string text = rows[id].attribute("name").as_string();
         if (!spare.count(id)) {
             EXPECT_FALSE(text.empty()) << "text " << id << " is empty";

@@ -343,3 +343,53 @@ TEST(FightRules, AFighterStrikesTheFirstInRangeElseMakesForTheNearest) {
 }
 
 } // namespace
+
+namespace {
+
+// The opponents' figure the line-up shows, worked by hand from the monsters rollMonster makes with
+// every draw at 0.5 (attack 3L + 15, health 10L + 225, the boss twice and four times that), 90
+// frames between strikes plus the 30 of the attack.
+TEST(FightRules, TheStrengthLineUsesTheFightsOwnNumbers) {
+    struct Case {
+        const char* battle;
+        int level, count;
+        bool boss;
+        int strength;
+    };
+    const Case cases[] = {
+        {"stage 1-1: two monsters", 1, 2, false, 92},     // sqrt(2 x 9 x 2 x 235)
+        {"stage 3-4: three monsters", 12, 3, false, 281}, // sqrt(3 x 25.5 x 3 x 345)
+        {"the boss at level 12", 12, 1, true, 265},       // sqrt(51 x 1380)
+        {"ranking row at level 63", 63, 5, false, 1477},  // sqrt(5 x 102 x 5 x 855)
+        {"no monsters", 5, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fight::opponentStrength(c.level, c.count, c.boss), c.strength) << c.battle;
+        // The same figure from the monsters the battle rolls when every draw is 0.5.
+        std::vector<fight::Fighter> side;
+        for (int i = 0; i < c.count; ++i) {
+            const fight::MonsterStats s = fight::rollMonster(i, c.level, c.boss, [] { return 0.5f; });
+            side.push_back({s.attack, s.maxHp, s.attackDelay});
+        }
+        EXPECT_EQ(fight::sideStrength(side.data(), side.size()), c.strength) << c.battle;
+    }
+
+    // The two starting heroes (as the battle clamps them) against those fights.
+    engine::RefPtr<HeroObject> zhou = HeroObject::create(), van = HeroObject::create();
+    zhou->upc1 = 15, zhou->upc2 = 612, zhou->upc3 = 120;
+    van->upc1 = 13, van->upc2 = 504, van->upc3 = 110;
+    const fight::Fighter pair[] = {fight::heroFighter(*zhou), fight::heroFighter(*van)};
+    const int team = fight::sideStrength(pair, 2);
+    EXPECT_EQ(team, 114); // sqrt((6 + 5.57) x 1116)
+    EXPECT_FALSE(fight::clearlyWeaker(team, fight::opponentStrength(1, 2, false)));
+    EXPECT_TRUE(fight::clearlyWeaker(team, fight::opponentStrength(12, 1, true)));
+    EXPECT_TRUE(fight::clearlyWeaker(team, fight::opponentStrength(63, 5, false)));
+    // A hero's interval is clamped as on the field: 300 frames count as 120.
+    zhou->upc3 = 300;
+    EXPECT_EQ(fight::heroFighter(*zhou).interval, 120);
+    // Clearly weaker means below four fifths.
+    EXPECT_FALSE(fight::clearlyWeaker(80, 100));
+    EXPECT_TRUE(fight::clearlyWeaker(79, 100));
+}
+
+} // namespace

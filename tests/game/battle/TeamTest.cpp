@@ -4,7 +4,9 @@
 
 #include "game/battle/team.h"
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "BattleFixture.h"
 #include "engine/ui/LabelBMFont.h"
@@ -13,6 +15,7 @@
 #include "game/battle/play.h"
 #include "game/data/HeroControl.h"
 #include "game/data/ItemObject.h"
+#include "game/rules/FightRules.h"
 #include "game/widgets/ListHero.h"
 
 class TeamTest : public BattleFixture {
@@ -46,6 +49,13 @@ protected:
         return label != nullptr ? label->getString() : "(none)";
     }
     std::string powerLine(int power) const { return p->getText(17) + ": " + std::to_string(power); }
+    // The label's figure: the line-up's strength as the fight's own numbers give it.
+    static int strengthOf(std::initializer_list<const HeroObject*> lineUp) {
+        std::vector<fight::Fighter> side;
+        for (const HeroObject* h : lineUp)
+            side.push_back(fight::heroFighter(*h));
+        return fight::sideStrength(side.data(), side.size());
+    }
 };
 
 TEST_F(TeamTest, TheSectLevelOpensTheSlots) {
@@ -103,14 +113,15 @@ TEST_F(TeamTest, HeroesGoIntoTheLowestFreeSlotAndMoveTheCombatPower) {
     EXPECT_EQ(slotOf(b), 2);
     EXPECT_EQ(screenUp()->getOutList().size(), 1u);
     EXPECT_TRUE(screenUp()->getOkItem()->isEnabled());
-    EXPECT_EQ(powerText(), powerLine(120));
+    // The sect's combat power is kept as before; the label shows what the line-up brings to a fight.
+    EXPECT_EQ(powerText(), powerLine(strengthOf({b})));
 
     tapOut(a);
     EXPECT_EQ(a->status, 1);
     EXPECT_EQ(slotOf(a), 1);
     EXPECT_TRUE(screenUp()->getSlot(1)->isEnabled());
     EXPECT_EQ(sect->lc, 154);
-    EXPECT_EQ(powerText(), powerLine(154));
+    EXPECT_EQ(powerText(), powerLine(strengthOf({a, b})));
     EXPECT_TRUE(screenUp()->getOutList().empty());
     EXPECT_EQ(screenUp()->getShownHero(), a);
 
@@ -122,7 +133,7 @@ TEST_F(TeamTest, HeroesGoIntoTheLowestFreeSlotAndMoveTheCombatPower) {
     screenUp()->menuTeamCallback(screenUp()->getSlot(1));
     EXPECT_EQ(a->status, 0);
     EXPECT_EQ(sect->lc, 100);
-    EXPECT_EQ(powerText(), powerLine(100));
+    EXPECT_EQ(powerText(), powerLine(0));
     EXPECT_FALSE(screenUp()->getOkItem()->isEnabled());
     EXPECT_FALSE(screenUp()->getCancelItem()->isEnabled());
     // The strip keeps roster order.
