@@ -71,6 +71,26 @@ void FrameProfile::print(std::FILE* out) const {
                  rank(allocations, 0.5), rank(allocations, 0.99), rank(allocations, 1.0));
     std::fprintf(out, "profile: draw calls per frame: median %d, p99 %d, max %d\n", rank(draws, 0.5),
                  rank(draws, 0.99), rank(draws, 1.0));
+    // Each screen's worst frame, in the order the screens first showed, so a screen or a door
+    // that draws more than the others is named (a door counts under the screen it lies over).
+    std::vector<int> order;
+    for (const Frame& f : frames_)
+        if (std::find(order.begin(), order.end(), f.screen) == order.end()) order.push_back(f.screen);
+    for (int id : order) {
+        std::size_t count = 0, worstDraws = 0;
+        long long allocationsMax = 0;
+        bool seen = false;
+        for (std::size_t i = 0; i < frames_.size(); ++i) {
+            if (frames_[i].screen != id) continue;
+            ++count;
+            if (!seen || frames_[i].drawCalls > frames_[worstDraws].drawCalls) worstDraws = i;
+            seen = true;
+            allocationsMax = std::max(allocationsMax, frames_[i].allocations);
+        }
+        std::fprintf(out,
+                     "profile: screen %d: %zu frames, draw calls max %d (frame %zu), allocations max %lld\n",
+                     id, count, frames_[worstDraws].drawCalls, worstDraws + 1, allocationsMax);
+    }
     // What launching costs, apart from the doors' paced 2.3 s: scripts/bench divides it by the CPU
     // time of `sect --version` (process start and dynamic linking alone).
     if (menuCpuMs_ >= 0) std::fprintf(out, "profile: launch to menu: %.1f ms of CPU\n", menuCpuMs_);
