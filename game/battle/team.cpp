@@ -270,15 +270,19 @@ int team::opponentStrength() const {
 
 void team::showPower() {
     if (power_ == nullptr || player_ == nullptr || player_->monphai == nullptr) return;
-    // Both figures come from the fight's own numbers, so the player can weigh one against the other.
-    const int mine = lineUpStrength();
-    const int theirs = opponentStrength();
-    std::snprintf(buffer_, sizeof buffer_, "%s: %d", getText(kPowerText).c_str(), mine);
+    // The line shows the sect's combat power as it always has. The opponents' strength is worked
+    // from the fight's own numbers, for both sides, and shown in the same units as the combat
+    // power (scaled by the line-up's own strength), so the two figures can be weighed directly.
+    const int power = player_->monphai->lc;
+    std::snprintf(buffer_, sizeof buffer_, "%s: %d", getText(kPowerText).c_str(), power);
     widgets::setTextLeft(power_, buffer_, kPowerX, kPowerY);
     if (opponents_ == nullptr) return;
+    const int mine = lineUpStrength();
+    const int theirs = opponentStrength();
     const bool outmatched = fight::clearlyWeaker(mine, theirs);
     std::snprintf(buffer_, sizeof buffer_, "%s: %d",
-                  getText(outmatched ? kTooStrongText : kOpponentsText).c_str(), theirs);
+                  getText(outmatched ? kTooStrongText : kOpponentsText).c_str(),
+                  fight::inPowerUnits(theirs, mine, power));
     widgets::setTextLeft(opponents_, buffer_, kOpponentsX, kPowerY);
     opponents_->setColor(outmatched ? kTooStrongColor : kFairColor);
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "game/data/Amounts.h"
 #include "game/data/AssetCatalogue.h"
@@ -130,6 +131,13 @@ int opponentStrength(int level, int count, bool boss) {
 
 bool clearlyWeaker(int team, int opponents) {
     return static_cast<double>(team) < 0.8 * static_cast<double>(opponents);
+}
+
+int inPowerUnits(int opponents, int teamStrength, int teamPower) {
+    if (teamStrength <= 0 || teamPower <= 0) return opponents;
+    const long long scaled =
+        (static_cast<long long>(opponents) * teamPower + teamStrength / 2) / teamStrength;
+    return static_cast<int>(std::min<long long>(scaled, std::numeric_limits<int>::max()));
 }
 
 const char* monsterArmature(int kind) {

@@ -131,6 +131,10 @@ int opponentStrength(int level, int count, bool boss);
 // The line-up is clearly weaker when its strength is below 80 % of the opponents': its product of
 // damage and health is then under two thirds of theirs.
 bool clearlyWeaker(int team, int opponents);
+// The opponents' strength in the units of the sect's combat power: scaled by the line-up's own
+// combat power over its strength, so that the two figures on the line-up read on one scale.
+// Without a line-up (strength 0) the strength itself; held to the int range.
+int inPowerUnits(int opponents, int teamStrength, int teamPower);
 
 // A monster's armature by kind 1..5 ("zb01" .. "zb04", "zb08"); null for any other kind.
 const char* monsterArmature(int kind);

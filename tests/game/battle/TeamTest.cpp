@@ -15,6 +15,7 @@
 #include "game/battle/play.h"
 #include "game/data/HeroControl.h"
 #include "game/data/ItemObject.h"
+#include "game/rules/BattleRules.h"
 #include "game/rules/FightRules.h"
 #include "game/widgets/ListHero.h"
 
@@ -113,15 +114,26 @@ TEST_F(TeamTest, HeroesGoIntoTheLowestFreeSlotAndMoveTheCombatPower) {
     EXPECT_EQ(slotOf(b), 2);
     EXPECT_EQ(screenUp()->getOutList().size(), 1u);
     EXPECT_TRUE(screenUp()->getOkItem()->isEnabled());
-    // The sect's combat power is kept as before; the label shows what the line-up brings to a fight.
-    EXPECT_EQ(powerText(), powerLine(strengthOf({b})));
+    EXPECT_EQ(powerText(), powerLine(120));
 
     tapOut(a);
     EXPECT_EQ(a->status, 1);
     EXPECT_EQ(slotOf(a), 1);
     EXPECT_TRUE(screenUp()->getSlot(1)->isEnabled());
     EXPECT_EQ(sect->lc, 154);
-    EXPECT_EQ(powerText(), powerLine(strengthOf({a, b})));
+    EXPECT_EQ(powerText(), powerLine(154));
+    // Beside it, the opponents' strength in the same units: scaled by the combat power over the
+    // line-up's strength as the fight's own numbers give it.
+    {
+        auto* label = screenUp()->getPanel()->getChildByTag<engine::LabelBMFont>(team::kOpponentsTag);
+        ASSERT_NE(label, nullptr);
+        const int mine = strengthOf({a, b});
+        const int theirs = fight::opponentStrength(
+            p->selectId, battle::monsterCount(p->playMode, p->selectId), p->playMode == fight::kBoss);
+        const int text = fight::clearlyWeaker(mine, theirs) ? 96 : 95;
+        EXPECT_EQ(label->getString(),
+                  p->getText(text) + ": " + std::to_string(fight::inPowerUnits(theirs, mine, 154)));
+    }
     EXPECT_TRUE(screenUp()->getOutList().empty());
     EXPECT_EQ(screenUp()->getShownHero(), a);
 
@@ -133,7 +145,7 @@ TEST_F(TeamTest, HeroesGoIntoTheLowestFreeSlotAndMoveTheCombatPower) {
     screenUp()->menuTeamCallback(screenUp()->getSlot(1));
     EXPECT_EQ(a->status, 0);
     EXPECT_EQ(sect->lc, 100);
-    EXPECT_EQ(powerText(), powerLine(0));
+    EXPECT_EQ(powerText(), powerLine(100));
     EXPECT_FALSE(screenUp()->getOkItem()->isEnabled());
     EXPECT_FALSE(screenUp()->getCancelItem()->isEnabled());
     // The strip keeps roster order.
