@@ -107,9 +107,9 @@ const BitmapFont::Def kFonts[] = {{"font_20_stroke", Typeface::SansBold, 20, 2},
 // buildings, panels, the top bar), then the stage map's sheet and the rest. The order decides what
 // lands where, and the draw calls a frame takes follow from it (bench_render counts them).
 const char* const kFirstSheets[] = {catalogue::kSpriteAtlas, catalogue::kHeroAtlas};
-const char* const kAfterTheFont[] = {catalogue::kFormAtlas,   catalogue::kCityAtlas,
-                                     catalogue::kBgAtlas,     catalogue::kNpcAtlas,
-                                     catalogue::kPlayerAtlas, catalogue::kStageMapAtlas};
+const char* const kAfterTheFont[] = {catalogue::kFormAtlas,     catalogue::kCityAtlas,
+                                     catalogue::kBgAtlas,       catalogue::kNpcAtlas,
+                                     catalogue::kStageMapAtlas, catalogue::kPlayerAtlas};
 
 void addSheet(Pages& pages, const std::string& out, const Sheet& s) {
     pages.addSheet(s.plist.substr(0, s.plist.find_last_of('/') + 1), s.frames, out + "/" + s.plist);
