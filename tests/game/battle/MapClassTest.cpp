@@ -659,7 +659,7 @@ TEST(MapClassBuiltAssets, TheDrawnPicturesGiveTheWallsTheMapsExpect) {
 
 // The step's profiling timers are the program's stubs, not the library's clock readers: a timer
 // across a sleep reads nothing (the library's would read the 2 ms).
-TEST(MapClassTest, Box2dTimerReadsNoClock) {
+TEST(Box2dTimer, ReadsNoClockAcrossASleep) {
     b2Timer timer;
     usleep(2000);
     EXPECT_EQ(timer.GetMilliseconds(), 0.f);
