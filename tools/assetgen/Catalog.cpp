@@ -79,11 +79,8 @@ void Catalog::addPlayer() {
     for (int i = 1; i <= 4; ++i)
         add(a, numbered("icon%d.png", i), i == 1 ? 76 : 52, i == 1 ? 76 : 52,
             [i](cairo_t* cr, int w, int h) { UiArt::menuIcon(cr, w, h, i); });
-    add(a, "sound0.png", 58, 58, [](cairo_t* cr, int w, int h) { UiArt::soundButton(cr, w, h, false); });
-    add(a, "sound1.png", 58, 58, [](cairo_t* cr, int w, int h) { UiArt::soundButton(cr, w, h, true); });
     add(a, "langvi.png", 58, 58, [](cairo_t* cr, int w, int h) { UiArt::languageButton(cr, w, h, false); });
     add(a, "langen.png", 58, 58, [](cairo_t* cr, int w, int h) { UiArt::languageButton(cr, w, h, true); });
-    add(a, "close.png", 58, 58, UiArt::closeButton);
     add(a, "btselect.png", 160, 160, [](cairo_t* cr, int w, int h) { UiArt::slotButton(cr, w, h, false); });
     add(a, "btselect_dis.png", 160, 160,
         [](cairo_t* cr, int w, int h) { UiArt::slotButton(cr, w, h, true); });
@@ -124,6 +121,11 @@ void Catalog::addForm() {
             [i](cairo_t* cr, int w, int h) { UiArt::rankBadge(cr, w, h, i); });
     add(a, "mvball.png", 56, 56, UiArt::spinner);
     add(a, "btpause.png", 58, 58, UiArt::pauseButton);
+    // The close and sound buttons sit on the pop-ups over the city and the battle, so they go on
+    // the city's page with the panels they close rather than the menu's.
+    add(a, "sound0.png", 58, 58, [](cairo_t* cr, int w, int h) { UiArt::soundButton(cr, w, h, false); });
+    add(a, "sound1.png", 58, 58, [](cairo_t* cr, int w, int h) { UiArt::soundButton(cr, w, h, true); });
+    add(a, "close.png", 58, 58, UiArt::closeButton);
     add(a, "btadd.png", 38, 38, UiArt::addButton);
     // 4 and 6 are only tab icons; 3 is both the city's menu button and the first tab's icon, so it
     // stays small enough for the 54-point tab.
