@@ -31,6 +31,7 @@
 #include "game/shell/GameplayLayerDelegate.h"
 #include "game/shell/ScreenIds.h"
 #include "game/shell/SoundSwitch.h"
+#include "game/widgets/FloatingGain.h"
 #include "game/widgets/ListHero.h"
 
 namespace {
@@ -165,6 +166,10 @@ void city::setPlayer(PlayerClass* player) {
 
     buildPlots();
     buildBuildings();
+    if (auto gains = widgets::FloatingGain::create()) {
+        gains_ = gains.get();
+        addChild(gains, 150, kGainTag);
+    }
     buildTopBar();
     buildMenu();
 
@@ -312,16 +317,44 @@ void city::placeLeft(engine::LabelBMFont* label, float left, float y) {
 
 void city::showMoney() {
     if (player_ == nullptr || player_->monphai == nullptr) return;
+    const MPObject* sect = player_->monphai;
     if (auto* money = getChildByTag<engine::LabelBMFont>(kMoneyTag)) {
-        std::snprintf(buffer_, sizeof buffer_, "%d", player_->monphai->money);
+        std::snprintf(buffer_, sizeof buffer_, "%d", sect->money);
         money->setString(buffer_);
         placeLeft(money, kMoneyLeft, 453.f);
+        if (shownMoney_ >= 0 && gains_ != nullptr)
+            gains_->show(sect->money - shownMoney_ - claimedMoney_,
+                         engine::Vec2{money->getPositionX(), 420.f}, money->getColor());
     }
     if (auto* gold = getChildByTag<engine::LabelBMFont>(kGoldTag)) {
-        std::snprintf(buffer_, sizeof buffer_, "%d", player_->monphai->gold);
+        std::snprintf(buffer_, sizeof buffer_, "%d", sect->gold);
         gold->setString(buffer_);
         placeLeft(gold, kGoldLeft, 453.f);
+        if (shownGold_ >= 0 && gains_ != nullptr)
+            gains_->show(sect->gold - shownGold_ - claimedGold_, engine::Vec2{gold->getPositionX(), 420.f},
+                         gold->getColor());
     }
+    shownMoney_ = sect->money;
+    shownGold_ = sect->gold;
+    claimedMoney_ = 0;
+    claimedGold_ = 0;
+}
+
+void city::showGain(int amount, const engine::Node* node, bool gold) {
+    if (node == nullptr) return;
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 top = node->convertToWorldSpace(engine::Vec2{size.width / 2.f, size.height});
+    showGainAt(amount, convertToNodeSpace(top), gold);
+}
+
+void city::showGainAt(int amount, engine::Vec2 at, bool gold) {
+    if (gold)
+        claimedGold_ += amount;
+    else
+        claimedMoney_ += amount;
+    const auto* counter = getChildByTag<engine::LabelBMFont>(gold ? kGoldTag : kMoneyTag);
+    if (gains_ != nullptr)
+        gains_->show(amount, at, counter != nullptr ? counter->getColor() : engine::Color3B{255, 255, 255});
 }
 
 void city::showLevel() {
@@ -575,7 +608,10 @@ void city::menuAtkCallback() {
     setEnable(false);
     click();
     player_->score = static_cast<int>(100.f + 100.f * randomUnit());
+    const int before = sect->gold;
     sect->gold = amounts::add(sect->gold, player_->score);
+    if (giftItem_ != nullptr)
+        showGainAt(sect->gold - before, giftItem_->getPosition() + engine::Vec2{0.f, 40.f}, true);
     setModel(refresh::kMoneyGold);
     now_ = unixNow();
     sect->timeturbin = now_ + kGiftPause;

@@ -32,6 +32,9 @@ class HeroObject;
 class MonterObject;
 class ListHero;
 class MapClass;
+namespace widgets {
+class FloatingGain;
+} // namespace widgets
 
 class city : public GameLayer, public ActionDelegate {
 public:
@@ -44,6 +47,8 @@ public:
     static constexpr int kRaidTag = 32;
     static constexpr int kGiftTag = 199;
     static constexpr int kMenuTag = 76;
+    // The pool of rising reward labels ("+22"), above the map and below the menu.
+    static constexpr int kGainTag = 80;
     // The buttons among the menu's children, in the menu's order, so scripts and tests find them.
     static constexpr int kNavItemTag = 1;
     static constexpr int kGiftItemTag = 2;
@@ -151,6 +156,7 @@ public:
     engine::MenuItemSprite* getGiftItem() const { return giftItem_; }
     engine::MenuItemSprite* getSoundItem() const { return soundItem_; }
     unsigned getNow() const { return now_; }
+    widgets::FloatingGain* getGains() const { return gains_; }
 
 private:
     city() = default;
@@ -159,7 +165,14 @@ private:
     void buildBuildings();
     void buildTopBar();
     void buildMenu();
+    // Draws the money and gold counters. A change no reward on the map has shown already (a
+    // purchase on a screen over the city) rises from its counter.
     void showMoney();
+    // A reward rises from `node` (its top centre): gold, or else money, in its counter's colour.
+    // Shown before the counters are drawn again, so they do not show it a second time.
+    void showGain(int amount, const engine::Node* node, bool gold);
+    // The same from a point of the city screen.
+    void showGainAt(int amount, engine::Vec2 at, bool gold);
     void showLevel();
     // A label whose left edge stays at `left`.
     static void placeLeft(engine::LabelBMFont* label, float left, float y);
@@ -218,5 +231,13 @@ private:
     std::vector<engine::RefPtr<engine::Armature>> idleEffects_;
     // Raiders that fell, kept off the map (without a body) to come back in a later wave.
     std::vector<engine::RefPtr<MonterObject>> idleRaiders_;
+    // The rising reward labels (child, tag 80), made once with the screen.
+    widgets::FloatingGain* gains_ = nullptr;
+    // What the counters showed last (-1 before the first drawing), and what rewards shown on the
+    // map added since, so a purchase is told apart from them.
+    int shownMoney_ = -1;
+    int shownGold_ = -1;
+    int claimedMoney_ = 0;
+    int claimedGold_ = 0;
     char buffer_[48] = {};
 };

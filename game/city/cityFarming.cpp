@@ -84,8 +84,10 @@ void city::openPlot(int index) {
         delegate_->openSound(kHarvestSound);
         record->removeAllChildrenWithCleanup(true);
         record->tipTimer = 0;
+        const int before = player_->monphai->gold;
         player_->monphai->gold =
             amounts::add(player_->monphai->gold, farm::harvestGold(record->hero, player_->harvestBonus));
+        showGain(player_->monphai->gold - before, plot, true);
         setModel(refresh::kMoneyGold);
         record->step = 1;
         record->count -= 1;

@@ -231,7 +231,9 @@ void city::heroFight(HeroObject* copy) {
 
 void city::raiderDies(MonterObject* raider) {
     engine::RefPtr<MonterObject> keep(raider);
-    updateGold(raid::killGold(raider->kind, randomUnit()));
+    const int gold = raid::killGold(raider->kind, randomUnit());
+    showGain(gold, raider, true);
+    updateGold(gold);
     if (raider->body != nullptr && map_ && map_->world) {
         if (b2Fixture* fixture = raider->body->GetFixtureList()) raider->body->DestroyFixture(fixture);
         map_->world->DestroyBody(raider->body);
