@@ -28,6 +28,9 @@ constexpr int kLimitText = 37;
 constexpr int kBoughtText = 38;
 constexpr int kFirstOfferText = 39; // 39, 40, 41
 
+// The chosen tile cannot be chosen again: its disabled picture is the one that marks it chosen.
+constexpr const char* kChosenTile = "mvitem_select.png";
+
 const engine::Color3B kCaptionColor{255, 50, 0};
 const engine::Color3B kOfferColor{255, 0, 210};
 
@@ -82,7 +85,7 @@ void buysilver::setPlayer(PlayerClass* player) {
                                                    [this] { menubuysilver2Callback(); },
                                                    [this] { menubuysilver3Callback(); }};
     for (int i = 0; i < kOffers; ++i)
-        tiles_[i] = addButton(kFirstTileItemTag + i, "mvitem.png", "mvitem.png",
+        tiles_[i] = addButton(kFirstTileItemTag + i, "mvitem.png", kChosenTile,
                               engine::Vec2{kOfferTable[i].x, kTileY}, choose[i]);
     addBuyButton(
         kBuyItemTag, kBuyText, [this] { menuNap1Callback(); }, engine::Vec2{140.f, 55.f});

@@ -25,6 +25,11 @@ constexpr float kBonusWidth = 218.f;
 constexpr const char* kTitle = "V.I.P";
 constexpr const char* kActiveRow = "mvlist.png";
 constexpr const char* kOtherRow = "mvlist_dis.png";
+constexpr const char* kChosenMark = "mvitem_select.png";
+// Where an entry's icon sits, and how large the mark around it is drawn.
+constexpr float kIconX = 50.f;
+constexpr float kIconY = 40.f;
+constexpr float kMarkScale = 1.f;
 
 // Text ids.
 constexpr int kPriceText = 5;
@@ -68,6 +73,13 @@ void openvip::dress(AppObject& pack) {
     look.name = pack.name;
     look.line = widgets::valueLine(getText(kPriceText), pack.price);
     look.sign = "mvmoney.png";
+    // Added before the entry's icon, so the icon is drawn over the frame's middle.
+    if (auto mark = engine::Sprite::createWithSpriteFrameName(kChosenMark)) {
+        mark->setPosition(kIconX, kIconY);
+        mark->setScale(kMarkScale);
+        mark->setVisible(false);
+        pack.addChild(mark, 0, kChosenMarkTag);
+    }
     ListApp::dressEntry(pack, look);
 }
 
@@ -101,6 +113,8 @@ void openvip::actionDelegate(int, int) {
     if (list_ == nullptr || player_ == nullptr) return;
     AppObject* pack = list_->getSelected();
     if (pack == nullptr) return;
+    for (const auto& row : list_->rows)
+        if (engine::Node* mark = row->getChildByTag(kChosenMarkTag)) mark->setVisible(row.get() == pack);
     const MPObject* sect = player_->monphai;
     showOffer(pack->name, widgets::valueLine(getText(kPriceText), pack->price),
               sect != nullptr && sect->money >= pack->price, !pack->isget);

@@ -23,6 +23,8 @@ public:
     static constexpr int kBonusCount = 5;
     // On an entry: its labels.
     static constexpr int kEntryLabelTag = 1;
+    // On every entry: the frame around its icon, shown on the chosen one only.
+    static constexpr int kChosenMarkTag = 20;
 
     static engine::RefPtr<openvip> create() { return make<openvip>(); }
     bool init() override;
