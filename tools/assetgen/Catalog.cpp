@@ -178,8 +178,10 @@ void Catalog::addMapPlay() {
 
 void Catalog::addHeroes() {
     const std::string a = catalogue::kHeroAtlas;
+    // The portraits sit in the same cells as the item icons (the hero strip, the cards, the
+    // line-up), so they share the interface's page; the element icons stay with the units.
     for (int id = 1; id <= IconArt::kHeroes; ++id)
-        add(a, numbered("heroicon%d.png", id), 66, 66,
+        add(catalogue::kItemAtlas, numbered("heroicon%d.png", id), 66, 66,
             [id](cairo_t* cr, int w, int h) { IconArt::hero(cr, w, h, id); });
     for (int e = 1; e <= 5; ++e)
         add(a, numbered("mvnh_%d.png", e), 36, 36,
@@ -214,13 +216,18 @@ void Catalog::addSprites() {
     add(a, "mvmonterhp.png", 60, 7, [](cairo_t* cr, int w, int h) {
         UiArt::bar(cr, w, h, {0.92, 0.22, 0.18});
     });
-    add(a, "mvexpct.png", 150, 30, UiArt::counterFrame);
-    add(a, "mvexp.png", 142, 18, [](cairo_t* cr, int w, int h) { UiArt::bar(cr, w, h, {0.98, 0.78, 0.25}); });
-    add(a, "mvlevel.png", 42, 42, UiArt::levelBadge);
-    add(a, "mvgold.png", 40, 40, UiArt::goldIcon);
-    add(a, "mvmoney.png", 40, 40, UiArt::moneyIcon);
-    add(a, "mveat.png", 40, 40, UiArt::scoreIcon);
-    add(a, "mvexpall.png", 50, 50, UiArt::expIcon);
+    // The top bar's counters and icons are drawn among the interface's panels and labels, so they
+    // go on its page; what is drawn on every unit stays here, with the armatures.
+    const std::string bar = catalogue::kFormAtlas;
+    add(bar, "mvexpct.png", 150, 30, UiArt::counterFrame);
+    add(bar, "mvexp.png", 142, 18, [](cairo_t* cr, int w, int h) {
+        UiArt::bar(cr, w, h, {0.98, 0.78, 0.25});
+    });
+    add(bar, "mvlevel.png", 42, 42, UiArt::levelBadge);
+    add(bar, "mvgold.png", 40, 40, UiArt::goldIcon);
+    add(bar, "mvmoney.png", 40, 40, UiArt::moneyIcon);
+    add(bar, "mveat.png", 40, 40, UiArt::scoreIcon);
+    add(bar, "mvexpall.png", 50, 50, UiArt::expIcon);
 }
 
 // City buildings (four animation frames each), the trees on the plots and the tree icons.
