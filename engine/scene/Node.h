@@ -163,6 +163,9 @@ public:
         return children_;
     }
     std::size_t getChildrenCount() const { return children_.size(); }
+    // Room for `count` children, so a screen that adds them later (a battle's monster wave) does
+    // not grow the list then.
+    void reserveChildren(std::size_t count) { children_.reserve(count); }
     Node* getParent() const { return parent_; }
 
     virtual void removeChild(Node* child, bool cleanup = true);

@@ -117,13 +117,37 @@ void BattleField::sound(const char* path) {
 template <class Unit>
 engine::Armature* BattleField::dress(Unit& unit, const char* standFrame, const char* armatureName,
                                      float scale, const char* barFrame, int element, bool boss) {
+    dressBase(unit, standFrame, barFrame, element);
+    engine::RefPtr<engine::Armature> armature =
+        armatureName != nullptr ? engine::Armature::create(armatureName) : nullptr;
+    return dressArmature(unit, std::move(armature), scale, element, boss);
+}
+
+template <class Unit>
+void BattleField::dressBase(Unit& unit, const char* standFrame, const char* barFrame, int element) {
     unit.setSpriteFrame(std::string(standFrame));
     unit.setAnchorPoint({0.5f, 0.5f});
     unit.setContentSize({kUnitWidth, kUnitHeight});
+    // Room for the armature that dressArmature adds to the bars.
+    unit.reserveChildren(4);
+    if (auto frame = widgets::frameSprite(kBarFrameTag, "mvherohpct.png", 55.f, 0.f))
+        unit.addChild(frame, kBarFrameZ, kBarFrameTag);
+    if (auto bar = widgets::frameSprite(kBarTag, barFrame, 25.f, 0.f)) {
+        bar->setAnchorPoint({0.f, 0.5f});
+        unit.addChild(bar, kBarZ, kBarTag);
+        barOf(unit) = bar;
+    }
+    std::snprintf(buffer_, sizeof buffer_, "mvnh_%d.png", element);
+    if (auto sign = widgets::frameSprite(kElementTag, buffer_, 10.f, 0.f)) {
+        sign->setScale(kElementScale);
+        unit.addChild(sign, kElementZ, kElementTag);
+    }
+}
 
+template <class Unit>
+engine::Armature* BattleField::dressArmature(Unit& unit, engine::RefPtr<engine::Armature> armature,
+                                             float scale, int element, bool boss) {
     float height = 0.f;
-    engine::RefPtr<engine::Armature> armature =
-        armatureName != nullptr ? engine::Armature::create(armatureName) : nullptr;
     if (armature) {
         armature->setScale(scale);
         armature->setPosition(55.f, 40.f);
@@ -143,19 +167,58 @@ engine::Armature* BattleField::dress(Unit& unit, const char* standFrame, const c
     }
     // The boss stands twice as tall, and its bars with it.
     const float y = kBarLift * height + kBarBase + (boss ? kBarLift * height : 0.f);
-    if (auto frame = widgets::frameSprite(kBarFrameTag, "mvherohpct.png", 55.f, y))
-        unit.addChild(frame, kBarFrameZ, kBarFrameTag);
-    if (auto bar = widgets::frameSprite(kBarTag, barFrame, 25.f, y)) {
-        bar->setAnchorPoint({0.f, 0.5f});
-        unit.addChild(bar, kBarZ, kBarTag);
-        barOf(unit) = bar;
-    }
-    std::snprintf(buffer_, sizeof buffer_, "mvnh_%d.png", element);
-    if (auto sign = widgets::frameSprite(kElementTag, buffer_, 10.f, y)) {
-        sign->setScale(kElementScale);
-        unit.addChild(sign, kElementZ, kElementTag);
+    if (engine::Node* frame = unit.getChildByTag(kBarFrameTag)) frame->setPositionY(y);
+    if (engine::Node* bar = unit.getChildByTag(kBarTag)) bar->setPositionY(y);
+    if (auto* sign = unit.template getChildByTag<engine::Sprite>(kElementTag)) {
+        std::snprintf(buffer_, sizeof buffer_, "mvnh_%d.png", element);
+        sign->setSpriteFrame(std::string(buffer_));
+        sign->setPositionY(y);
     }
     return unit.armature.get();
+}
+
+engine::RefPtr<engine::Armature> BattleField::takeArmature(const std::string& name) {
+    for (auto& [kind, spare] : spareArmatures_)
+        if (kind == name && !spare.empty()) {
+            engine::RefPtr<engine::Armature> armature = std::move(spare.back());
+            spare.pop_back();
+            return armature;
+        }
+    return engine::Armature::create(name);
+}
+
+void BattleField::prepareMonsters(int n) {
+    n = std::clamp(n, 0, fight::kMaxMonsters);
+    std::vector<std::string> names;
+    if (player_.playMode == fight::kRanking && !player_.heroList.empty()) {
+        for (const auto& hero : player_.heroList)
+            if (hero) names.push_back(hero->aname);
+    } else if (player_.playMode == fight::kBoss) {
+        names.emplace_back(fight::monsterArmature(5));
+    } else {
+        for (int kind = 1; kind <= 5; ++kind)
+            if (const char* name = fight::monsterArmature(kind)) names.emplace_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    spareArmatures_.clear();
+    for (const auto& name : names) {
+        std::vector<engine::RefPtr<engine::Armature>> spare;
+        for (int i = 0; i < n; ++i)
+            if (auto armature = engine::Armature::create(name)) spare.push_back(armature);
+        spareArmatures_.emplace_back(name, std::move(spare));
+    }
+    spareMonsters_.clear();
+    for (int i = 0; i < n; ++i) {
+        engine::RefPtr<MonterObject> unit = MonterObject::create();
+        dressBase(*unit, "mvmonterstand.png", "mvmonterhp.png", 1);
+        spareMonsters_.push_back(unit);
+    }
+    game_.monsterUnits.reserve(static_cast<std::size_t>(n));
+    armatures_.reserve(armatures_.size() + static_cast<std::size_t>(n) * (names.size() + 1));
+    if (map_.background)
+        map_.background->reserveChildren(map_.background->getChildrenCount() +
+                                         2 * static_cast<std::size_t>(n));
 }
 
 HeroObject* BattleField::addHero(const HeroObject* record) {
@@ -198,7 +261,12 @@ void BattleField::addMonter(int n) {
     const engine::Vec2 spawn = map_.dynamicPoints.back()->getPosition();
     const bool boss = player_.playMode == fight::kBoss;
     for (int i = 0; i < n; ++i) {
-        engine::RefPtr<MonterObject> unit = MonterObject::create();
+        engine::RefPtr<MonterObject> unit;
+        const bool prepared = static_cast<std::size_t>(i) < spareMonsters_.size();
+        if (prepared)
+            unit = std::move(spareMonsters_[static_cast<std::size_t>(i)]);
+        else
+            unit = MonterObject::create();
         const engine::Vec2 at = fight::spawnPoint(spawn, i, randomUnit);
         unit->setPosition(at);
 
@@ -225,13 +293,19 @@ void BattleField::addMonter(int n) {
         unit->range = stats.range;
         unit->speed = stats.speed;
         unit->attacking = false;
-        dress(*unit, "mvmonterstand.png", armature.c_str(), boss ? kBossScale : kUnitScale, "mvmonterhp.png",
-              unit->element, boss);
+        const float scale = boss ? kBossScale : kUnitScale;
+        if (prepared)
+            dressArmature(*unit, armature.empty() ? nullptr : takeArmature(armature), scale, unit->element,
+                          boss);
+        else
+            dress(*unit, "mvmonterstand.png", armature.c_str(), scale, "mvmonterhp.png", unit->element, boss);
         unit->body = map_.createUnitBody(unit.get(), at.x, at.y);
         game_.monsterUnits.push_back(unit);
         map_.background->addChild(unit, MapClass::groundZOrder(at.y));
         addskill(0, at);
     }
+    spareMonsters_.clear();
+    spareArmatures_.clear();
 }
 
 void BattleField::addskill(int type, engine::Vec2 point) {

@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -52,6 +54,10 @@ public:
     HeroObject* addHero(const HeroObject* record);
     // Puts n monsters (at most 15) near the last "Dynamic" marker, by the kind of battle.
     void addMonter(int n);
+    // Builds, while the screen is built, the n monsters (at most 15) addMonter will bring: their
+    // nodes and bars, and n armatures of every kind they may turn out to be, so their arrival
+    // mid-battle only rolls their statistics and places them. The rolls stay where they were.
+    void prepareMonsters(int n);
     // Plays the effect of `type` (0 spawn, 1..5 hits, above 5 as 5) at the map point.
     void addskill(int type, engine::Vec2 point);
 
@@ -84,6 +90,15 @@ private:
     template <class Unit>
     engine::Armature* dress(Unit& unit, const char* standFrame, const char* armature, float scale,
                             const char* barFrame, int element, bool boss);
+    // The two halves of dress: the base picture and the bars, then the armature, which sets
+    // the bars' height, and the element icon.
+    template <class Unit>
+    void dressBase(Unit& unit, const char* standFrame, const char* barFrame, int element);
+    template <class Unit>
+    engine::Armature* dressArmature(Unit& unit, engine::RefPtr<engine::Armature> armature, float scale,
+                                    int element, bool boss);
+    // A prepared armature by name, or a new one when none is left.
+    engine::RefPtr<engine::Armature> takeArmature(const std::string& name);
     float facingScale(bool monster) const;
     void sound(const char* path);
 
@@ -100,5 +115,8 @@ private:
     // Every armature made here, units' and effects', so none can call back into a field that is
     // gone, whichever of the field and the map's nodes goes first.
     std::vector<engine::RefPtr<engine::Armature>> armatures_;
+    // What prepareMonsters built and addMonter has not yet used.
+    std::vector<engine::RefPtr<MonterObject>> spareMonsters_;
+    std::vector<std::pair<std::string, std::vector<engine::RefPtr<engine::Armature>>>> spareArmatures_;
     char buffer_[40] = {};
 };

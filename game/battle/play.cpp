@@ -132,6 +132,8 @@ void play::setPlayer(PlayerClass* player) {
     player_->battleExp = 0;
 
     addControl();
+    // The wave is built now so that its arrival in the battle allocates nothing.
+    battleField().prepareMonsters(battle::monsterCount(player_->playMode, player_->selectId));
     scheduleOnce([this](float dt) { updateBegin(dt); }, kBeginDelay, kBeginKey);
 }
 
