@@ -456,9 +456,11 @@ template <class Unit, class Foe> void BattleField::steer(Unit& unit, const Foe& 
     const engine::Vec2 to = target.getPosition();
     unit.dx = to.x - at.x;
     unit.dy = at.y - to.y;
+    // The angle is only a record now: the impulse is worked from the offsets, alike in every build.
     unit.angle = std::atan2(unit.dx, unit.dy);
-    unit.dx = std::sin(unit.angle) * unit.speed;
-    unit.dy = -std::cos(unit.angle) * unit.speed;
+    const engine::Vec2 step = fight::unitToward(unit.dx, unit.dy, unit.speed);
+    unit.dx = step.x;
+    unit.dy = step.y;
     if (!unit.walking) {
         if (unit.armature) unit.armature->getAnimation()->playByIndex(kWalk);
         unit.walking = true;

@@ -60,8 +60,9 @@ template <class Unit> void headFor(Unit* unit, const engine::Node* target) {
     unit->dx = target->getPositionX() - unit->getPositionX();
     unit->dy = unit->getPositionY() - target->getPositionY();
     unit->angle = std::atan2(unit->dx, unit->dy);
-    unit->dx = kHeading * std::sin(unit->angle);
-    unit->dy = -kHeading * std::cos(unit->angle);
+    const engine::Vec2 step = fight::unitToward(unit->dx, unit->dy, kHeading);
+    unit->dx = step.x;
+    unit->dy = step.y;
     if (!unit->walking) {
         unit->walking = true;
         if (unit->armature) unit->armature->getAnimation()->playByIndex(kWalk);

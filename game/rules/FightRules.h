@@ -7,6 +7,7 @@
 // Every random number r (uniform in [0, 1)) is drawn from `random` at the moment the rule uses
 // it, in the order given here, so a seeded run replays the same fight.
 
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -37,6 +38,17 @@ inline constexpr int kLevelHealth = 20;
 
 enum PlayMode : int { kStage = 0, kRanking = 1, kBoss = 2 };
 enum GiftKind : int { kGiftLives = 1, kGiftItem = 2, kGiftMoney = 3, kGiftGold = 4 };
+
+// The impulse of `speed` a fighter steers with toward a point dx to its right and dy below it:
+// (speed dx / r, -speed dy / r), r the distance, the sine and minus the cosine of atan2(dx, dy).
+// The maths library's sine, cosine and arc tangent differ in the last bit between the desktop,
+// web and phone builds; a square root and quotients round alike everywhere, so a seed steers the
+// same fight on each. At no distance it heads straight down the screen, as atan2(0, 0) = 0 did.
+inline engine::Vec2 unitToward(float dx, float dy, float speed) {
+    const float r = std::sqrt(dx * dx + dy * dy);
+    if (r == 0.f) return {0.f, -speed};
+    return {dx / r * speed, -(dy / r) * speed};
+}
 
 // What a fighter standing at `at` with reach `range` does next, "in range, else the nearest": it
 // strikes the first foe in list order closer than `range`; failing that it makes for the nearest

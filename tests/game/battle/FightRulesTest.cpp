@@ -6,6 +6,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -349,6 +351,35 @@ namespace {
 // The opponents' figure the line-up shows, worked by hand from the monsters rollMonster makes with
 // every draw at 0.5 (attack 3L + 15, health 10L + 225, the boss twice and four times that), 90
 // frames between strikes plus the 30 of the attack.
+// The steering's impulse is worked with a square root and quotients only, so its bits are the same
+// in every build; a maths library call or a fused multiply-add in it would move them.
+TEST(FightRules, TheSteeringImpulseIsTheSameBitForBitInEveryBuild) {
+    struct Case {
+        float dx, dy, speed;
+        uint32_t x, y;
+    };
+    for (const Case& c : std::initializer_list<Case>{{3.f, -7.f, 0.15f, 0x3d720626u, 0x3e0d2e41u},
+                                                     {-120.5f, 33.25f, 1.2f, 0xbf94110au, 0xbea36d19u},
+                                                     {0.75f, 410.f, 0.15f, 0x398fdbfau, 0xbe19998au},
+                                                     {-2.f, -2.f, 0.15f, 0xbdd93924u, 0x3dd93924u}}) {
+        const engine::Vec2 step = fight::unitToward(c.dx, c.dy, c.speed);
+        uint32_t x = 0;
+        uint32_t y = 0;
+        std::memcpy(&x, &step.x, sizeof x);
+        std::memcpy(&y, &step.y, sizeof y);
+        EXPECT_EQ(x, c.x) << c.dx << ", " << c.dy << std::hex << ": " << x;
+        EXPECT_EQ(y, c.y) << c.dx << ", " << c.dy << std::hex << ": " << y;
+        // The same heading as the sine and cosine of the angle, to their last bits.
+        const float angle = std::atan2(c.dx, c.dy);
+        EXPECT_NEAR(step.x, std::sin(angle) * c.speed, 1e-6f * c.speed);
+        EXPECT_NEAR(step.y, -std::cos(angle) * c.speed, 1e-6f * c.speed);
+    }
+    // On its target a fighter heads down the screen, as the angle of zero made it.
+    const engine::Vec2 still = fight::unitToward(0.f, 0.f, 0.15f);
+    EXPECT_EQ(still.x, 0.f);
+    EXPECT_EQ(still.y, -0.15f);
+}
+
 TEST(FightRules, TheStrengthLineUsesTheFightsOwnNumbers) {
     struct Case {
         const char* battle;
