@@ -237,7 +237,9 @@ b2Body* MapClass::createUnitBody(engine::Node* unit, float x, float y) {
     bodyDef.userData.pointer = reinterpret_cast<uintptr_t>(unit);
     bodyDef.linearDamping = 0.f;
     bodyDef.angularDamping = 0.f;
-    bodyDef.fixedRotation = false;
+    // A unit never turns, so Box2D's own sine and cosine only ever see an angle of 0, which every
+    // build's maths library gives exactly.
+    bodyDef.fixedRotation = true;
     bodyDef.allowSleep = true;
     bodyDef.awake = true;
     bodyDef.enabled = true;

@@ -419,10 +419,12 @@ TEST_F(MapClassTest, ApplyImpulseIsTheLinearImpulseOfADynamicBody) {
     EXPECT_NEAR(body->GetLinearVelocity().y, -0.2f / mass, 1e-3);
     EXPECT_FLOAT_EQ(body->GetAngularVelocity(), 0.f);
 
-    // Off centre it also turns, by inverse inertia times the lever's cross product.
+    // Off centre it moves the same and still does not turn: a unit's rotation is fixed.
     body->SetLinearVelocity({0, 0});
     MapClass::applyImpulse(body, {0.f, 0.1f}, body->GetPosition() + b2Vec2(0.1f, 0.f));
-    EXPECT_NEAR(body->GetAngularVelocity(), 0.1f * 0.1f / body->GetInertia(), 1e-3);
+    EXPECT_NEAR(body->GetLinearVelocity().y, 0.1f / mass, 1e-3);
+    EXPECT_EQ(body->GetAngularVelocity(), 0.f);
+    EXPECT_EQ(body->GetAngle(), 0.f);
 
     // A sleeping body wakes up and moves.
     body->SetLinearVelocity({0, 0});
@@ -451,7 +453,7 @@ TEST_F(MapClassTest, UnitBodiesFollowTheWorldsConventions) {
     EXPECT_EQ(MapClass::nodeOf(body), unit.get());
     EXPECT_FLOAT_EQ(body->GetLinearDamping(), 0.f);
     EXPECT_FLOAT_EQ(body->GetAngularDamping(), 0.f);
-    EXPECT_FALSE(body->IsFixedRotation());
+    EXPECT_TRUE(body->IsFixedRotation());
     EXPECT_TRUE(body->IsSleepingAllowed());
     EXPECT_TRUE(body->IsAwake());
     EXPECT_TRUE(body->IsEnabled());
