@@ -308,6 +308,54 @@ void BattleField::addMonter(int n) {
     spareArmatures_.clear();
 }
 
+engine::RefPtr<engine::Armature> BattleField::makeEffect(int slot, int z) {
+    engine::RefPtr<engine::Armature> effect = engine::Armature::create(fight::skillEffect(slot));
+    if (!effect) return nullptr;
+    engine::Armature* self = effect.get();
+    effect->getAnimation()->setMovementEventCallFunc(
+        [this, self](engine::Armature*, int eventType, const std::string&) {
+            onMovementEvent3(self, eventType);
+        });
+    map_.background->addChild(effect, z, slot);
+    armatures_.push_back(effect);
+    ++effectCounts_[static_cast<std::size_t>(slot)];
+    return effect;
+}
+
+int BattleField::effectCount(int type) const {
+    return effectCounts_[static_cast<std::size_t>(std::clamp(type, 0, fight::kSkillEffects - 1))];
+}
+
+void BattleField::prepareEffects(int n) {
+    if (!map_.background) return;
+    n = std::clamp(n, 0, fight::kMaxMonsters);
+    std::array<int, fight::kSkillEffects> wanted = {};
+    // The heroes' own spawns are shown now; the monsters' come while they are still showing.
+    wanted[0] = static_cast<int>(game_.heroUnits.size()) + n;
+    for (const auto& hero : game_.heroUnits)
+        ++wanted[static_cast<std::size_t>(std::clamp(effectOf(*hero), 0, fight::kSkillEffects - 1))];
+    // A monster's kind is rolled on arrival, so any hit may be its.
+    for (int slot = 1; slot < fight::kSkillEffects; ++slot)
+        wanted[static_cast<std::size_t>(slot)] += n;
+    std::size_t total = 0;
+    for (int slot = 0; slot < fight::kSkillEffects; ++slot) {
+        const auto index = static_cast<std::size_t>(slot);
+        total += static_cast<std::size_t>(wanted[index]);
+        idleEffects_[index].reserve(static_cast<std::size_t>(wanted[index]));
+    }
+    armatures_.reserve(armatures_.size() + total);
+    map_.background->reserveChildren(map_.background->getChildrenCount() + total);
+    for (int slot = 0; slot < fight::kSkillEffects; ++slot) {
+        const auto index = static_cast<std::size_t>(slot);
+        while (effectCounts_[index] < wanted[index]) {
+            engine::RefPtr<engine::Armature> effect = makeEffect(slot, 0);
+            if (!effect) break;
+            effect->setVisible(false);
+            idleEffects_[index].push_back(std::move(effect));
+        }
+    }
+}
+
 void BattleField::addskill(int type, engine::Vec2 point) {
     if (!map_.background) return;
     const int slot = std::clamp(type, 0, fight::kSkillEffects - 1);
@@ -320,15 +368,8 @@ void BattleField::addskill(int type, engine::Vec2 point) {
         effect->setVisible(true);
         effect->setLocalZOrder(z);
     } else {
-        effect = engine::Armature::create(fight::skillEffect(slot));
+        effect = makeEffect(slot, z);
         if (!effect) return;
-        engine::Armature* self = effect.get();
-        effect->getAnimation()->setMovementEventCallFunc(
-            [this, self](engine::Armature*, int eventType, const std::string&) {
-                onMovementEvent3(self, eventType);
-            });
-        map_.background->addChild(effect, z, slot);
-        armatures_.push_back(effect);
     }
     effect->setPosition(point);
     effect->getAnimation()->playByIndex(0);

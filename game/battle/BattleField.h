@@ -58,8 +58,14 @@ public:
     // nodes and bars, and n armatures of every kind they may turn out to be, so their arrival
     // mid-battle only rolls their statistics and places them. The rolls stay where they were.
     void prepareMonsters(int n);
+    // Builds, hidden and idle, enough effects of every type for the fight with n monsters to
+    // come: one spawn for each monster and, of each hit, one for each unit that may strike with
+    // it. Call once the heroes are on the field.
+    void prepareEffects(int n);
     // Plays the effect of `type` (0 spawn, 1..5 hits, above 5 as 5) at the map point.
     void addskill(int type, engine::Vec2 point);
+    // Effects of each type made so far, shown or idle.
+    int effectCount(int type) const;
 
     // One frame of the fight: the world's step, the hero pass, the monster pass. Does nothing
     // once a side is gone.
@@ -99,6 +105,8 @@ private:
                                     int element, bool boss);
     // A prepared armature by name, or a new one when none is left.
     engine::RefPtr<engine::Armature> takeArmature(const std::string& name);
+    // A new effect of `slot` on the map at z, its events wired; null when the armature is missing.
+    engine::RefPtr<engine::Armature> makeEffect(int slot, int z);
     float facingScale(bool monster) const;
     void sound(const char* path);
 
@@ -112,6 +120,7 @@ private:
     // Effects that finished and wait, hidden, for the next spawn or hit of their type. They stay
     // children of the map; the map's teardown takes them with everything else.
     std::array<std::vector<engine::RefPtr<engine::Armature>>, 6> idleEffects_;
+    std::array<int, 6> effectCounts_ = {};
     // Every armature made here, units' and effects', so none can call back into a field that is
     // gone, whichever of the field and the map's nodes goes first.
     std::vector<engine::RefPtr<engine::Armature>> armatures_;

@@ -31,6 +31,9 @@
 namespace {
 
 constexpr const char* kClick = "sound/click.ogg";
+// The gold and score counters are laid out first with the widest number they show, so a kill
+// that makes the number longer grows nothing in the fight.
+constexpr const char* kCounterRoom = "0000000000";
 constexpr const char* kTileMap = "map/city.tmx";
 constexpr const char* kBeginKey = "play.begin";
 constexpr const char* kSecondKey = "play.second";
@@ -133,7 +136,9 @@ void play::setPlayer(PlayerClass* player) {
 
     addControl();
     // The wave is built now so that its arrival in the battle allocates nothing.
-    battleField().prepareMonsters(battle::monsterCount(player_->playMode, player_->selectId));
+    const int monsters = battle::monsterCount(player_->playMode, player_->selectId);
+    battleField().prepareMonsters(monsters);
+    battleField().prepareEffects(monsters);
     scheduleOnce([this](float dt) { updateBegin(dt); }, kBeginDelay, kBeginKey);
 }
 
@@ -179,15 +184,15 @@ void play::addControl() {
 
     addChild(getSprite(engine::Node::kInvalidTag, "mvexpct.png", 330.f, 440.f));
     addChild(getSprite(engine::Node::kInvalidTag, "mvgold.png", 250.f, 440.f));
-    if (auto label = widgets::makeLabel("0")) {
-        widgets::placeLeft(label.get(), kGoldX, kDisplayY);
+    if (auto label = widgets::makeLabel(kCounterRoom)) {
+        widgets::setTextLeft(label.get(), "0", kGoldX, kDisplayY);
         goldLabel_ = label.get();
         addChild(label, kDisplayZ, kGoldLabelTag);
     }
     addChild(getSprite(engine::Node::kInvalidTag, "mvexpct.png", 130.f, 440.f));
     addChild(getSprite(engine::Node::kInvalidTag, "mveat.png", 50.f, 440.f));
-    if (auto label = widgets::makeLabel(std::to_string(player_->score))) {
-        widgets::placeLeft(label.get(), kScoreX, kDisplayY);
+    if (auto label = widgets::makeLabel(kCounterRoom)) {
+        widgets::setTextLeft(label.get(), std::to_string(player_->score), kScoreX, kDisplayY);
         scoreLabel_ = label.get();
         addChild(label, kDisplayZ, kScoreLabelTag);
     }
