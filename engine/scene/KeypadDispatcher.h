@@ -20,7 +20,11 @@ public:
 
 class KeypadDispatcher {
 public:
-    KeypadDispatcher() = default;
+    // Room for the screens' delegates, so a screen turning its keys on grows nothing.
+    KeypadDispatcher() {
+        entries_.reserve(16);
+        pending_.reserve(16);
+    }
     KeypadDispatcher(const KeypadDispatcher&) = delete;
     KeypadDispatcher& operator=(const KeypadDispatcher&) = delete;
 

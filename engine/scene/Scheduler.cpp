@@ -19,8 +19,14 @@ double sanitizeSeconds(float s) {
 } // namespace
 
 Scheduler::Scheduler() {
-    updates_.reserve(64);
+    // Every armature ticks: a battle of 11 against 5 with its prepared effects holds about a
+    // hundred. Room for what a screen schedules during a frame too, so a battle grows nothing.
+    updates_.reserve(256);
     timers_.reserve(64);
+    pendingUpdates_.reserve(256);
+    pendingTimers_.reserve(64);
+    deadUpdates_.reserve(256);
+    deadTimers_.reserve(64);
 }
 
 Scheduler::~Scheduler() {

@@ -8,6 +8,10 @@ namespace engine {
 
 TouchDispatcher::TouchDispatcher() {
     handlers_.reserve(32);
+    spare_.reserve(32);
+    pending_.reserve(32);
+    for (int i = 0; i < 8; ++i)
+        spare_.push_back(std::make_unique<Handler>());
 }
 
 TouchDispatcher::~TouchDispatcher() = default;
@@ -22,7 +26,15 @@ void TouchDispatcher::insert(std::unique_ptr<Handler> h) {
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches) {
     if (!delegate) return;
     if (hasDelegate(delegate)) return;
-    auto h = std::make_unique<Handler>();
+    std::unique_ptr<Handler> h;
+    if (spare_.empty()) {
+        h = std::make_unique<Handler>();
+    } else {
+        h = std::move(spare_.back());
+        spare_.pop_back();
+        h->removed = false;
+        h->claimed.clear();
+    }
     h->delegate = delegate;
     h->ref = dynamic_cast<Ref*>(delegate);
     h->priority = priority;
@@ -198,16 +210,27 @@ void TouchDispatcher::cancelAllTouches() {
 void TouchDispatcher::compact() {
     if (depth_ > 0) return;
     if (dirty_) {
-        handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
-                                       [](const std::unique_ptr<Handler>& h) { return h->removed; }),
-                        handlers_.end());
+        // Kept in order; the removed ones go to the spares (no partition, which would allocate).
+        auto kept = handlers_.begin();
+        for (auto& h : handlers_) {
+            if (h->removed)
+                spare_.push_back(std::move(h));
+            else if (&*kept == &h)
+                ++kept;
+            else
+                *kept++ = std::move(h);
+        }
+        handlers_.erase(kept, handlers_.end());
         dirty_ = false;
     }
     if (!pending_.empty()) {
-        std::vector<std::unique_ptr<Handler>> add;
-        add.swap(pending_);
-        for (auto& h : add)
-            if (!h->removed) insert(std::move(h));
+        for (auto& h : pending_) {
+            if (h->removed)
+                spare_.push_back(std::move(h));
+            else
+                insert(std::move(h));
+        }
+        pending_.clear();
     }
 }
 

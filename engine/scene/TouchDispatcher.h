@@ -72,6 +72,9 @@ private:
 
     std::vector<std::unique_ptr<Handler>> handlers_;
     std::vector<std::unique_ptr<Handler>> pending_; // added during a dispatch
+    // Handlers taken off, kept for the next delegate: a screen that turns its touches off and on
+    // (a battle's pause, its start) makes no new one.
+    std::vector<std::unique_ptr<Handler>> spare_;
     std::vector<RefPtr<Touch>> touches_;
     int depth_ = 0;
     bool dirty_ = false;
