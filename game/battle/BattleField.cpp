@@ -177,7 +177,7 @@ engine::Armature* BattleField::dressArmature(Unit& unit, engine::RefPtr<engine::
     return unit.armature.get();
 }
 
-engine::RefPtr<engine::Armature> BattleField::takeArmature(const std::string& name) {
+engine::RefPtr<engine::Armature> BattleField::takeArmature(const char* name) {
     for (auto& [kind, spare] : spareArmatures_)
         if (kind == name && !spare.empty()) {
             engine::RefPtr<engine::Armature> armature = std::move(spare.back());
@@ -270,7 +270,8 @@ void BattleField::addMonter(int n) {
         const engine::Vec2 at = fight::spawnPoint(spawn, i, randomUnit);
         unit->setPosition(at);
 
-        std::string armature;
+        // Pointed at, not copied: a hero's armature name may be too long for a string's own room.
+        const char* armature = nullptr;
         if (player_.playMode == fight::kRanking && !player_.heroList.empty()) {
             // A rival sect fights with heroes of the roster.
             const std::size_t count = player_.heroList.size();
@@ -278,7 +279,7 @@ void BattleField::addMonter(int n) {
                 std::min(count - 1, static_cast<std::size_t>(randomUnit() * static_cast<float>(count)));
             const HeroObject& hero = *player_.heroList[pick];
             unit->kind = hero.id;
-            armature = hero.aname;
+            armature = hero.aname.c_str();
         } else {
             unit->kind = boss ? 5 : fight::oneToFive(randomUnit);
             armature = fight::monsterArmature(unit->kind);
@@ -295,10 +296,10 @@ void BattleField::addMonter(int n) {
         unit->attacking = false;
         const float scale = boss ? kBossScale : kUnitScale;
         if (prepared)
-            dressArmature(*unit, armature.empty() ? nullptr : takeArmature(armature), scale, unit->element,
-                          boss);
+            dressArmature(*unit, armature == nullptr || *armature == '\0' ? nullptr : takeArmature(armature),
+                          scale, unit->element, boss);
         else
-            dress(*unit, "mvmonterstand.png", armature.c_str(), scale, "mvmonterhp.png", unit->element, boss);
+            dress(*unit, "mvmonterstand.png", armature, scale, "mvmonterhp.png", unit->element, boss);
         unit->body = map_.createUnitBody(unit.get(), at.x, at.y);
         game_.monsterUnits.push_back(unit);
         map_.background->addChild(unit, MapClass::groundZOrder(at.y));
@@ -344,7 +345,9 @@ void BattleField::prepareEffects(int n) {
         idleEffects_[index].reserve(static_cast<std::size_t>(wanted[index]));
     }
     armatures_.reserve(armatures_.size() + total);
-    map_.background->reserveChildren(map_.background->getChildrenCount() + total);
+    // The effects made here and the n monsters that join the map later.
+    map_.background->reserveChildren(map_.background->getChildrenCount() + total +
+                                     static_cast<std::size_t>(n));
     for (int slot = 0; slot < fight::kSkillEffects; ++slot) {
         const auto index = static_cast<std::size_t>(slot);
         while (effectCounts_[index] < wanted[index]) {

@@ -104,7 +104,7 @@ private:
     engine::Armature* dressArmature(Unit& unit, engine::RefPtr<engine::Armature> armature, float scale,
                                     int element, bool boss);
     // A prepared armature by name, or a new one when none is left.
-    engine::RefPtr<engine::Armature> takeArmature(const std::string& name);
+    engine::RefPtr<engine::Armature> takeArmature(const char* name);
     // A new effect of `slot` on the map at z, its events wired; null when the armature is missing.
     engine::RefPtr<engine::Armature> makeEffect(int slot, int z);
     float facingScale(bool monster) const;
