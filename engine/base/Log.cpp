@@ -8,6 +8,21 @@
 #include <unordered_set>
 
 namespace engine {
+
+const char* levelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    }
+    return "?";
+}
+
 namespace {
 
 LogLevel initialLevel() {
@@ -31,20 +46,6 @@ LogSink& sink() {
 std::unordered_set<std::string>& seenKeys() {
     static std::unordered_set<std::string> keys;
     return keys;
-}
-
-const char* levelName(LogLevel level) {
-    switch (level) {
-    case LogLevel::Debug:
-        return "debug";
-    case LogLevel::Info:
-        return "info";
-    case LogLevel::Warning:
-        return "warning";
-    case LogLevel::Error:
-        return "error";
-    }
-    return "?";
 }
 
 void emit(LogLevel level, const char* fmt, va_list args) {

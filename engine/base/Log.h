@@ -8,6 +8,9 @@ namespace engine {
 
 enum class LogLevel { Debug, Info, Warning, Error };
 
+// The level's word in a log line ("debug", "info", "warning", "error").
+const char* levelName(LogLevel level);
+
 // printf-style; one call is one line (a trailing newline is added).
 void log(LogLevel level, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 void logDebug(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

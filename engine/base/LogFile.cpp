@@ -6,22 +6,6 @@
 
 namespace engine {
 
-namespace {
-const char* levelName(LogLevel level) {
-    switch (level) {
-    case LogLevel::Debug:
-        return "debug";
-    case LogLevel::Info:
-        return "info";
-    case LogLevel::Warning:
-        return "warning";
-    case LogLevel::Error:
-        return "error";
-    }
-    return "?";
-}
-} // namespace
-
 LogFile::~LogFile() {
     close();
 }
