@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <ostream>
 
 #ifndef SECT_VERSION
 #define SECT_VERSION "0.0.0"
@@ -176,4 +177,17 @@ AppOptionsResult parseAppOptions(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
     return parseAppOptions(args);
+}
+
+std::optional<int> parseCommandLine(CLI::App& app, const std::vector<std::string>& args, std::ostream& out,
+                                    std::ostream& err) {
+    // CLI11 wants argv-style input, last argument first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e, out, err);
+        return code == 0 ? 0 : kUsageExit;
+    }
+    return std::nullopt;
 }

@@ -3,9 +3,14 @@
 // Parsed once at start-up; lives for the whole run.
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace CLI {
+class App;
+}
 
 struct AppOptions {
     int windowWidth = 800;
@@ -37,6 +42,12 @@ struct AppOptionsResult {
 
 // Usage errors exit with this code, the same as a malformed script line.
 constexpr int kUsageExit = 2;
+
+// Parses a sub-command's arguments (without the program or command name) into `app`: nothing
+// when they parse, else the status to exit with, after the parser has printed help (0) or the
+// fault (kUsageExit) to `out` or `err`.
+std::optional<int> parseCommandLine(CLI::App& app, const std::vector<std::string>& args, std::ostream& out,
+                                    std::ostream& err);
 
 AppOptionsResult parseAppOptions(int argc, const char* const* argv);
 AppOptionsResult parseAppOptions(const std::vector<std::string>& args); // without the program name

@@ -294,13 +294,7 @@ int BattleSimulator::main(const std::vector<std::string>& args, std::ostream& ou
     app.add_option("--seed", seed, "The first battle's seed; each next battle takes the next");
     app.add_option("--assets", o.assetsDir, "The game's assets folder (default: beside the executable)");
     app.add_flag("--quiet", o.quiet, "No progress bar");
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e, out, err);
-        return code == 0 ? 0 : kUsageExit;
-    }
+    if (std::optional<int> status = parseCommandLine(app, args, out, err)) return *status;
     // The numbers a save can hold, and no other: a fight outside them is not one the game plays.
     const std::string levels = " from 1 to " + std::to_string(amounts::kMaxLevel);
     std::string refused;

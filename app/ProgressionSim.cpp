@@ -593,13 +593,7 @@ int ProgressionSim::main(const std::vector<std::string>& args, std::ostream& out
     app.add_option("--assets", o.assetsDir, "The game's assets folder (default: beside the executable)");
     bool quiet = false;
     app.add_flag("--quiet", quiet, "Accepted for the other simulate modes' sake; there is no progress bar");
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e, out, err);
-        return code == 0 ? 0 : kUsageExit;
-    }
+    if (std::optional<int> status = parseCommandLine(app, args, out, err)) return *status;
     if (o.runs < 1 || o.runs > 1000 || o.lastStage < 1 ||
         o.lastStage > battle::kChapterSubLevels / battle::kSubLevels) {
         err << "sect simulate: --runs is 1..1000 and --stages 1..16\n";
