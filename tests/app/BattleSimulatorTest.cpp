@@ -106,7 +106,7 @@ TEST(BattleSimulator, ASaveFolderIsReadAndNeverWritten) {
     const Simulated r = simulate({"--data-dir", folder.string(), "--runs", "2"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("slot 1"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("2 won"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2 runs from seed 1: 0 won, 2 lost"), std::string::npos) << r.out;
     EXPECT_EQ(slurp(folder / "\\xmltumarssb.xml"), sectsBefore);
     EXPECT_EQ(slurp(folder / "\\xmltumarshero_1.xml"), heroesBefore);
     EXPECT_EQ(

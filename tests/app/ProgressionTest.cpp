@@ -1,17 +1,22 @@
 // The chapter as the scripted player of `sect simulate --progression` plays it, on the content as
-// it stands, over three seeds (about a second in all): nothing is a wall, the median run takes an
-// hour to two, no stage is won by its line-up less than half the time, and from the third stage
-// on (the first two are the starting pair's and end in 13-21 s) the median fight lasts 20-45 s.
+// it stands, over ten seeds (a second or two in all): nothing is a wall, the median run takes an
+// hour to two, the median fight of every stage lasts 20-45 s, no stage is won by its line-up less
+// than half the time, and every stage but two is won 70-95 % of the time. Stage 1 is won every
+// time: the path comes to it after the boss and ranking fights have raised the pair a level or
+// two, and a pair weak enough to lose there loses a new sect's first fight most of the time.
+// Stage 12 is won every time: the achievements of the tenth sect level and the fiftieth win pay
+// about 3,500 gold just before it.
 #include "app/ProgressionSim.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <vector>
 
 namespace {
 
-constexpr int kSeeds = 3;
+constexpr int kSeeds = 10;
 constexpr int kStages = 16;
 
 class ProgressionTest : public ::testing::Test {
@@ -53,7 +58,12 @@ TEST_F(ProgressionTest, EachStageIsWonMostOfTheTimeInFightsLongEnoughToWatch) {
         }
         ASSERT_GT(fought, 0) << "stage " << s + 1;
         EXPECT_GE(2 * won, fought) << "stage " << s + 1 << ": " << won << " of " << fought << " won";
-        if (s + 1 < 3) continue;
+        // The band as the report prints it, in whole percent.
+        const long percent = std::lround(100.0 * won / fought);
+        if (s + 1 != 1 && s + 1 != 12) {
+            EXPECT_GE(percent, 70) << "stage " << s + 1 << ": " << won << " of " << fought << " won";
+            EXPECT_LE(percent, 95) << "stage " << s + 1 << ": " << won << " of " << fought << " won";
+        }
         const double median = ProgressionSim::median(fights);
         EXPECT_GE(median, 20.0) << "stage " << s + 1;
         EXPECT_LE(median, 45.0) << "stage " << s + 1;

@@ -378,10 +378,10 @@ TEST_F(BattleFieldTest, ASeededFightReplaysFrameByFrame) {
     ASSERT_EQ(host().ends.size(), 1u);
     EXPECT_TRUE(host().ends[0]);
     EXPECT_EQ(fight(), first);
-    // Two starting heroes win stage 1 in 2163 frames. The same in every build: positions and hit
+    // Two starting heroes win stage 1 in 2501 frames. The same in every build: positions and hit
     // points are hashed as they are, bit for bit.
-    EXPECT_EQ(field().frames(), 2163);
-    EXPECT_EQ(first, 0x932ff34f464aed3full) << std::hex << first;
+    EXPECT_EQ(field().frames(), 2501);
+    EXPECT_EQ(first, 0x8cac6e54a99c37a3ull) << std::hex << first;
 }
 
 } // namespace
