@@ -8,10 +8,12 @@
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "game/battle/StrengthText.h"
 #include "game/data/LevelObject.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
 #include "game/rules/BattleRules.h"
+#include "game/rules/FightRules.h"
 #include "game/shell/ActionDelegate.h"
 #include "game/widgets/ListHelpers.h"
 
@@ -23,6 +25,14 @@ constexpr float kFade = 0.19f;
 constexpr float kSlide = 0.2f;
 constexpr float kButtonY = 125.f;
 constexpr int kMarkerZ = 100;
+// The strength line runs between the stage's name and the sub-levels: the combat power from the
+// left edge, the opponents' from the middle, each held within its half.
+constexpr float kStrengthY = 184.f;
+constexpr float kPowerX = 20.f;
+constexpr float kOpponentsX = 235.f;
+constexpr float kStrengthWidth = 195.f;
+// The button of the sub-level the line weighs.
+constexpr const char* kWeighedFrame = "mvitem_select.png";
 // The played markers come in one after another.
 constexpr float kPlayedDelay[] = {0.2f, 0.35f, 0.5f, 0.65f};
 
@@ -90,6 +100,7 @@ void LevelView::setPro(LevelObject* level) {
     menu->setEnabled(false);
     menu_ = menu.get();
     addChild(menu, 5, kMenuTag);
+    showStrength();
 
     for (int k = 1; k <= 4; ++k) {
         const float x = buttonX(k);
@@ -127,6 +138,36 @@ void LevelView::setPro(LevelObject* level) {
         {engine::MoveTo::create(kSlide, kShown), engine::CallFuncN::create([this](engine::Node*) {
              if (menu_ != nullptr && !done_) menu_->setEnabled(true);
          })}));
+}
+
+void LevelView::showStrength() {
+    const int progress = player_->monphai->lvplay;
+    weighed_ = 1;
+    for (int k = 1; k <= battle::kSubLevels; ++k)
+        if (battle::subLevelState(stage_, k, progress) != battle::SubLevel::Locked) weighed_ = k;
+    const battle::ExpectedTeam team = battle::expectedTeam(player_->heroList, player_->itemList,
+                                                           player_->monphai->lv, player_->monphai->lc);
+    line_ =
+        battle::strengthLine(team.heroes, team.power, fight::kStage, battle::stageSelectId(stage_, weighed_));
+
+    // Both figures are drawn a little smaller, as on the line-up, and smaller still where a large
+    // number would run past its half of the row.
+    auto show = [this](const std::string& text, float x, int tag) {
+        auto label = widgets::makeLabel(text);
+        if (!label) return label;
+        const float width = label->getContentSize().width;
+        label->setScale(width * strength::kScale > kStrengthWidth ? kStrengthWidth / width
+                                                                  : strength::kScale);
+        widgets::placeLeft(label.get(), x, kStrengthY);
+        addChild(label, 300, tag);
+        return label;
+    };
+    if (auto power = show(strength::powerText(*player_, team.power), kPowerX, kPowerTag))
+        power->setColor(strength::kPowerColor);
+    if (auto opponents = show(strength::opponentsText(*player_, line_), kOpponentsX, kOpponentsTag))
+        opponents->setColor(strength::opponentsColor(line_));
+    if (engine::MenuItemSprite* button = getSubLevel(weighed_))
+        button->setNormalImage(engine::Sprite::createWithSpriteFrameName(kWeighedFrame));
 }
 
 void LevelView::lvaction(engine::Sprite* marker, float delay) {

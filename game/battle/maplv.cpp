@@ -242,7 +242,13 @@ void maplv::describe(nlohmann::json& state) const {
         nlohmann::json subLevels = nlohmann::json::array();
         for (int k = 1; k <= battle::kSubLevels; ++k)
             subLevels.push_back(subLevelName(battle::subLevelState(view->getStage(), k, progress)));
-        j["panel"] = {{"stage", view->getStage()}, {"subLevels", std::move(subLevels)}};
+        const battle::StrengthLine& line = view->getStrengthLine();
+        j["panel"] = {{"stage", view->getStage()},
+                      {"subLevels", std::move(subLevels)},
+                      {"weighs", view->getWeighedSubLevel()},
+                      {"strength", line.team},
+                      {"opponents", line.opponents},
+                      {"outmatched", line.outmatched}};
     } else {
         j["panel"] = nlohmann::json();
     }

@@ -14,6 +14,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TableViewCell.h"
 #include "game/battle/BattleAssets.h"
+#include "game/battle/StrengthText.h"
 #include "game/data/HeroControl.h"
 #include "game/data/HeroObject.h"
 #include "game/data/Language.h"
@@ -30,23 +31,13 @@
 namespace {
 
 constexpr lang::Caption kTitle{"Xuất chiến", "Line-up"};
-// Texts: the combat power's caption, cancel, confirm.
-constexpr int kPowerText = 17;
+// Texts: cancel, confirm.
 constexpr int kCancelText = 18;
 constexpr int kOkText = 19;
-// The opponents' strength beside the line-up's, and the word for opponents clearly too strong.
-constexpr int kOpponentsText = 95;
-constexpr int kTooStrongText = 96;
-
-const engine::Color3B kPowerColor{255, 0, 210};
 const engine::Color3B kOkColor{255, 0, 0};
-const engine::Color3B kFairColor{0, 140, 60};
-const engine::Color3B kTooStrongColor{230, 0, 0};
 
 constexpr float kPowerX = 305.f, kPowerY = 380.f;
 constexpr float kOpponentsX = 462.f;
-// The two figures share the row above the slots, so both are drawn a little smaller.
-constexpr float kPowerScale = 0.8f;
 constexpr float kNameX = 100.f, kNameY = 356.f;
 constexpr int kIconZ = 10;
 constexpr int kLockZ = 100;
@@ -87,11 +78,11 @@ void team::setPlayer(PlayerClass* player) {
 
     power_ = addLabelLeft(panel_, "", engine::Vec2{kPowerX, kPowerY}, kLabelZ + 1, kPowerTag);
     if (power_ != nullptr) {
-        power_->setColor(kPowerColor);
-        power_->setScale(kPowerScale);
+        power_->setColor(strength::kPowerColor);
+        power_->setScale(strength::kScale);
     }
     opponents_ = addLabelLeft(panel_, "", engine::Vec2{kOpponentsX, kPowerY}, kLabelZ + 1, kOpponentsTag);
-    if (opponents_ != nullptr) opponents_->setScale(kPowerScale);
+    if (opponents_ != nullptr) opponents_->setScale(strength::kScale);
     showPower();
 
     buildMenu(kButtonMenuTag);
@@ -166,18 +157,18 @@ void team::openList() {
         panel_->addChild(star, kStarZ);
     }
 
+    // A hero saved in a slot that is locked (or that another hero already holds) comes out of the
+    // line-up.
+    const std::vector<HeroObject*> standing = battle::openingLineUp(player_->heroList, player_->monphai->lv);
     for (const auto& hero : player_->heroList) {
         if (!hero || hero->count < 0) continue;
         dressHero(hero.get());
-        HeroControl* slot = hero->status >= 1 ? getSlot(hero->status) : nullptr;
-        // A hero saved in a slot that is locked (or that another hero already holds) comes out of
-        // the line-up.
-        if (hero->status >= 1 && (slot == nullptr || slot->state < 0 || slot->heroRecord != nullptr))
-            hero->status = 0;
-        if (hero->status >= 1) {
+        HeroControl* slot = getSlot(hero->status);
+        if (slot != nullptr && std::find(standing.begin(), standing.end(), hero.get()) != standing.end()) {
             putInSlot(hero.get(), slot);
             inList_.push_back(hero);
         } else {
+            hero->status = 0;
             outList_.push_back(hero);
         }
     }
@@ -251,21 +242,12 @@ void team::changePower(int delta) {
     showPower();
 }
 
-int team::lineUpStrength() const {
-    if (player_ == nullptr) return 0;
-    std::array<fight::Fighter, fight::kMaxHeroes> side{};
-    std::size_t n = 0;
+battle::StrengthLine team::strengthLine() const {
+    if (player_ == nullptr || player_->monphai == nullptr) return {};
+    std::vector<HeroObject*> lineUp;
     for (const auto& hero : player_->heroList)
-        if (hero && hero->count >= 0 && hero->status >= 1 && n < side.size())
-            side[n++] = fight::heroFighter(*hero);
-    return fight::sideStrength(side.data(), n);
-}
-
-int team::opponentStrength() const {
-    if (player_ == nullptr) return 0;
-    return fight::opponentStrength(player_->selectId,
-                                   battle::monsterCount(player_->playMode, player_->selectId),
-                                   player_->playMode == fight::kBoss);
+        if (hero && hero->count >= 0 && hero->status >= 1) lineUp.push_back(hero.get());
+    return battle::strengthLine(lineUp, player_->monphai->lc, player_->playMode, player_->selectId);
 }
 
 void team::showPower() {
@@ -273,18 +255,11 @@ void team::showPower() {
     // The line shows the sect's combat power as it always has. The opponents' strength is worked
     // from the fight's own numbers, for both sides, and shown in the same units as the combat
     // power (scaled by the line-up's own strength), so the two figures can be weighed directly.
-    const int power = player_->monphai->lc;
-    std::snprintf(buffer_, sizeof buffer_, "%s: %d", getText(kPowerText).c_str(), power);
-    widgets::setTextLeft(power_, buffer_, kPowerX, kPowerY);
+    widgets::setTextLeft(power_, strength::powerText(*player_, player_->monphai->lc), kPowerX, kPowerY);
     if (opponents_ == nullptr) return;
-    const int mine = lineUpStrength();
-    const int theirs = opponentStrength();
-    const bool outmatched = fight::clearlyWeaker(mine, theirs);
-    std::snprintf(buffer_, sizeof buffer_, "%s: %d",
-                  getText(outmatched ? kTooStrongText : kOpponentsText).c_str(),
-                  fight::inPowerUnits(theirs, mine, power));
-    widgets::setTextLeft(opponents_, buffer_, kOpponentsX, kPowerY);
-    opponents_->setColor(outmatched ? kTooStrongColor : kFairColor);
+    const battle::StrengthLine line = strengthLine();
+    widgets::setTextLeft(opponents_, strength::opponentsText(*player_, line), kOpponentsX, kPowerY);
+    opponents_->setColor(strength::opponentsColor(line));
 }
 
 void team::setButtonsEnabled(bool on) {
@@ -473,11 +448,12 @@ void team::releaseHeroes() {
 
 void team::describe(nlohmann::json& state) const {
     if (player_ == nullptr) return;
+    const battle::StrengthLine line = strengthLine();
     nlohmann::json j = {
         {"power", player_->monphai ? player_->monphai->lc : 0},
-        {"strength", lineUpStrength()},
-        {"opponents", opponentStrength()},
-        {"outmatched", fight::clearlyWeaker(lineUpStrength(), opponentStrength())},
+        {"strength", line.team},
+        {"opponents", line.opponents},
+        {"outmatched", line.outmatched},
         {"enabled", isEnable()},
         {"shownHero", getShownHero() ? nlohmann::json(getShownHero()->id) : nlohmann::json()}};
     nlohmann::json slots = nlohmann::json::array();

@@ -16,6 +16,7 @@
 #include "engine/ui/TableView.h"
 #include "game/data/HeroControl.h"
 #include "game/data/HeroObject.h"
+#include "game/rules/BattleRules.h"
 #include "game/shell/FormPopup.h"
 
 namespace engine {
@@ -114,12 +115,11 @@ private:
     // The sect's combat power after a change, never below 100 (kept and saved as before), and the
     // label shown again.
     void changePower(int delta);
-    // The line-up's strength (its label's figure) and the opponents' the battle will bring, both
-    // by fight::sideStrength; the opponents' figure turns red with a warning when the line-up is
+    // The sect's combat power, and beside it the opponents' strength the battle will bring against
+    // the heroes in the slots (battle::strengthLine), red with a warning when the line-up is
     // clearly weaker.
     void showPower();
-    int lineUpStrength() const;
-    int opponentStrength() const;
+    battle::StrengthLine strengthLine() const;
     void setButtonsEnabled(bool on);
     void insertOut(HeroObject* hero);
     static void removeFrom(std::vector<engine::RefPtr<HeroObject>>& list, HeroObject* hero);

@@ -1,11 +1,14 @@
 #include "game/rules/BattleRules.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
 #include "game/data/HeroObject.h"
 #include "game/data/ItemObject.h"
 #include "game/data/MPObject.h"
+#include "game/rules/FightRules.h"
 
 namespace battle {
 
@@ -72,6 +75,63 @@ int heroContribution(const HeroObject& hero, const std::vector<engine::RefPtr<It
 
 int withPowerFloor(int power) {
     return power < kPowerFloor ? kPowerFloor : power;
+}
+
+std::vector<HeroObject*> openingLineUp(const std::vector<engine::RefPtr<HeroObject>>& heroes, int sectLevel) {
+    std::vector<HeroObject*> standing;
+    std::array<bool, kSlots + 1> taken{};
+    for (const auto& hero : heroes) {
+        if (!hero || hero->count < 0) continue;
+        const int slot = hero->status;
+        if (slot < 1 || slot > kSlots || slotLocked(slot, sectLevel) || taken[static_cast<std::size_t>(slot)])
+            continue;
+        taken[static_cast<std::size_t>(slot)] = true;
+        standing.push_back(hero.get());
+    }
+    return standing;
+}
+
+StrengthLine strengthLine(const std::vector<HeroObject*>& team, int power, int playMode, int selectId) {
+    std::array<fight::Fighter, fight::kMaxHeroes> side{};
+    std::size_t n = 0;
+    for (const HeroObject* hero : team)
+        if (hero != nullptr && n < side.size()) side[n++] = fight::heroFighter(*hero);
+    StrengthLine line;
+    line.team = fight::sideStrength(side.data(), n);
+    line.opponents =
+        fight::opponentStrength(selectId, monsterCount(playMode, selectId), playMode == fight::kBoss);
+    line.shown = fight::inPowerUnits(line.opponents, line.team, power);
+    line.outmatched = fight::clearlyWeaker(line.team, line.opponents);
+    return line;
+}
+
+ExpectedTeam expectedTeam(const std::vector<engine::RefPtr<HeroObject>>& heroes,
+                          const std::vector<engine::RefPtr<ItemObject>>& items, int sectLevel, int power) {
+    ExpectedTeam expected{openingLineUp(heroes, sectLevel), power};
+    if (!expected.heroes.empty()) return expected;
+    struct Candidate {
+        HeroObject* hero;
+        int strength;
+    };
+    std::vector<Candidate> owned;
+    for (const auto& hero : heroes)
+        if (hero && hero->count >= 0) {
+            const fight::Fighter alone = fight::heroFighter(*hero);
+            owned.push_back({hero.get(), fight::sideStrength(&alone, 1)});
+        }
+    std::stable_sort(owned.begin(), owned.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.strength > b.strength; });
+    int open = 0;
+    for (int slot = 1; slot <= kSlots; ++slot)
+        if (!slotLocked(slot, sectLevel)) ++open;
+    owned.resize(std::min(owned.size(), static_cast<std::size_t>(open)));
+    for (const auto& hero : heroes)
+        for (const Candidate& c : owned)
+            if (c.hero == hero.get()) {
+                expected.heroes.push_back(c.hero);
+                expected.power = withPowerFloor(expected.power + heroContribution(*c.hero, items));
+            }
+    return expected;
 }
 
 void stampCooldown(MPObject& sect, int playMode, unsigned now) {

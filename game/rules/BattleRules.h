@@ -4,6 +4,7 @@
 // to the sect's combat power, the cool-downs a fight starts, how many monsters come and the clock.
 // Plain functions of their arguments; the screens call them and the tests check them with tables.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ bool slotLocked(int slot, int sectLevel);
 int heroContribution(const HeroObject& hero, const std::vector<engine::RefPtr<ItemObject>>& items);
 // Combat power never shows below 100.
 int withPowerFloor(int power);
+// The heroes the line-up opens with, in roster order: each recruited hero saved in an open slot;
+// of two saved in one slot the earlier keeps it. The others come out of the line-up.
+std::vector<HeroObject*> openingLineUp(const std::vector<engine::RefPtr<HeroObject>>& heroes, int sectLevel);
 
 // --- the fight ---------------------------------------------------------------------------------
 
@@ -63,6 +67,30 @@ inline constexpr unsigned kFightCooldown = 600;
 void stampCooldown(MPObject& sect, int playMode, unsigned now);
 // The monsters of a battle: one boss, else 2, 3, 4 or 5 by the stage number.
 int monsterCount(int playMode, int selectId);
+// --- strength: how the team compares before the fight ------------------------------------------
+
+// The line the line-up and the stage map show beside the sect's combat power, for the battle
+// (playMode, selectId) against the heroes `team` (as the battle puts them on the field) whose
+// combat power is `power`.
+struct StrengthLine {
+    int team = 0;            // the team's fight::sideStrength
+    int opponents = 0;       // the monsters' fight::opponentStrength
+    int shown = 0;           // the opponents' in the units of the combat power: the figure on the line
+    bool outmatched = false; // fight::clearlyWeaker
+};
+StrengthLine strengthLine(const std::vector<HeroObject*>& team, int power, int playMode, int selectId);
+
+// The team a stage on the map is weighed against before the line-up opens: the heroes the line-up
+// opens with, and the combat power it shows with them. A sect with none saved there fields the
+// strongest it can: its recruited heroes by their own strength (the earlier of two alike), as many
+// as its open slots take, the power grown by what each adds as the line-up adds it.
+struct ExpectedTeam {
+    std::vector<HeroObject*> heroes; // in roster order
+    int power = 0;
+};
+ExpectedTeam expectedTeam(const std::vector<engine::RefPtr<HeroObject>>& heroes,
+                          const std::vector<engine::RefPtr<ItemObject>>& items, int sectLevel, int power);
+
 // The clock's full time and its text, "mm:ss".
 int battleClock(int bonusTime);
 std::string clockText(int secondsLeft);

@@ -165,6 +165,12 @@ const Visit kVisits[] = {
     {"VIP", 8, "tap 410 230\nwait 1.2\n"},
     {"achievements", 9, "tap 230 110\nwait 1.2\n"},
     {"stage map", 10, "tapnode 3/76/6\nwait 1.2\n"},
+    {"stage panel", 10, "tapnode 3/76/6\nwait 1.2\ntaptext \"1\"\nwait 1\n"},
+    // One hero left in the line-up: the panel's opponents read "too strong".
+    {"stage panel, team too weak", 10,
+     "tapnode 3/76/6\nwait 1.2\ntaptext \"1\"\nwait 1\ntapframe btoption2.png\nwait 1.2\n"
+     "tapframe heroicon1.png\nkey back\nwait 1.5\ntapnode 3/76/6\nwait 1.2\ntaptext \"1\"\nwait 1\n"
+     "expect json /stageMap/panel/outmatched true\n"},
     {"ranking", 13, "tapnode 3/76/4\nwait 4\n"},
     {"ranking, last rows", 13,
      "tapnode 3/76/4\nwait 4\ndrag 500 100 500 470 20\nwait 1\ndrag 500 100 500 470 20\nwait 1\n"

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "game/data/HeroObject.h"
 #include "game/data/ItemObject.h"
 #include "game/data/MPObject.h"
 #include "game/data/PlayerClass.h"
+#include "game/rules/FightRules.h"
 
 using battle::SubLevel;
 
@@ -165,4 +168,113 @@ TEST(BattleRulesTest, TheClockShowsMinutesAndSeconds) {
                           {9, "00:09"},   {0, "00:00"},   {270, "04:30"}};
     for (const Case& c : cases)
         EXPECT_EQ(battle::clockText(c.seconds), c.text) << c.seconds;
+}
+
+namespace {
+
+// A roster of recruited heroes: (attack, health, saved slot) each, lc 10 at level 1.
+std::vector<engine::RefPtr<HeroObject>> roster(std::initializer_list<std::array<int, 3>> heroes) {
+    std::vector<engine::RefPtr<HeroObject>> list;
+    int id = 0;
+    for (const auto& [attack, health, slot] : heroes) {
+        list.push_back(HeroObject::create());
+        HeroObject& h = *list.back();
+        h.id = ++id;
+        h.count = 0;
+        h.lc = 10;
+        h.lv = 1;
+        h.upc1 = attack;
+        h.upc2 = health;
+        h.upc3 = 90;
+        h.status = slot;
+    }
+    return list;
+}
+
+std::vector<int> idsOf(const std::vector<HeroObject*>& heroes) {
+    std::vector<int> ids;
+    for (const HeroObject* h : heroes)
+        ids.push_back(h->id);
+    return ids;
+}
+
+} // namespace
+
+TEST(BattleRulesTest, TheLineUpOpensWithTheHeroesSavedInOpenSlots) {
+    struct Case {
+        const char* what;
+        std::vector<int> slots; // saved slot per hero, in roster order
+        int sectLevel;
+        std::vector<int> standing;
+    };
+    const Case cases[] = {
+        {"two in the open slots", {2, 0, 1}, 1, {1, 3}},
+        {"slot 3 locked until past level 2", {3, 1, 0}, 2, {2}},
+        {"slot 3 open at level 3", {3, 1, 0}, 3, {1, 2}},
+        {"two saved in one slot: the earlier keeps it", {1, 1, 2}, 1, {1, 3}},
+        {"slots past the last and below the first", {9, -1, 7}, 99, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto heroes = roster({{10, 100, 0}, {10, 100, 0}, {10, 100, 0}});
+        for (std::size_t i = 0; i < heroes.size(); ++i)
+            heroes[i]->status = c.slots[i];
+        EXPECT_EQ(idsOf(battle::openingLineUp(heroes, c.sectLevel)), c.standing);
+    }
+    // A hero not yet recruited never stands, whatever its record says.
+    auto heroes = roster({{10, 100, 1}, {10, 100, 2}});
+    heroes[0]->count = -1;
+    EXPECT_EQ(idsOf(battle::openingLineUp(heroes, 1)), std::vector<int>{2});
+}
+
+TEST(BattleRulesTest, TheMapWeighsTheSavedLineUpElseTheStrongestTheOpenSlotsTake) {
+    const std::vector<engine::RefPtr<ItemObject>> items;
+    // A saved line-up is the team, at the power the sect has.
+    auto heroes = roster({{30, 900, 0}, {10, 300, 2}, {50, 1200, 0}});
+    battle::ExpectedTeam team = battle::expectedTeam(heroes, items, 1, 140);
+    EXPECT_EQ(idsOf(team.heroes), std::vector<int>{2});
+    EXPECT_EQ(team.power, 140);
+
+    // None saved: the two strongest for the two open slots, in roster order, the power grown as
+    // the line-up grows it (from 0 the first hero lifts it to the floor).
+    heroes[1]->status = 0;
+    team = battle::expectedTeam(heroes, items, 1, 0);
+    EXPECT_EQ(idsOf(team.heroes), (std::vector<int>{1, 3}));
+    EXPECT_EQ(team.power, 110);
+    // A third slot opens past level 2; ties go to the earlier hero.
+    EXPECT_EQ(idsOf(battle::expectedTeam(heroes, items, 3, 0).heroes), (std::vector<int>{1, 2, 3}));
+    auto alike = roster({{10, 300, 0}, {10, 300, 0}, {10, 300, 0}});
+    EXPECT_EQ(idsOf(battle::expectedTeam(alike, items, 1, 200).heroes), (std::vector<int>{1, 2}));
+    EXPECT_EQ(battle::expectedTeam(alike, items, 1, 200).power, 220);
+    // No hero recruited: nobody, and the power as it stands.
+    for (auto& h : alike)
+        h->count = -1;
+    team = battle::expectedTeam(alike, items, 1, 0);
+    EXPECT_TRUE(team.heroes.empty());
+    EXPECT_EQ(team.power, 0);
+}
+
+TEST(BattleRulesTest, TheStrengthLineIsTheFightsOwnArithmetic) {
+    auto heroes = roster({{15, 612, 1}, {13, 504, 2}});
+    const std::vector<HeroObject*> pair = {heroes[0].get(), heroes[1].get()};
+    const fight::Fighter side[] = {fight::heroFighter(*pair[0]), fight::heroFighter(*pair[1])};
+    struct Case {
+        int playMode, selectId;
+    };
+    for (const Case c : {Case{fight::kStage, 1}, Case{fight::kStage, 12}, Case{fight::kBoss, 12},
+                         Case{fight::kRanking, 63}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.playMode << " battle " << c.selectId);
+        const battle::StrengthLine line = battle::strengthLine(pair, 111, c.playMode, c.selectId);
+        EXPECT_EQ(line.team, fight::sideStrength(side, 2));
+        EXPECT_EQ(line.opponents,
+                  fight::opponentStrength(c.selectId, battle::monsterCount(c.playMode, c.selectId),
+                                          c.playMode == fight::kBoss));
+        EXPECT_EQ(line.shown, fight::inPowerUnits(line.opponents, line.team, 111));
+        EXPECT_EQ(line.outmatched, fight::clearlyWeaker(line.team, line.opponents));
+    }
+    // Nobody against sub-level 1: the opponents' own strength, and clearly too strong.
+    const battle::StrengthLine alone = battle::strengthLine({}, 100, fight::kStage, 1);
+    EXPECT_EQ(alone.team, 0);
+    EXPECT_EQ(alone.shown, alone.opponents);
+    EXPECT_TRUE(alone.outmatched);
 }

@@ -1,6 +1,6 @@
 // The stage map over a real city: the chapter and stages a sect's progress shows, the level file
 // made from the content file, the stage panel's markers and stars, choosing a sub-level, and the
-// back key on the panel and on the map.
+// back key on the panel and on the map, and the panel's strength line against the line-up's.
 
 #include "game/battle/maplv.h"
 
@@ -11,6 +11,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "game/battle/LevelView.h"
+#include "game/battle/team.h"
 #include "game/data/GameFiles.h"
 #include "game/data/LevelObject.h"
 
@@ -182,4 +183,77 @@ TEST_F(MaplvTest, ALockedSubLevelStartsNoBattleEvenWhenItsCallArrives) {
     EXPECT_NE(map(), nullptr);
     EXPECT_EQ(control->getCurrentModel(), screen::kMaplv);
     EXPECT_EQ(p->selectId, 0);
+}
+
+// The panel's strength line is the line-up's for the sub-level the player would fight there: the
+// same figures, words and colour once the line-up opens on that sub-level with the team the panel
+// weighed (the saved line-up, else the strongest the open slots take, put in in roster order).
+TEST_F(MaplvTest, ThePanelShowsTheStrengthLineTheLineUpShowsForTheSameBattle) {
+    struct Case {
+        const char* what;
+        int progress, stage, saved; // saved: heroes left in the line-up, 0 for none
+        int weighs;                 // the sub-level the line is for
+        bool outmatched;
+    };
+    const Case cases[] = {
+        {"the next sub-level, the pair saved", 6, 2, 2, 2, true},
+        {"a stage played through: its last sub-level", 6, 1, 2, 4, true},
+        {"nobody saved: the strongest pair", 1, 1, 0, 1, false},
+        {"one hero far into the chapter", 63, 16, 1, 3, true},
+    };
+    auto label = [](engine::Node* on, int tag) {
+        auto* l = on != nullptr ? on->getChildByTag<engine::LabelBMFont>(tag) : nullptr;
+        return l != nullptr ? l->getString() + " " + std::to_string(l->getColor().r) + "," +
+                                  std::to_string(l->getColor().g) + "," + std::to_string(l->getColor().b)
+                            : std::string("(none)");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lineUp(c.saved);
+        sect->lc = c.saved == 0 ? 0 : 150;
+        openMap(c.progress);
+        LevelView* view = openStage(c.stage);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->getWeighedSubLevel(), c.weighs);
+        EXPECT_EQ(view->getStrengthLine().outmatched, c.outmatched);
+        auto* frame = dynamic_cast<engine::Sprite*>(view->getSubLevel(c.weighs)->getNormalImage());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->getFrameName(), "mvitem_select.png");
+        const std::string power = label(view, LevelView::kPowerTag);
+        const std::string opponents = label(view, LevelView::kOpponentsTag);
+        EXPECT_EQ(opponents.rfind(p->getText(c.outmatched ? 96 : 95) + ": ", 0), 0u) << opponents;
+
+        view->getSubLevel(c.weighs)->activate();
+        advance(0.8);
+        team* lineUp = control->getScreen<team>(screen::kTeam);
+        ASSERT_NE(lineUp, nullptr);
+        EXPECT_EQ(p->selectId, battle::stageSelectId(c.stage, c.weighs));
+        // With nobody saved the player puts the heroes in from the strip's left, in roster order.
+        for (std::size_t n = c.saved == 0 ? owned().size() : 0; n > 0; --n)
+            lineUp->tableCellTouched(lineUp->getTable(), lineUp->getTable()->cellAtIndex(0));
+        EXPECT_EQ(label(lineUp->getPanel(), team::kPowerTag), power);
+        EXPECT_EQ(label(lineUp->getPanel(), team::kOpponentsTag), opponents);
+        control->removeModel(screen::kTeam, false, true);
+        advance(0.1);
+    }
+}
+
+TEST_F(MaplvTest, TheLargestFiguresStayWithinTheirHalfOfThePanel) {
+    lineUp(1);
+    sect->lc = 2147483647;
+    owned().front()->upc1 = 1;
+    openMap(63);
+    LevelView* view = openStage(16);
+    ASSERT_NE(view, nullptr);
+    const float panel = view->getContentSize().width;
+    float left = 0.f;
+    for (int tag : {LevelView::kPowerTag, LevelView::kOpponentsTag}) {
+        auto* label = view->getChildByTag<engine::LabelBMFont>(tag);
+        ASSERT_NE(label, nullptr);
+        const float half = label->getContentSize().width * label->getScaleX() / 2.f;
+        SCOPED_TRACE(label->getString());
+        EXPECT_GE(label->getPositionX() - half, left + 10.f);
+        left = label->getPositionX() + half;
+    }
+    EXPECT_LE(left, panel - 10.f);
 }
