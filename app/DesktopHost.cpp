@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "app/FrameProfile.h"
 #include "app/GameHost.h"
 #include "app/SessionRecorder.h"
+#include "app/StateDump.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/base/LogFile.h"
 #include "engine/render/SdlQuietStderr.h"
@@ -35,7 +38,9 @@ namespace {
 constexpr float kMaxFrameSeconds = 0.1f;
 
 // SIGUSR1 asks for a picture of the window (the window smoke test takes one this way); it is
-// saved, through the renderer, to the file named by SECT_WINDOW_SHOT.
+// saved, through the renderer, to the file named by SECT_WINDOW_SHOT, and the state dump (as the
+// runner's `dump` writes it) to the file named by SECT_WINDOW_DUMP, so the test can wait for a
+// screen instead of guessing how long a loaded machine takes to reach it.
 volatile std::sig_atomic_t shotRequested = 0;
 extern "C" void onShotSignal(int) {
     shotRequested = 1;
@@ -144,6 +149,7 @@ public:
             if (shotRequested) {
                 shotRequested = 0;
                 if (const char* path = std::getenv("SECT_WINDOW_SHOT")) renderer_.savePng(path);
+                if (const char* path = std::getenv("SECT_WINDOW_DUMP")) writeDump(path);
             }
 
             const Uint64 now = SDL_GetPerformanceCounter();
@@ -168,6 +174,18 @@ public:
     }
 
 private:
+    // Written under another name and renamed, so the file is never seen half written.
+    static void writeDump(const std::string& path) {
+        const std::string part = path + ".part";
+        {
+            std::ofstream out(part, std::ios::binary | std::ios::trunc);
+            out << StateDump::text(StateDump::capture()) << '\n';
+            if (!out) return;
+        }
+        std::error_code ec;
+        std::filesystem::rename(part, path, ec);
+    }
+
     bool hidden() const {
         return host_.isInBackground() &&
                (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;

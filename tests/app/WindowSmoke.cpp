@@ -2,10 +2,14 @@
 // it capture its window through its renderer (SIGUSR1 with SECT_WINDOW_SHOT), checks the picture
 // is not blank and the window has its icon, resizes the window to another shape and checks the
 // game keeps its own between dark strips, clicks the play button where it now is and checks the screen
-// changed (the mouse is the finger, y turned up), closes the window the way a window manager does
-// (WM_DELETE_WINDOW), checks sect exits cleanly, that the recording holds the click in design
-// points and that the headless runner replays it to the screen the session ended on, and that
-// sect started again without --window opens at the size the window was closed at.
+// changed (the mouse is the finger, y turned up), goes into a new sect's city and its achievements
+// list and turns the mouse wheel over the list (button 5 presses, as X gives a wheel) and checks the
+// list scrolled, hides the window (unmaps it, as a window manager minimises) and checks no frame is
+// drawn until it is shown again, then closes the window the way a window manager does
+// (WM_DELETE_WINDOW), checks sect exits cleanly, that the recording holds the click and the wheel in
+// design points and the time hidden, and that the headless runner replays it to the screen the
+// session ended on, and that sect started again without --window opens at the size the window was
+// closed at.
 // Usage: window_smoke SECT ASSETS_DIR
 
 #include <SDL.h>
@@ -19,6 +23,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +33,8 @@
 #include <set>
 #include <string>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -82,8 +89,8 @@ uint32_t pixel(const SDL_Surface* s, int x, int y) {
     return c;
 }
 
-// A left click at window pixel (x, y), delivered as the X server would deliver a real one.
-void click(Display* d, Window w, int x, int y) {
+// The pointer moved to window pixel (x, y).
+void pointTo(Display* d, Window w, int x, int y) {
     XEvent e{};
     e.xmotion.type = MotionNotify;
     e.xmotion.window = w;
@@ -91,19 +98,111 @@ void click(Display* d, Window w, int x, int y) {
     e.xmotion.y = y;
     e.xmotion.same_screen = True;
     XSendEvent(d, w, False, PointerMotionMask, &e);
+}
+
+// A press and release of X button `button` at window pixel (x, y), delivered as the X server
+// would deliver a real one.
+void press(Display* d, Window w, int x, int y, unsigned button, unsigned heldMask) {
     for (int type : {ButtonPress, ButtonRelease}) {
         XEvent b{};
         b.xbutton.type = type;
         b.xbutton.window = w;
-        b.xbutton.button = Button1;
+        b.xbutton.button = button;
         b.xbutton.x = x;
         b.xbutton.y = y;
         b.xbutton.same_screen = True;
-        b.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        b.xbutton.state = type == ButtonRelease ? heldMask : 0;
         XSendEvent(d, w, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &b);
         XFlush(d);
         std::this_thread::sleep_for(100ms);
     }
+}
+
+// A left click at window pixel (x, y).
+void click(Display* d, Window w, int x, int y) {
+    pointTo(d, w, x, y);
+    press(d, w, x, y, Button1, Button1Mask);
+}
+
+// The mouse wheel turned `notches` notches toward the player with the pointer at (x, y): the X
+// server gives each notch as a press of button 5 (4 the other way), which SDL makes its
+// SDL_MOUSEWHEEL event.
+void turnWheel(Display* d, Window w, int x, int y, int notches) {
+    pointTo(d, w, x, y);
+    for (int n = 0; n < notches; ++n)
+        press(d, w, x, y, Button5, Button5Mask);
+}
+
+// The share (0..1) of the pixels in the window rectangle [x0, x1) x [y0, y1) that differ between
+// two pictures of one size.
+double changedShare(const SDL_Surface* a, const SDL_Surface* b, int x0, int y0, int x1, int y1) {
+    if (!a || !b || a->w != b->w || a->h != b->h || x1 > a->w || y1 > a->h) return 1.0;
+    long changed = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            changed += pixel(a, x, y) != pixel(b, x, y);
+    return static_cast<double>(changed) / (static_cast<double>(x1 - x0) * (y1 - y0));
+}
+
+// Asks sect for its state dump (SIGUSR1 with SECT_WINDOW_DUMP; a picture comes with it) and reads
+// it: a discarded value when none came within two seconds.
+nlohmann::json askState(pid_t pid, const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    kill(pid, SIGUSR1);
+    for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(100ms);
+        if (std::filesystem::exists(path)) {
+            std::ifstream in(path);
+            return nlohmann::json::parse(in, nullptr, false);
+        }
+    }
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+}
+
+// Waits up to twenty seconds for screen `model` to be the current one, taking input, for a second
+// of the game's own time (a screen may take input while the door in front of it still opens).
+bool reaches(pid_t pid, const std::string& path, int model) {
+    const std::string tag = std::to_string(model);
+    double since = -1.0;
+    for (int i = 0; i < 60; ++i) {
+        const nlohmann::json state = askState(pid, path);
+        const bool up = state.is_object() && state.value("currentModel", -1) == model &&
+                        state.contains("screens") && state["screens"].contains(tag) &&
+                        state["screens"][tag].value("enabled", false) && state.contains("clock");
+        const double now = up ? state["clock"].value("virtual", 0.0) : 0.0;
+        if (!up)
+            since = -1.0;
+        else if (since < 0.0)
+            since = now;
+        else if (now - since >= 1.0)
+            return true;
+        std::this_thread::sleep_for(200ms);
+    }
+    return false;
+}
+
+// The bottom of the first list's content on screen `model` in the dump, in design points; NaN
+// when the screen shows no list.
+double listContentBottom(const nlohmann::json& state, int model) {
+    const nlohmann::json* found = nullptr;
+    const auto find = [&](const auto& self, const nlohmann::json& node) -> void {
+        if (found) return;
+        if (node.value("type", "") == "TableView" && node.contains("children") && !node["children"].empty()) {
+            found = &node["children"][0];
+            return;
+        }
+        if (node.contains("children"))
+            for (const auto& child : node["children"])
+                self(self, child);
+    };
+    if (!state.is_object() || !state.contains("tree")) return std::nan("");
+    const nlohmann::json& tree = state["tree"];
+    if (!tree.contains("children") || tree["children"].empty() || !tree["children"][0].contains("children"))
+        return std::nan("");
+    for (const auto& screen : tree["children"][0]["children"])
+        if (screen.value("tag", 0) == model) find(find, screen);
+    return found ? found->at("box").at(1).get<double>() : std::nan("");
 }
 
 // Closes the window the way a window manager does (WM_DELETE_WINDOW).
@@ -177,6 +276,7 @@ int main(int argc, char** argv) {
     if (pid < 0) return fail("cannot start sect");
     if (pid == 0) {
         setenv("SECT_WINDOW_SHOT", shot.c_str(), 1);
+        setenv("SECT_WINDOW_DUMP", (dir / "state.json").string().c_str(), 1);
         execl(argv[1], argv[1], "--data-dir", data.c_str(), "--assets", argv[2], "--record", record.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
@@ -286,7 +386,23 @@ int main(int argc, char** argv) {
         }
     }
     // The mouse is the finger: a click on the title screen's play button (design point
-    // (200, 260), y up) opens the slot screen, which looks quite different.
+    // (200, 260), y up) opens the slot screen, which looks quite different. The title screen
+    // follows the maker's plate; on a loaded machine that takes a while, so the click waits for
+    // it (as the game's state dump says) and the picture to compare with is taken then.
+    constexpr int kTitle = 1, kSlots = 2, kCity = 3, kAchievements = 9;
+    const std::string dump = (dir / "state.json").string();
+    if (!reaches(pid, dump, kTitle)) {
+        SDL_FreeSurface(rgba);
+        XCloseDisplay(display);
+        return cleanup(fail("the title screen did not come up"));
+    }
+    SDL_FreeSurface(rgba);
+    rgba = capture(pid, shot);
+    if (!rgba || rgba->w != kWidth || rgba->h != kHeight) {
+        if (rgba) SDL_FreeSurface(rgba);
+        XCloseDisplay(display);
+        return cleanup(fail("no picture of the title screen"));
+    }
     click(display, w, kStrip + 200 * kHeight / 480, kHeight - 260 * kHeight / 480);
     std::this_thread::sleep_for(1500ms);
     SDL_Surface* after = capture(pid, shot);
@@ -304,6 +420,78 @@ int main(int argc, char** argv) {
         return cleanup(fail("a click on the play button did not change the screen"));
     }
 
+    // Design point (x, y), y up, in window pixels.
+    const auto windowX = [&](int x) { return kStrip + x * kHeight / 480; };
+    const auto windowY = [&](int y) { return kHeight - y * kHeight / 480; };
+    // Slot 1 founds a new sect and goes to its city; the achievements building (design point
+    // (230, 110)) opens the achievements, a list taller than its window. Each click waits for its
+    // screen to be up (as the game's state dump says), as a player would.
+    const struct {
+        int x, y, before, after;
+    } steps[] = {{106, 277, kSlots, kCity}, {230, 110, kCity, kAchievements}};
+    for (const auto& step : steps) {
+        if (!reaches(pid, dump, step.before)) {
+            XCloseDisplay(display);
+            return cleanup(
+                fail(step.before == kSlots ? "the slot screen did not come up" : "the city did not come up"));
+        }
+        click(display, w, windowX(step.x), windowY(step.y));
+    }
+    if (!reaches(pid, dump, kAchievements)) {
+        XCloseDisplay(display);
+        return cleanup(fail("the achievements did not open"));
+    }
+    // Two wheel notches toward the player over the list scroll it on by two steps of 40 points.
+    const double top = listContentBottom(askState(pid, dump), kAchievements);
+    turnWheel(display, w, windowX(515), windowY(228), 2);
+    std::this_thread::sleep_for(500ms);
+    const nlohmann::json wheeled = askState(pid, dump);
+    const double scrolledBy = listContentBottom(wheeled, kAchievements) - top;
+    std::printf("window smoke: the wheel scrolled the achievements %.0f points\n", scrolledBy);
+    if (!(scrolledBy == 80.0)) {
+        XCloseDisplay(display);
+        return cleanup(fail("two notches of the mouse wheel did not scroll the list 80 points"));
+    }
+    SDL_Surface* scrolled = capture(pid, shot);
+    // The list's window (design points 335..695 x 60..395), a little inside its edges.
+    const int listLeft = windowX(345), listRight = windowX(685), listTop = windowY(385),
+              listBottom = windowY(70);
+
+    // Hidden (unmapped, as a window manager does when it minimises a window), the game draws
+    // nothing: a picture asked for then is saved only from the next frame drawn, so none may come
+    // while the window is hidden, and one must come, showing the list as it was, once it is shown.
+    XUnmapWindow(display, w);
+    XFlush(display);
+    std::this_thread::sleep_for(1s);
+    std::error_code gone;
+    std::filesystem::remove(shot, gone);
+    kill(pid, SIGUSR1);
+    std::this_thread::sleep_for(2s);
+    const bool drewHidden = std::filesystem::exists(shot);
+    XMapWindow(display, w);
+    XFlush(display);
+    SDL_Surface* shown = nullptr;
+    for (int i = 0; i < 100 && !shown && !drewHidden; ++i) {
+        std::this_thread::sleep_for(100ms);
+        if (std::filesystem::exists(shot)) {
+            std::this_thread::sleep_for(100ms);
+            if (SDL_Surface* loaded = IMG_Load(shot.c_str())) {
+                shown = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+                SDL_FreeSurface(loaded);
+            }
+        }
+    }
+    const double drift = changedShare(scrolled, shown, listLeft, listTop, listRight, listBottom);
+    SDL_FreeSurface(scrolled);
+    if (shown) SDL_FreeSurface(shown);
+    if (drewHidden || !shown || drift > 0.01) {
+        XCloseDisplay(display);
+        return cleanup(fail(drewHidden ? "the hidden window still drew a frame"
+                            : !shown   ? "the window, shown again, drew nothing"
+                                       : "the window, shown again, lost the list's place"));
+    }
+    std::printf("window smoke: hidden, no frame was drawn; shown again, the list drew where it was\n");
+
     closeWindow(display, w);
     XCloseDisplay(display);
 
@@ -316,7 +504,8 @@ int main(int argc, char** argv) {
                                          std::istreambuf_iterator<char>());
                 // The click is a tap, or a drag that stays put when the button was held over frames.
                 for (const char* wanted : {"\nseed ", "\nclock ", "# the window is now 1000x480\n",
-                                           " 200 260", "# the session ended here\nexpect screen "})
+                                           " 200 260", "\nwheel 515 228 0 -1\n", "\nbackground",
+                                           "\nforeground", "# the session ended here\nexpect screen 9\n"})
                     if (script.find(wanted) == std::string::npos) {
                         std::fprintf(stderr, "window smoke: the recording lacks \"%s\":\n%s\n", wanted,
                                      script.c_str());
