@@ -1,48 +1,163 @@
 // The page's half of the web host (WebMain.cpp), run inside the game's module before main().
 //
-// The data folder /data lives in the browser's persistent storage (IndexedDB): it is read in
-// before the game starts, and written back soon after any file in it is written, renamed or
-// removed (every save), and when the page is hidden or closed, after the game has saved what it
-// holds. A hidden tab gets no frames, so the hide and close events do this themselves. Only one
-// tab plays on the folder at a time (a Web Lock held for the page's life).
+// The data folder /data lives in the browser's persistent storage (IndexedDB, in IDBFS's layout):
+// it is read in before the game starts, and written back soon after any file in it is written,
+// renamed or removed (every save), and when the page is hidden or closed, after the game has saved
+// what it holds. A hidden tab gets no frames, so the hide and close events do this themselves.
+// Only one tab plays on the folder at a time (a Web Lock held for the page's life).
+//
+// An IndexedDB write finishes after the event that starts it, and a page that is closing may be
+// gone by then. So each write-back is also kept, in the same turn, as a copy of the whole folder
+// in localStorage, which is written at once; the copy goes when IndexedDB holds what it holds.
+// A copy found at start is newer than IndexedDB's (or the same): it is put back over it.
 //
 // window.sect is the page's status for tests and the shell: screen(), state(), nodeBox(path),
 // and the counts of writes to storage done and failed.
 
 var sectStorage = {
   loaded: false, // false when the stored folder could not be read: it is then never written over
-  busy: false,
-  again: false,
+  busy: false, // a write to IndexedDB is under way
   scheduled: false,
   done: 0,
   failed: 0,
+  kept: 0, // write-backs also kept in localStorage
+  copyRefused: false, // localStorage refused a copy (told once)
+  putBack: 0, // 1 when this start found a folder IndexedDB had not taken and put it back
+  changed: false, // the folder changed since the last write-back began
+  db: null,
+  writing: 0, // write-backs begun and not yet finished
+  serial: 0, // the last write-back begun
+  stored: {}, // the paths IndexedDB may hold: what was read, and all that was written since
 };
 
+var kSectFolderCopy = 'sect-saves-copy';
+var kSectFolderCopyUnusable = 'sect-saves-copy-unusable';
+
+// The folder as it is now: each path under /data with its mode, time and (for a file) contents.
+function sectFolderSnapshot() {
+  var entries = {};
+  var open = ['/data'];
+  while (open.length) {
+    var dir = open.pop();
+    FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var path = dir + '/' + name;
+      var stat = FS.stat(path);
+      var entry = { mode: stat.mode, timestamp: stat.mtime };
+      if (FS.isDir(stat.mode)) {
+        open.push(path);
+      } else if (FS.isFile(stat.mode)) {
+        entry.contents = FS.readFile(path);
+      } else {
+        return; // the game makes only files and folders
+      }
+      entries[path] = entry;
+    });
+  }
+  return entries;
+}
+
+function sectBase64(bytes) {
+  var text = '';
+  for (var at = 0; at < bytes.length; at += 0x8000)
+    text += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
+  return btoa(text);
+}
+
+function sectBytes(base64) {
+  var text = atob(base64);
+  var bytes = new Uint8Array(text.length);
+  for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
+
+// The copy in localStorage of the folder being written back. If it cannot be kept (no room), the
+// one before it goes too: it is older than what IndexedDB may hold once this write is done.
+function sectKeepCopy(entries) {
+  var copy = { version: 1, entries: {} };
+  Object.keys(entries).forEach(function (path) {
+    var e = entries[path];
+    var kept = { mode: e.mode, time: e.timestamp.getTime() };
+    if (e.contents) kept.data = sectBase64(e.contents);
+    copy.entries[path] = kept;
+  });
+  try {
+    localStorage.setItem(kSectFolderCopy, JSON.stringify(copy));
+    sectStorage.kept++;
+  } catch (err) {
+    if (!sectStorage.copyRefused) {
+      sectStorage.copyRefused = true;
+      console.warn('sect: no copy of the saves can be kept for a page closed before they are stored (' + err + ')');
+    }
+    try { localStorage.removeItem(kSectFolderCopy); } catch (ignored) { /* no storage at all */ }
+  }
+}
+
+function sectDropCopy() {
+  try { localStorage.removeItem(kSectFolderCopy); } catch (ignored) { /* no storage at all */ }
+}
+
+// Writes the whole folder to IndexedDB in one transaction, begun now, and keeps the same folder in
+// localStorage. Transactions on the store finish in the order they begin, each holding a whole
+// folder, so IndexedDB always holds one write-back's folder, never a mix of two.
 function sectPersistNow() {
-  if (!sectStorage.loaded) return;
-  if (sectStorage.busy) {
-    sectStorage.again = true;
+  if (!sectStorage.loaded || !sectStorage.db || !sectStorage.changed) return;
+  sectStorage.changed = false;
+  var entries = sectFolderSnapshot();
+  sectKeepCopy(entries);
+  var serial = ++sectStorage.serial;
+  var fail = function (err) {
+    sectStorage.failed++;
+    // Tried again with the next change, or when the page is hidden.
+    sectStorage.changed = true;
+    console.error('sect: the saves could not be written to this browser\'s storage (' + err + ')');
+  };
+  try {
+    var transaction = sectStorage.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    Object.keys(entries).forEach(function (path) {
+      store.put(entries[path], path);
+    });
+    Object.keys(sectStorage.stored).forEach(function (path) {
+      if (!entries[path]) store.delete(path);
+    });
+    Object.keys(entries).forEach(function (path) {
+      sectStorage.stored[path] = true;
+    });
+  } catch (err) {
+    fail(err);
     return;
   }
+  sectStorage.writing++;
   sectStorage.busy = true;
-  FS.syncfs(false, function (err) {
-    sectStorage.busy = false;
-    if (err) {
-      sectStorage.failed++;
-      console.error('sect: the saves could not be written to this browser\'s storage (' + err + ')');
-    } else {
-      sectStorage.done++;
+  var settle = function () {
+    sectStorage.writing--;
+    sectStorage.busy = sectStorage.writing > 0;
+  };
+  transaction.oncomplete = function () {
+    settle();
+    sectStorage.done++;
+    // The last write-back begun is in IndexedDB: its copy is no longer needed.
+    if (serial === sectStorage.serial) {
+      sectDropCopy();
+      sectStorage.stored = {};
+      Object.keys(entries).forEach(function (path) {
+        sectStorage.stored[path] = true;
+      });
     }
-    if (sectStorage.again) {
-      sectStorage.again = false;
-      sectPersistNow();
-    }
-  });
+  };
+  transaction.onabort = function () {
+    settle();
+    fail(transaction.error || 'the write was cut off');
+  };
+  // Asks for the write to be done now rather than once this event is over: the page may be closing.
+  if (transaction.commit) transaction.commit();
 }
 
 // Every change a save makes (the new file, the rename over the old one, the .bak generations)
 // lands in the same frame: one write-back after it covers them all.
 function sectPersistSoon() {
+  sectStorage.changed = true;
   if (sectStorage.scheduled) return;
   sectStorage.scheduled = true;
   setTimeout(function () {
@@ -77,6 +192,71 @@ function sectWatchDataFolder() {
   });
 }
 
+// A copy in localStorage means the last write-back may not have reached IndexedDB (the page was
+// closed first). The copy is never older than what IndexedDB holds, since each write-back keeps
+// its copy before it begins and drops it only once it is done: /data is made the copy's folder,
+// and written back. A copy that cannot be read is set aside with a message, and IndexedDB's
+// folder plays.
+function sectPutBackCopy() {
+  var text = null;
+  try { text = localStorage.getItem(kSectFolderCopy); } catch (ignored) { return; }
+  if (text === null) return;
+  var entries = {};
+  try {
+    var copy = JSON.parse(text);
+    if (!copy || copy.version !== 1 || typeof copy.entries !== 'object') throw new Error('not a copy of the folder');
+    Object.keys(copy.entries).forEach(function (path) {
+      var e = copy.entries[path];
+      if (!sectUnderData(path) || path === '/data' || path.split('/').indexOf('..') >= 0 || !e ||
+          typeof e.mode !== 'number' || typeof e.time !== 'number' ||
+          (FS.isFile(e.mode) ? typeof e.data !== 'string' : !FS.isDir(e.mode)))
+        throw new Error('a strange entry ' + JSON.stringify(path));
+      entries[path] = { mode: e.mode, time: e.time, contents: FS.isFile(e.mode) ? sectBytes(e.data) : null };
+    });
+  } catch (err) {
+    console.error('sect: the copy of the saves kept in this browser cannot be read (' + err + '); ' +
+                  'it is set aside and the saves in its storage are played');
+    try {
+      localStorage.setItem(kSectFolderCopyUnusable, text);
+    } catch (ignored) { /* no room: it stays where it is */ return; }
+    sectDropCopy();
+    return;
+  }
+  var now = sectFolderSnapshot();
+  var same = function (a, b) {
+    if (!a || !b || a.mode !== b.mode || a.timestamp.getTime() !== b.time) return false;
+    if (!a.contents) return !b.contents;
+    return b.contents && a.contents.length === b.contents.length &&
+      a.contents.every(function (byte, i) { return byte === b.contents[i]; });
+  };
+  var paths = Object.keys(now);
+  if (paths.length === Object.keys(entries).length && paths.every(function (path) { return same(now[path], entries[path]); })) {
+    // IndexedDB took the last write-back after all.
+    sectDropCopy();
+    return;
+  }
+  // Decoded in full before anything is changed. Files first, deepest folders last, then the
+  // copy's folders and files; the game runs on none of it until all is done.
+  Object.keys(now).sort().reverse().forEach(function (path) {
+    if (entries[path] && FS.isDir(entries[path].mode) === FS.isDir(now[path].mode)) return;
+    if (FS.isDir(now[path].mode)) FS.rmdir(path);
+    else FS.unlink(path);
+  });
+  Object.keys(entries).sort().forEach(function (path) {
+    var e = entries[path];
+    if (FS.isDir(e.mode)) {
+      if (!now[path]) FS.mkdir(path, e.mode);
+    } else {
+      FS.writeFile(path, e.contents);
+      FS.chmod(path, e.mode);
+    }
+    FS.utime(path, e.time, e.time);
+  });
+  sectStorage.putBack = 1;
+  console.log('sect: the last saves of this browser had not reached its storage when the page closed; ' +
+              'they are put back from the copy kept');
+}
+
 // One tab at a time plays on this browser's saves, as one desktop copy at a time holds its data
 // folder: the tab holds a lock for its whole life, taken before the saves are read. A second tab
 // says why it waits and starts by itself once the first one is closed.
@@ -90,7 +270,25 @@ function sectReadDataFolder() {
       console.error('sect: the saves kept in this browser could not be read (' + err + ')');
       if (Module.sectWarn) Module.sectWarn('The saves kept in this browser could not be read; nothing will be saved.');
     } else {
-      sectStorage.loaded = true;
+      // Reading opened the database, and IDBFS keeps it open: the writes go through it.
+      sectStorage.db = IDBFS.dbs['/data'];
+      sectStorage.loaded = !!sectStorage.db;
+      Object.keys(sectFolderSnapshot()).forEach(function (path) {
+        sectStorage.stored[path] = true;
+      });
+      try {
+        sectPutBackCopy();
+      } catch (putBackErr) {
+        // Half put back: this folder is neither the copy's nor IndexedDB's, and is not written.
+        // Both stay as they are for the next start.
+        sectStorage.loaded = false;
+        console.error('sect: the copy of the saves kept in this browser could not be put back (' + putBackErr + ')');
+        if (Module.sectWarn) Module.sectWarn('The saves kept in this browser could not be read; nothing will be saved.');
+      }
+      if (sectStorage.putBack) {
+        sectStorage.changed = true;
+        sectPersistNow();
+      }
     }
     sectWatchDataFolder();
     removeRunDependency('sect-data');

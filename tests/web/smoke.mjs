@@ -1,8 +1,10 @@
 // The web version in a real browser: the page loads and reaches the main menu, Play leads to the
 // slots, slot 1 founds a sect and opens the city, the saves reach the browser's storage (after the
 // save, and again when the page is hidden), and after a reload the menu's slot list still shows
-// slot 1 as founded (its files came back from the browser's storage). A second tab on the same
-// saves is refused with a message while the first plays, and starts once the first is closed.
+// slot 1 as founded (its files came back from the browser's storage). A change closed at once
+// is there in a fresh page, also when the browser's storage could not take it before the close
+// (see closeRightAfterAChange). A second tab on the same saves is refused with a message while
+// the first plays, and starts once the first is closed.
 // Then a phone (touch, a dense screen, sideways and upright) plays: see playOnPhone.
 //
 //   SECT_WEB_TEST_DIR=DIR node tests/web/smoke.mjs URL CHROMIUM PROFILE_DIR SHOT_DIR
@@ -151,6 +153,47 @@ async function hideAndShow() {
     document.dispatchEvent(new Event('visibilitychange'));
   });
   await page.waitForTimeout(500);
+}
+
+// The menu's language switch, its setting saved at once, then the page closed at once: a fresh
+// page must show the language chosen. When `cutOff`, IndexedDB is kept busy by a transaction of
+// the test's own until the page is closed, so the page's write to it cannot have landed (as when
+// a phone's browser tears a closing page down): the copy the page kept elsewhere must bring it.
+// Leaves `page` on the fresh page's menu and says whether that copy was put back.
+async function closeRightAfterAChange(cutOff) {
+  const how = cutOff ? 'with its storage cut off' : 'at once';
+  const language = async () => ((await page.evaluate(() => window.sect.find('langen.png', true))) ? 'en' : 'vi');
+  const before = await language();
+  const wanted = before === 'en' ? 'vi' : 'en';
+  await page.waitForTimeout(3500); // the door opens over the menu before its buttons take taps
+  if (cutOff) {
+    step = 'keeping the browser\'s storage busy';
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/data');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const store = open.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
+        const spin = () => { store.get('/data').onsuccess = spin; };
+        spin();
+        resolve();
+      };
+    }));
+  }
+  await tapNode('1/6/7');
+  await waitFor(`the menu switching to ${wanted}`, `window.sect.find('lang${wanted}.png', true) !== null`, 5000);
+  step = `closing the page ${how} after the switch`;
+  await page.close();
+  page = await context.newPage();
+  watch(page);
+  step = `opening the page again after it was closed ${how}`;
+  await page.goto(url);
+  await waitFor(`reaching the menu after the page was closed ${how}`, `window.sect && window.sect.screen() === ${kMenu}`, 60000);
+  step = `finding the language chosen before the page was closed ${how}`;
+  const after = await language();
+  if (after !== wanted) throw new Error(`the menu is in ${after} after the page was closed ${how}, not in ${wanted}`);
+  const putBack = await page.evaluate(() => window.sect.storage.putBack);
+  if (cutOff && putBack !== 1) throw new Error('the kept copy of the saves was not put back');
+  return putBack;
 }
 
 // A second page on the same browser profile: it must show why it does not play, and not play.
@@ -426,6 +469,10 @@ try {
   const logins = await page.evaluate(() => window.sect.state().player.loginCount);
   await shot('reloaded');
 
+  // A change and then the page closed before its write to the browser's storage is done.
+  const putBack = [];
+  for (const cutOff of [false, true]) putBack.push(await closeRightAfterAChange(cutOff));
+
   // The refused tab starts by itself once the tab that holds the saves is closed.
   step = 'opening a second tab after the reload';
   const waiting = await openSecondTab();
@@ -445,7 +492,8 @@ try {
   const unexpected = errors.filter((e) => !/AudioContext|autoplay/i.test(e));
   if (unexpected.length) throw new Error(`the page reported errors:\n  ${unexpected.join('\n  ')}`);
   console.log(`web smoke: menu after ${menuSeconds} s; slot 1 founded, saved and found again ` +
-              `after a reload (launch ${logins}); from the menu into a battle ${battleFrames.frames} frames, ` +
+              `after a reload (launch ${logins}); a change closed at once kept (put back from the copy: ` +
+              `${putBack[0] ? 'yes' : 'no'}) and with the storage cut off (put back: yes); from the menu into a battle ${battleFrames.frames} frames, ` +
               `the worst ${battleFrames.worstMs} ms, ${battleFrames.slow} over 1/60 s ` +
               `(longest [ms, screen]: ${JSON.stringify(battleFrames.longest)}); ${battleFrames.heapMB} MB of memory ` +
               `after the battle; ${seconds()} s in all`);
