@@ -102,11 +102,16 @@ void followFocusedField() {
     sect_web_text_field(session->fieldBox.c_str(), session->fieldText.c_str());
 }
 
-void frame() {
-    const double start = emscripten_get_now();
+// The events SDL holds, into the game through the desktop's input path.
+void takeEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         session->input->handle(e);
+}
+
+void frame() {
+    const double start = emscripten_get_now();
+    takeEvents();
     if (session->gameAsked || session->input->quitAsked()) {
         endGame();
         return;
@@ -158,6 +163,15 @@ EMSCRIPTEN_KEEPALIVE void sect_web_hide() {
 
 EMSCRIPTEN_KEEPALIVE void sect_web_show() {
     lifecycle(SDL_APP_DIDENTERFOREGROUND);
+}
+
+// The page calls this while it handles the end of a touch or click, after SDL has queued it: the
+// game takes the touch now rather than at the next frame, so a text field it focuses gets the
+// page's input focused inside the player's own tap, the only focus that opens iOS's keyboard.
+EMSCRIPTEN_KEEPALIVE void sect_web_take_input() {
+    if (!session || !session->running) return;
+    takeEvents();
+    followFocusedField();
 }
 
 // The screen on show (screen::Id), or -1 before the game runs: the page's status for tests.

@@ -297,7 +297,7 @@ async function checkFit(where) {
 
 // A phone held sideways, then upright: touch plays the game (taps, a drag that scrolls the shop's
 // list), the first touch starts the sound, renaming the sect brings up the page's own text field
-// (so the phone's keyboard) and Enter confirms it, and the canvas fits the screen either way.
+// (focused inside the tap, so the phone's keyboard) and Enter confirms it, and the canvas fits the screen either way.
 async function playOnPhone() {
   step = 'opening the page on a phone';
   phoneBrowser = await chromium.launch({
@@ -339,9 +339,20 @@ async function playOnPhone() {
   await tapNode('3/76/5');
   await waitFor('opening the naming screen', `window.sect.screen() === ${kNaming}`, 10000);
   await page.waitForTimeout(800);
+  // iOS opens its keyboard only for a focus made while the tap's own event is handled: where the
+  // focus stands as the tap's touchend ends (a listener after the page's own) tells.
+  await page.evaluate(() => {
+    window.focusAtTouchEnd = [];
+    window.addEventListener('touchend', () => window.focusAtTouchEnd.push(document.activeElement && document.activeElement.id));
+  });
   await tapNode('14/5/71');
   await waitFor('showing the text field over the name',
                 `document.activeElement && document.activeElement.id === 'sect-field'`, 5000);
+  step = 'focusing the text field inside the tap';
+  const focusAtTouchEnd = await page.evaluate(() => window.focusAtTouchEnd);
+  if (focusAtTouchEnd[focusAtTouchEnd.length - 1] !== 'sect-field')
+    throw new Error(`the tap's touchend ended with the focus on "${focusAtTouchEnd.join('", "')}": ` +
+                    'the text field was focused later, when a phone no longer opens its keyboard');
   await shot('phone-keyboard');
   step = 'typing the name';
   await page.keyboard.type('Lonx');
