@@ -5,9 +5,9 @@
 # assets folder of a native build.
 set(SECT_WEB_ASSETS_DIR "${PROJECT_SOURCE_DIR}/build/default/bin/assets" CACHE PATH
     "A native build's assets folder, packaged into the page")
-if(NOT EXISTS "${SECT_WEB_ASSETS_DIR}/icon.png")
+if(NOT EXISTS "${SECT_WEB_ASSETS_DIR}/icon-512.png")
   message(FATAL_ERROR
-    "no built assets in ${SECT_WEB_ASSETS_DIR}: build them natively first "
+    "no built assets (or none with the home-screen icons) in ${SECT_WEB_ASSETS_DIR}: build them natively first "
     "(cmake --preset default && cmake --build --preset default --target assets), "
     "or give another folder with -DSECT_WEB_ASSETS_DIR=DIR")
 endif()
@@ -36,13 +36,14 @@ endforeach()
 
 # The assets as one package the page loads into its file system at /assets before the game
 # starts (the loader script assets.js, the data assets.data). Packed again when a file changes.
+# The home-screen icons go beside the page instead (app/web), so they are not packed.
 file(GLOB_RECURSE SECT_WEB_ASSET_FILES CONFIGURE_DEPENDS "${SECT_WEB_ASSETS_DIR}/*")
 set(SECT_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE INTERNAL "The page and everything it loads")
 add_custom_command(
   OUTPUT ${SECT_WEB_SITE_DIR}/assets.data ${SECT_WEB_SITE_DIR}/assets.js
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SECT_WEB_SITE_DIR}
   COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${SECT_WEB_SITE_DIR}/assets.data
-          --preload ${SECT_WEB_ASSETS_DIR}@/assets --js-output=${SECT_WEB_SITE_DIR}/assets.js --no-node
+          --preload ${SECT_WEB_ASSETS_DIR}@/assets --exclude "*/icon-*.png" --js-output=${SECT_WEB_SITE_DIR}/assets.js --no-node
   DEPENDS ${SECT_WEB_ASSET_FILES}
   COMMENT "Packing the assets for the page"
   VERBATIM)

@@ -12,7 +12,7 @@ constexpr double kPi = 3.14159265358979323846;
 }
 
 void AppIcon::draw(cairo_t* cr, int size) {
-    // Drawn on a 256 grid and scaled, so a smaller icon keeps the same picture.
+    // Drawn on a 256 grid and scaled, so every size is the same picture, sharp at its own size.
     cairo_save(cr);
     const double k = size / 256.0;
     cairo_scale(cr, k, k);

@@ -27,6 +27,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 using namespace assetgen;
 
@@ -166,11 +167,17 @@ bool writeTilesets(const std::string& out) {
     return writeFile(out + "/map/tiles.png", tiles.png());
 }
 
-// The program's icon, installed with the desktop entry and set on the window.
+// The program's icon, installed with the desktop entry and set on the window, and the web page's
+// home-screen icons, each drawn at its own size so that none is scaled up.
 bool writeIcon(const std::string& out) {
-    Canvas icon(AppIcon::kSize, AppIcon::kSize);
-    AppIcon::draw(icon.cr(), icon.width());
-    return writeFile(out + "/icon.png", icon.png());
+    const std::pair<int, const char*> icons[] = {
+        {AppIcon::kSize, "icon.png"}, {192, "icon-192.png"}, {512, "icon-512.png"}};
+    for (const auto& [size, name] : icons) {
+        Canvas icon(size, size);
+        AppIcon::draw(icon.cr(), icon.width());
+        if (!writeFile(out + "/" + name, icon.png())) return false;
+    }
+    return true;
 }
 
 } // namespace
