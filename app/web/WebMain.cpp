@@ -165,7 +165,7 @@ EMSCRIPTEN_KEEPALIVE void sect_web_show() {
     lifecycle(SDL_APP_DIDENTERFOREGROUND);
 }
 
-// The page calls this while it handles the end of a touch or click, after SDL has queued it: the
+// The page calls this while it handles the end of a touch or click, once SDL has queued it: the
 // game takes the touch now rather than at the next frame, so a text field it focuses gets the
 // page's input focused inside the player's own tap, the only focus that opens iOS's keyboard.
 EMSCRIPTEN_KEEPALIVE void sect_web_take_input() {

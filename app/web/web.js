@@ -446,9 +446,10 @@ Module.sectTextField = function (box, text) {
   if (opening) input.focus();
 };
 window.addEventListener('resize', sectPlaceField);
-// On the document, so after SDL's own listeners on the canvas have queued the touch or click.
+// On the window, where the event comes last: after SDL's own listeners (the canvas's touches, the
+// document's mouseup) have queued the touch or click.
 ['touchend', 'mouseup'].forEach(function (name) {
-  document.addEventListener(name, function () {
+  window.addEventListener(name, function () {
     if (window.sect.started) Module._sect_web_take_input();
   });
 });

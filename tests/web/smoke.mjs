@@ -340,7 +340,7 @@ async function playOnPhone() {
   await waitFor('opening the naming screen', `window.sect.screen() === ${kNaming}`, 10000);
   await page.waitForTimeout(800);
   // iOS opens its keyboard only for a focus made while the tap's own event is handled: where the
-  // focus stands as the tap's touchend ends (a listener after the page's own) tells.
+  // focus stands as the tap's touchend ends (a listener on the window after the page's own) tells.
   await page.evaluate(() => {
     window.focusAtTouchEnd = [];
     window.addEventListener('touchend', () => window.focusAtTouchEnd.push(document.activeElement && document.activeElement.id));
