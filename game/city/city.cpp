@@ -158,8 +158,8 @@ void city::setPlayer(PlayerClass* player) {
     weather_ = std::make_unique<GameWerther>();
     weather_->setBg(map_->background.get());
 
-    std::snprintf(buffer_, sizeof buffer_, "%d", run_->timeLeft);
-    addLabel(buffer_, 400, 400, 301, kRaidTag);
+    addLabel("", 400, 400, 301, kRaidTag);
+    showRaidClock();
 
     for (const auto& record : player_->heroList)
         if (record && record->count >= 0) addHero(record.get());

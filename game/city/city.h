@@ -197,6 +197,7 @@ private:
     // Raids (cityRaids.cpp).
     void raidFrame(float dt);                           // raiders move and fight, every frame
     void raidSecond();                                  // the raid clock, every second
+    void showRaidClock();                               // the raid label reads the clock with its words
     void heroFight(HeroObject* copy);                   // a living hero's frame while raiders are on the map
     void raiderDies(MonterObject* raider);              // a hero's hit took its last health
     void heroFalls(HeroObject* copy);                   // a raider's hit took a resident's last health

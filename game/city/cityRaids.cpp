@@ -105,12 +105,16 @@ void city::raidSecond() {
         return;
     }
     run_->timeLeft -= 1;
-    if (label != nullptr) {
-        // Every second: the text table's own string and the label's buffer, nothing allocated.
-        std::snprintf(buffer_, sizeof buffer_, "%s: %d", player_->getText(kClockText).c_str(),
-                      run_->timeLeft);
-        label->setString(buffer_);
-    }
+    showRaidClock();
+}
+
+// From the city's first frame, not only from the first tick: a bare "30" says nothing to a player.
+void city::showRaidClock() {
+    auto* label = getChildByTag<engine::LabelBMFont>(kRaidTag);
+    if (label == nullptr || !run_ || player_ == nullptr) return;
+    // Every second: the text table's own string and the label's buffer, nothing allocated.
+    std::snprintf(buffer_, sizeof buffer_, "%s: %d", player_->getText(kClockText).c_str(), run_->timeLeft);
+    label->setString(buffer_);
 }
 
 // --- a wave arrives -----------------------------------------------------------------------------

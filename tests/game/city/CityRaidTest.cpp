@@ -115,7 +115,7 @@ TEST_F(CityRaidTest, TheClockCountsDownAndTheWaveArrivesInThe31stSecond) {
     build();
     auto* label = screen_->getChildByTag<engine::LabelBMFont>(city::kRaidTag);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->getString(), "30");
+    EXPECT_EQ(label->getString(), player.getText(80) + ": 30");
     for (int s = 1; s <= 30; ++s)
         screen_->updateSecond();
     EXPECT_EQ(label->getString(), player.getText(80) + ": 0");

@@ -150,7 +150,7 @@ TEST_F(CityTest, TheTopBarStripAndBuildingsShowTheSect) {
     EXPECT_EQ(text(city::kLevelTag), "2");
     EXPECT_EQ(text(city::kMoneyTag), "200");
     EXPECT_EQ(text(city::kGoldTag), "1000");
-    EXPECT_EQ(text(city::kRaidTag), "45");
+    EXPECT_EQ(text(city::kRaidTag), player.getText(80) + ": 45");
     // Money and gold keep their left edges.
     for (auto [tag, left] :
          {std::pair{city::kMoneyTag, city::kMoneyLeft}, std::pair{city::kGoldTag, city::kGoldLeft}}) {
