@@ -13,6 +13,8 @@ namespace {
 constexpr const char* kRowFrame = "mvlist.png";
 constexpr float kTextLeft = 100.f;
 constexpr float kNameY = 55.f;
+// An item's name keeps left of the cloud scroll at the row's right end, as the other lists' do.
+constexpr float kNameWidth = 208.f;
 constexpr float kLineY = 25.f;
 
 std::string iconFrame(int id) {
@@ -103,6 +105,7 @@ void ListItem::dressRow(Row& row) {
         item->addChild(row.icon);
     }
     if (auto name = widgets::makeLabel(item->name)) {
+        name->setMaxWidth(kNameWidth);
         widgets::placeLeft(name.get(), kTextLeft, kNameY);
         item->addChild(name, 10, kNameTag);
     }

@@ -81,6 +81,24 @@ TEST_F(ItemList, TheBagShowsTheItemsHeldWithTheirCounts) {
     EXPECT_TRUE(items[1]->getChildren().empty()); // not held: not dressed
 }
 
+// The row's picture ends in a cloud scroll from x 308: a name as long as the shop's longest is
+// drawn smaller to keep left of it, from the same left edge; a short one keeps its size.
+TEST_F(ItemList, ALongNameIsDrawnSmallerToKeepLeftOfTheRowsScroll) {
+    if (!assetsBuilt()) GTEST_SKIP() << "no drawn assets beside the test program";
+    items[2]->name = "Thanh Phong Kiếm";
+    items[3]->name = "Thanh Phong Kiếm Thanh Phong Kiếm";
+    auto bag = makeBag();
+    for (const ItemObject* row : {items[2].get(), items[3].get()}) {
+        auto* name = label(row, ListItem::kNameTag);
+        ASSERT_NE(name, nullptr);
+        const float width = name->getContentSize().width * name->getScaleX();
+        EXPECT_NEAR(name->getPositionX() - width / 2.f, 100.f, 0.01) << row->name;
+        EXPECT_LE(name->getPositionX() + width / 2.f, 308.f) << row->name;
+        EXPECT_LT(name->getScaleX(), 1.f) << row->name;
+    }
+    EXPECT_FLOAT_EQ(label(items[0].get(), ListItem::kNameTag)->getScaleX(), 1.f);
+}
+
 TEST_F(ItemList, ATouchedRowBecomesTheSelectedItemAndIsReported) {
     auto bag = makeBag();
     engine::TableView* table = bag->getTable();
