@@ -36,8 +36,12 @@ constexpr const char* kWeighedFrame = "mvitem_select.png";
 // The played markers come in one after another.
 constexpr float kPlayedDelay[] = {0.2f, 0.35f, 0.5f, 0.65f};
 
+// The sub-levels stand 92 points apart and their stars 27, so the last one's stars end left of the
+// seal in the panel's lower right corner (100 and 30 put its third star on the seal).
+constexpr float kStarSpread = 27.f;
+
 float buttonX(int k) {
-    return 75.f + 100.f * static_cast<float>(k - 1);
+    return 70.f + 92.f * static_cast<float>(k - 1);
 }
 
 int starsOf(const LevelObject& level, int k) {
@@ -124,7 +128,7 @@ void LevelView::setPro(LevelObject* level) {
             lvaction(marker.get(), kPlayedDelay[k - 1]);
 
         const int stars = starsOf(*level, k);
-        const engine::Vec2 at[3] = {{x - 30.f, 50.f}, {x, 60.f}, {x + 30.f, 50.f}};
+        const engine::Vec2 at[3] = {{x - kStarSpread, 50.f}, {x, 60.f}, {x + kStarSpread, 50.f}};
         for (int n = 0; n < 3; ++n) {
             auto star = engine::Sprite::createWithSpriteFrameName(stars > n ? "mvstar1_small.png"
                                                                             : "mvstar0_small.png");
