@@ -99,8 +99,10 @@ LoadedSheet loadSheet(const std::string& plist, bool decodePixels = false) {
     EXPECT_TRUE(decoded.has_value()) << texturePath;
     if (!decoded) return out;
     out.texture = *decoded;
+    // A shared page may be twice as tall as a sheet of its own.
+    const bool sharedPage = engine::normalizePath(texturePath).rfind("pages/", 0) == 0;
     EXPECT_LE(decoded->width, 2048) << texturePath;
-    EXPECT_LE(decoded->height, 2048) << texturePath;
+    EXPECT_LE(decoded->height, sharedPage ? 4096 : 2048) << texturePath;
     for (const auto& f : out.sheet.frames) {
         EXPECT_FALSE(f.rotated) << f.name;
         EXPECT_GE(f.x, 0) << f.name;

@@ -74,7 +74,7 @@ int roundUpPow2(int v) {
 
 } // namespace
 
-bool AtlasPacker::pack(const std::vector<Frame>& frames, PackedSheet& sheet) {
+bool AtlasPacker::pack(const std::vector<Frame>& frames, PackedSheet& sheet, int maxHeight) {
     std::vector<const Frame*> order;
     for (const auto& f : frames)
         order.push_back(&f);
@@ -88,7 +88,7 @@ bool AtlasPacker::pack(const std::vector<Frame>& frames, PackedSheet& sheet) {
     for (int width = 64; width <= kMaxSide; width *= 2) {
         std::vector<PackedFrame> placed;
         const int used = skylinePack(order, width, placed);
-        if (used < 0 || used > kMaxSide) continue;
+        if (used < 0 || used > maxHeight) continue;
         const int height = roundUpPow2(used);
         const long area = static_cast<long>(width) * height;
         // Same area: the squarer texture wins.
@@ -116,7 +116,7 @@ bool AtlasPacker::packPages(const std::vector<std::vector<Frame>>& groups, std::
             std::vector<Frame> trial = contents[p];
             trial.insert(trial.end(), groups[g].begin(), groups[g].end());
             PackedSheet sheet;
-            if (!pack(trial, sheet)) continue;
+            if (!pack(trial, sheet, kMaxPageHeight)) continue;
             contents[p] = std::move(trial);
             pages[p] = std::move(sheet);
             pageOfGroup[g] = static_cast<int>(p);
@@ -124,7 +124,7 @@ bool AtlasPacker::packPages(const std::vector<std::vector<Frame>>& groups, std::
         }
         if (placed) continue;
         PackedSheet sheet;
-        if (!pack(groups[g], sheet)) return false;
+        if (!pack(groups[g], sheet, kMaxPageHeight)) return false;
         contents.push_back(groups[g]);
         pages.push_back(std::move(sheet));
         pageOfGroup[g] = static_cast<int>(pages.size() - 1);

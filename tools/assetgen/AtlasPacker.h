@@ -39,13 +39,19 @@ struct PackedSheet {
 class AtlasPacker {
 public:
     static constexpr int kMaxSide = 2048;
+    // A shared page may be twice as tall as a sheet. What the city, a battle and the pop-ups over
+    // them draw (armatures, effects, bars, the font, buildings, panels, buttons) then lies on one
+    // page and draws in one call, where two square pages cut it in two and made a call of every
+    // change between them. It costs no more memory than the two square pages it replaces, and
+    // 4096 is a side the GPUs and browsers the game runs on take.
+    static constexpr int kMaxPageHeight = 4096;
     static constexpr int kPadding = 2;
 
-    // False when the frames do not fit one texture.
-    static bool pack(const std::vector<Frame>& frames, PackedSheet& sheet);
-    // Packs groups of frames onto pages, each group whole on one page (a sheet names one
-    // picture), each onto the first page that still holds it, in the given order.
-    // pageOfGroup[i] is group i's page. False when a group alone does not fit one texture.
+    // False when the frames do not fit one texture kMaxSide wide and `maxHeight` tall.
+    static bool pack(const std::vector<Frame>& frames, PackedSheet& sheet, int maxHeight = kMaxSide);
+    // Packs groups of frames onto pages of at most kMaxSide x kMaxPageHeight, each group whole on
+    // one page (a sheet names one picture), each onto the first page that still holds it, in the
+    // given order. pageOfGroup[i] is group i's page. False when a group alone does not fit a page.
     static bool packPages(const std::vector<std::vector<Frame>>& groups, std::vector<PackedSheet>& pages,
                           std::vector<int>& pageOfGroup);
     static Canvas compose(const PackedSheet& sheet);

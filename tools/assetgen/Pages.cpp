@@ -3,6 +3,7 @@
 #include "PvrCcz.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace assetgen {
 
@@ -27,7 +28,7 @@ bool Pages::write(const std::string& outDir, const std::string& prefix) const {
     std::vector<int> pageOf;
     if (!AtlasPacker::packPages(groups, pages, pageOf)) {
         std::fprintf(stderr, "assetgen: a file's frames do not fit one %dx%d page\n", AtlasPacker::kMaxSide,
-                     AtlasPacker::kMaxSide);
+                     AtlasPacker::kMaxPageHeight);
         return false;
     }
     for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -36,6 +37,11 @@ bool Pages::write(const std::string& outDir, const std::string& prefix) const {
         if (!writeFile(outDir + "/" + file,
                        PvrCcz::encode(texture.width(), texture.height(), texture.rgba())))
             return false;
+    }
+    // Pages an earlier run made beyond these would be packed and shipped with the game for nothing.
+    for (std::size_t p = pages.size();; ++p) {
+        std::error_code error;
+        if (!std::filesystem::remove(outDir + "/" + prefix + std::to_string(p) + ".pvr.ccz", error)) break;
     }
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const int p = pageOf[i];

@@ -22,7 +22,8 @@ public:
     // The same for a sprite sheet: the plist written to `plistFile` (a file in `dir`) lists these
     // frames on their page.
     void addSheet(const std::string& dir, std::vector<Frame> frames, const std::string& plistFile);
-    // Packs, writes every page below outDir as "<prefix><n>.pvr.ccz", then every file.
+    // Packs, writes every page below outDir as "<prefix><n>.pvr.ccz" (removing higher numbers left
+    // by an earlier run), then every file.
     bool write(const std::string& outDir, const std::string& prefix) const;
 
     // `file` (relative to the assets folder) as seen from the folder `dir`.

@@ -106,11 +106,14 @@ const BitmapFont::Def kFonts[] = {{"font_20_stroke", Typeface::SansBold, 20, 2},
 // What one screen draws together goes together, so that it shares a page: the armatures with the
 // bars and icons drawn on every unit, then the font and the city's interface (card frames,
 // buildings, panels, the top bar), then the stage map's sheet and the rest. The order decides what
-// lands where, and the draw calls a frame takes follow from it (bench_render counts them).
+// lands where, and the draw calls a frame takes follow from it (bench_render counts them; the test
+// DrawCallsTest plays the whole loop). All of it fits the first page but the sheet of the menu, the
+// slots and the doors, which comes last: those screens draw little else, so it is what goes onto a
+// page of its own.
 const char* const kFirstSheets[] = {catalogue::kSpriteAtlas, catalogue::kHeroAtlas};
-const char* const kAfterTheFont[] = {catalogue::kFormAtlas,     catalogue::kCityAtlas,
-                                     catalogue::kBgAtlas,       catalogue::kNpcAtlas,
-                                     catalogue::kStageMapAtlas, catalogue::kPlayerAtlas};
+const char* const kAfterTheFont[] = {catalogue::kFormAtlas, catalogue::kCityAtlas, catalogue::kBgAtlas,
+                                     catalogue::kNpcAtlas, catalogue::kStageMapAtlas};
+const char* const kLastSheet = catalogue::kPlayerAtlas;
 
 void addSheet(Pages& pages, const std::string& out, const Sheet& s) {
     pages.addSheet(s.plist.substr(0, s.plist.find_last_of('/') + 1), s.frames, out + "/" + s.plist);
@@ -148,6 +151,7 @@ bool writePictures(const std::string& out, const std::vector<Sheet>& sheets, con
     if (!addFont(pages, out, kFonts[0])) return false;
     for (const char* plist : kAfterTheFont)
         addNamed(plist);
+    placed.push_back(kLastSheet);
     for (const auto& s : sheets) {
         if (std::find(placed.begin(), placed.end(), s.plist) != placed.end()) continue;
         if (keptForTheRun(s.plist))
@@ -157,6 +161,7 @@ bool writePictures(const std::string& out, const std::vector<Sheet>& sheets, con
     }
     for (std::size_t f = 1; f < std::size(kFonts); ++f)
         if (!addFont(pages, out, kFonts[f])) return false;
+    if (const Sheet* s = sheetNamed(kLastSheet)) addSheet(pages, out, *s);
     return pages.write(out, "pages/page") && armatures.writeData(out);
 }
 
