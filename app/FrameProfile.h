@@ -24,6 +24,9 @@ public:
     static long long allocationsSoFar();
 
 private:
+    // The CPU of the frames before the menu that only kept the loading screen's pace.
+    double pacedCpuMs() const;
+
     struct Frame {
         double cpuMs;
         long long allocations;
@@ -36,4 +39,6 @@ private:
     // The process's CPU time (exec and dynamic linking included) at the end of the first frame
     // that showed the menu; negative until then. The doors' paced waits are not CPU time.
     double menuCpuMs_ = -1;
+    double menuMainCpuMs_ = -1; // the main thread's part of it
+    std::size_t menuFrame_ = 0; // the index of that frame
 };
