@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <ctime>
+#include <string_view>
 
 #if !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
@@ -37,7 +38,7 @@ template <class T> T rank(std::vector<T> values, double share) {
 
 // The CPU time (user and system) of `sect --version` run as a child of this process: process
 // start and dynamic linking, the least any launch costs. The median of five runs; negative where
-// no child can be started.
+// no child can be started or this is not the game's executable.
 double versionCpuMs() {
 #if defined(__EMSCRIPTEN__)
     return -1;
@@ -46,6 +47,10 @@ double versionCpuMs() {
     const ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (length <= 0) return -1;
     exe[length] = '\0';
+    // Only the game's own executable answers --version and ends; a test program that profiles
+    // a run would start its whole suite again.
+    const std::string_view path(exe);
+    if (path.substr(path.find_last_of('/') + 1) != "sect") return -1;
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
