@@ -87,13 +87,14 @@ void FrameProfile::beginFrame() {
     startCpu_ = threadCpuMs();
 }
 
-void FrameProfile::endFrame(int drawCalls, int screen) {
+void FrameProfile::endFrame(int drawCalls, int screen, double uploadCpuMs) {
     const double cpu = threadCpuMs() - startCpu_;
     const long long allocations = allocationsSoFar() - startAllocations_;
     frames_.push_back(Frame{cpu, allocations, drawCalls, screen});
     if (menuCpuMs_ < 0 && screen == screen::kMenu) {
         menuCpuMs_ = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         menuMainCpuMs_ = threadCpuMs();
+        menuUploadCpuMs_ = uploadCpuMs;
         menuFrame_ = frames_.size() - 1;
     }
 }
@@ -171,13 +172,20 @@ void FrameProfile::print(std::FILE* out) const {
         const double work = menuCpuMs_ - paced;
         const double main = menuMainCpuMs_ - paced;
         const double version = versionCpuMs();
-        std::fprintf(out,
-                     "profile: launch to ready menu less the paced frames: %.1f ms of CPU (main thread "
-                     "%.1f ms, decoding workers %.1f ms)\n",
-                     work, main, work - main);
+        // Of the main thread's part, the copies of decoded pictures into the renderer's textures
+        // are the renderer's (the offscreen one clears and copies every page in memory; a window's
+        // sends them to the GPU); the rest is the game's own launch.
+        const double own = main - menuUploadCpuMs_;
+        std::fprintf(
+            out,
+            "profile: launch to ready menu less the paced frames: %.1f ms of CPU (main thread "
+            "%.1f ms, of which %.1f ms handing pictures to the renderer; decoding workers %.1f ms)\n",
+            work, main, menuUploadCpuMs_, work - main);
         if (version > 0)
-            std::fprintf(out, "profile: sect --version %.1f ms of CPU; ratios: all %.2f, main thread %.2f\n",
-                         version, work / version, main / version);
+            std::fprintf(out,
+                         "profile: sect --version %.1f ms of CPU; ratios: all %.2f, main thread %.2f, "
+                         "main thread less the hand-over %.2f\n",
+                         version, work / version, main / version, own / version);
     }
     // The loading screen may take its time behind the door; what follows it must not stall.
     std::size_t first = 0;
