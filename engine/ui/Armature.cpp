@@ -5,7 +5,6 @@
 #include "engine/ui/ArmatureDataManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -175,7 +174,8 @@ void ArmatureAnimation::update(float dt) {
             if (gen != generation_ || !playing_) return;
         }
     }
-    const int frame = std::clamp(static_cast<int>(std::floor((elapsed_ + kSlack) * m.fps)), 0, count - 1);
+    // Truncation, clamped at 0, is the floor clamped at 0, without a call to floor every step.
+    const int frame = std::clamp(static_cast<int>((elapsed_ + kSlack) * m.fps), 0, count - 1);
     // The display already shows frame_ of this movement (playByIndex showed its first).
     if (frame == frame_) return;
     frame_ = frame;
