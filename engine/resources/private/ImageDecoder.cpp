@@ -378,6 +378,11 @@ std::string checkPvrHeader(const unsigned char* p, PvrLayout& layout) {
 void expandPvrPixels(const unsigned char* src, const PvrLayout& layout, std::vector<std::uint8_t>& out) {
     const std::size_t count = std::size_t{layout.width} * layout.height;
     out.resize(count * 4);
+    // The game's own pages are straight RGBA8888 already: one copy, not a choice per pixel.
+    if (layout.pixels == PvrPixels::Rgba8888 && !layout.premultiplied) {
+        std::memcpy(out.data(), src, count * 4);
+        return;
+    }
     std::uint8_t* d = out.data();
     auto five = [](unsigned v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); };
     for (std::size_t i = 0; i < count; ++i, d += 4) {
