@@ -14,7 +14,8 @@ public:
     // Brackets one frame; `drawCalls` is what the renderer issued for it, `screen` the screen on
     // show at its end (the figures after the loading screen are printed apart).
     void beginFrame();
-    void endFrame(int drawCalls, int screen);
+    // `uploadCpuMs` is the renderer's CPU so far in handing decoded pictures over to it.
+    void endFrame(int drawCalls, int screen, double uploadCpuMs = 0);
 
     std::size_t frameCount() const { return frames_.size(); }
     // The summary lines, to `out`.
@@ -24,6 +25,9 @@ public:
     static long long allocationsSoFar();
 
 private:
+    // The CPU of the frames before the menu that only kept the loading screen's pace.
+    double pacedCpuMs() const;
+
     struct Frame {
         double cpuMs;
         long long allocations;
@@ -36,4 +40,7 @@ private:
     // The process's CPU time (exec and dynamic linking included) at the end of the first frame
     // that showed the menu; negative until then. The doors' paced waits are not CPU time.
     double menuCpuMs_ = -1;
+    double menuMainCpuMs_ = -1;  // the main thread's part of it
+    double menuUploadCpuMs_ = 0; // and of that, the pictures handed to the renderer
+    std::size_t menuFrame_ = 0;  // the index of that frame
 };

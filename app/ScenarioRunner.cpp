@@ -148,7 +148,8 @@ void ScenarioRunner::advance(double seconds) {
             profile_->beginFrame();
             game.advance(step);
             game.draw(nullptr);
-            profile_->endFrame(profiled_->lastFrameStats().drawCalls, game.screen());
+            profile_->endFrame(profiled_->lastFrameStats().drawCalls, game.screen(),
+                               profiled_->uploadCpuMs());
         }
         const double rest = seconds - static_cast<double>(frames) * step;
         if (rest > 0.0) game.advance(rest);

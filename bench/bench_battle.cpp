@@ -23,6 +23,8 @@
 // The program ends with one line per size:
 //   8 v 5: physics / bare step 1.01, update / bare step 2.10, allocations per frame 0 (...)
 // Goals: physics at most 1.3 x the bare step, the whole update at most 3.0 x, no allocation.
+// The line ends with the whole battle (the screen made, every frame stepped, the screen taken
+// down, as `sect simulate` plays it) over its physics phase; the goal there is 1.2.
 
 #include <benchmark/benchmark.h>
 
@@ -73,6 +75,8 @@ struct Figures {
     double frames = 0;            // per battle, first frame to the result
     double awake = 0;             // awake bodies per fought frame
     double falls = 0;             // units fallen per battle
+    double whole = 0;             // seconds per battle of everything the battle runs, as simulate plays it
+    double physicsPerBattle = 0;  // seconds per battle in the physics phase
 };
 std::map<std::string, Figures>& figures() {
     static std::map<std::string, Figures> all;
@@ -213,21 +217,28 @@ void BM_Battle(benchmark::State& state, Size size) {
     setup.selectId = size.selectId;
     engine::Director* director = engine::Director::getInstance();
 
-    double bare = 0, physics = 0, passes = 0;
+    double bare = 0, physics = 0, passes = 0, whole = 0;
     long long bareSteps = 0, physicsSteps = 0, fought = 0, frames = 0, awake = 0, falls = 0;
     long long allocations = 0, inUpdate = 0;
     long seed = 1;
     for (auto _ : state) {
         BattleRun run(setup);
-        run.open(seed++);
+        // Everything the battle runs is timed (the screen's making, every frame, its taking
+        // down), the bench's own mirror and checks are not: `sect simulate` plays the same.
+        auto timed = [&whole](auto&& work) {
+            const auto a = std::chrono::steady_clock::now();
+            work();
+            whole += seconds(a, std::chrono::steady_clock::now());
+        };
+        timed([&] { run.open(seed++); });
         play* screen = run.screen();
         double battleTime = 0;
         // The first frame builds the screen; the rest of the battle must not allocate.
-        director->stepFrame(kFrame);
+        timed([&] { director->stepFrame(kFrame); });
         const long long before = g_allocations.load();
         int frame = 1;
         while (!screen->hasBegun() && frame < kMaxFrames) {
-            director->stepFrame(kFrame);
+            timed([&] { director->stepFrame(kFrame); });
             ++frame;
         }
         BattleField* field = screen->getField();
@@ -247,7 +258,7 @@ void BM_Battle(benchmark::State& state, Size size) {
         Mirror mirror(*world);
         long long mirrorAllocations = g_allocations.load() - mirrorBefore;
         while (!field->isOver() && frame < kMaxFrames) {
-            director->stepFrame(kFrame);
+            timed([&] { director->stepFrame(kFrame); });
             const long long syncBefore = g_allocations.load();
             mirror.sync(*world);
             mirrorAllocations += g_allocations.load() - syncBefore;
@@ -267,6 +278,7 @@ void BM_Battle(benchmark::State& state, Size size) {
             ++physicsSteps;
             passes += seconds(t1, t2);
             battleTime += seconds(t0, t2);
+            whole += seconds(t0, t2);
             const Motion m = motionOf(*world);
             awake += m.awake;
             moved = moved || m.moving;
@@ -275,7 +287,7 @@ void BM_Battle(benchmark::State& state, Size size) {
         }
         // The pause before the result screen is asked for.
         while (!run.control().resultAsked() && frame < kMaxFrames) {
-            director->stepFrame(kFrame);
+            timed([&] { director->stepFrame(kFrame); });
             ++frame;
         }
         allocations += g_allocations.load() - before - mirrorAllocations;
@@ -291,7 +303,7 @@ void BM_Battle(benchmark::State& state, Size size) {
             state.SkipWithError("nothing moved or nobody fell: the benchmark measured a still world");
             return;
         }
-        run.finish();
+        timed([&] { run.finish(); });
     }
     if (bareSteps == 0 || physicsSteps == 0 || frames == 0) return;
 
@@ -305,6 +317,8 @@ void BM_Battle(benchmark::State& state, Size size) {
     f.frames = static_cast<double>(frames + static_cast<long long>(battles)) / battles;
     f.awake = static_cast<double>(awake) / static_cast<double>(fought);
     f.falls = static_cast<double>(falls) / battles;
+    f.whole = whole / battles;
+    f.physicsPerBattle = physics / battles;
     figures()[size.name] = f;
     state.counters["bare_us"] = f.bare * 1e6;
     state.counters["physics_us"] = f.physics * 1e6;
@@ -329,9 +343,10 @@ void printFigures() {
         if (it == figures().end() || it->second.bare <= 0) continue;
         const Figures& f = it->second;
         std::printf("%s: physics / bare step %.2f, update / bare step %.2f, allocations per frame %.3g "
-                    "(%.0f frames a battle, %.1f awake bodies, %.1f units fallen)\n",
+                    "(%.0f frames a battle, %.1f awake bodies, %.1f units fallen); "
+                    "whole battle / its physics %.2f\n",
                     size.name, f.physics / f.bare, f.update / f.bare, f.allocations, f.frames, f.awake,
-                    f.falls);
+                    f.falls, f.whole / f.physicsPerBattle);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <ctime>
 #include <future>
 #include <optional>
 
@@ -225,7 +226,22 @@ SDL_Texture* SdlRenderer::fail(Texture* texture, const std::string& why) {
     return nullptr;
 }
 
+namespace {
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+} // namespace
+
 SDL_Texture* SdlRenderer::upload(Texture* texture, Decoded& decoded) {
+    const double start = threadCpuMs();
+    SDL_Texture* made = uploadNow(texture, decoded);
+    uploadCpuMs_ += threadCpuMs() - start;
+    return made;
+}
+
+SDL_Texture* SdlRenderer::uploadNow(Texture* texture, Decoded& decoded) {
     auto fail = [&](const std::string& why) { return SdlRenderer::fail(texture, why); };
     if (!decoded.surface && decoded.pixels) {
         DecodedImage& px = *decoded.pixels;

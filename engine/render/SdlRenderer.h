@@ -78,6 +78,9 @@ public:
     std::size_t liveTextureCount() const { return live_.size(); }
     // Preloaded pictures not uploaded yet (still decoding, or waiting for the next frame).
     std::size_t pendingDecodeCount() const { return pending_.size(); }
+    // The calling thread's CPU spent handing decoded pictures to SDL since this renderer was made
+    // (the copy into the texture, and for the offscreen renderer SDL's clearing of its memory).
+    double uploadCpuMs() const { return uploadCpuMs_; }
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
@@ -97,7 +100,8 @@ private:
     struct Pending;
     // useSdlImage: PNGs through SDL_image first (main thread only), else the engine's decoder.
     static Decoded decode(const std::string& path, const std::optional<Color3B>& key, bool useSdlImage);
-    SDL_Texture* upload(Texture* texture, Decoded& decoded);
+    SDL_Texture* upload(Texture* texture, Decoded& decoded); // timed into uploadCpuMs_
+    SDL_Texture* uploadNow(Texture* texture, Decoded& decoded);
     static SDL_Texture* fail(Texture* texture, const std::string& why);
     void finishPending(std::size_t index);
     void flush();
@@ -147,6 +151,7 @@ private:
     Rect clipBox_; // the innermost clip in whole pixels, while clips_ is not empty
 
     FrameStats stats_, lastStats_;
+    double uploadCpuMs_ = 0;
     std::string pendingCapture_;
 
     std::unordered_map<Handle*, Texture*> live_;

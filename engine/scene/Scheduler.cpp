@@ -133,6 +133,15 @@ bool Scheduler::hasUpdate(Ref* target) const {
            std::any_of(pendingUpdates_.begin(), pendingUpdates_.end(), live);
 }
 
+void Scheduler::setUpdateIdle(Ref* target, bool idle) {
+    for (auto* list : {&updates_, &pendingUpdates_})
+        for (auto& u : *list)
+            if (!u.removed && u.target.get() == target) {
+                u.idle = idle;
+                return;
+            }
+}
+
 void Scheduler::unscheduleAllForTarget(Ref* target) {
     if (!target) return;
     for (auto* list : {&timers_, &pendingTimers_})
@@ -232,7 +241,7 @@ void Scheduler::update(float dt) {
     const std::size_t updateCount = updates_.size();
     for (std::size_t i = 0; i < updateCount; ++i) {
         Update& u = updates_[i];
-        if (u.removed || u.paused) continue;
+        if (u.removed || u.paused || u.idle) continue;
         u.fn(dt);
     }
     // Timers, in the order they were scheduled.

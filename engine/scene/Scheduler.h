@@ -51,6 +51,10 @@ public:
     void scheduleUpdate(Ref* target, int priority, bool paused, Callback fn);
     void unscheduleUpdate(Ref* target);
     bool hasUpdate(Ref* target) const;
+    // An idle update keeps its place in the order but is not called until it is marked busy
+    // again: a target with nothing to do for a while (an armature that plays no movement) costs
+    // the frame nothing, and is called in the same order as before once it has work.
+    void setUpdateIdle(Ref* target, bool idle);
 
     // Timers and the update of one target.
     void unscheduleAllForTarget(Ref* target);
@@ -91,6 +95,7 @@ private:
         int priority = 0;
         bool paused = false;
         bool removed = false;
+        bool idle = false;
     };
 
     Timer* findTimer(std::string_view key, Ref* target);

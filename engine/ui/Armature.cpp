@@ -1,10 +1,10 @@
 #include "engine/ui/Armature.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/ui/ArmatureDataManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -47,14 +47,27 @@ void Armature::showFrame(int movement, int frame) {
     const auto& list = frames_[static_cast<std::size_t>(movement)];
     if (list.empty()) return;
     const auto i = static_cast<std::size_t>(std::clamp(frame, 0, static_cast<int>(list.size()) - 1));
+    // A movement holds each picture for several frame steps: only a new one is set.
+    if (display_->isFrameDisplayed(list[i].get()) && !list[i]->isPlaceholder()) return;
     display_->setDisplayFrame(list[i]);
     if (list[i]->isPlaceholder())
         display_->setSpriteFrame(data_->movements[static_cast<std::size_t>(movement)].frames[i]);
 }
 
+void Armature::runningChanged() {
+    if (!isRunning()) return;
+    const bool idle = !animation_->isPlaying();
+    if (idle == idle_) return;
+    idle_ = idle;
+    getScheduler()->setUpdateIdle(this, idle);
+}
+
 void Armature::onEnter() {
     Node::onEnter();
     scheduleUpdate();
+    // A fresh entry is busy; it rests at once if no movement plays.
+    idle_ = false;
+    runningChanged();
 }
 
 void Armature::onExit() {
@@ -85,6 +98,7 @@ void ArmatureAnimation::playByIndex(int index, int, int, int loop, int) {
     elapsed_ = 0;
     frame_ = 0;
     armature_->showFrame(index_, 0);
+    armature_->runningChanged();
 }
 
 void ArmatureAnimation::play(const std::string& name, int durationTo, int durationTween, int loop,
@@ -104,24 +118,36 @@ void ArmatureAnimation::stop() {
     ++generation_;
     playing_ = false;
     startPending_ = false;
+    armature_->runningChanged();
 }
 
-void ArmatureAnimation::emit(int type, const std::string& id) {
-    if (callback_) {
-        // A copy: the callback may replace itself, or free the armature (kept alive by the caller).
-        auto fn = callback_;
-        fn(armature_, type, id);
-    }
+void ArmatureAnimation::pause() {
+    paused_ = true;
+    armature_->runningChanged();
+}
+
+void ArmatureAnimation::resume() {
+    paused_ = false;
+    armature_->runningChanged();
+}
+
+void ArmatureAnimation::emit(int type, RefPtr<Armature>& keep) {
+    if (!callback_) return;
+    if (!keep) keep.reset(armature_);
+    // Copies: the callback may replace itself or start another movement.
+    auto fn = callback_;
+    const std::string id = movementId_;
+    fn(armature_, type, id);
 }
 
 void ArmatureAnimation::update(float dt) {
     if (!playing_ || paused_ || index_ < 0) return;
-    RefPtr<Armature> keep(armature_);
+    // Every report below is of the movement playing now: one that starts another returns.
+    RefPtr<Armature> keep;
     const unsigned gen = generation_;
-    const std::string id = movementId_;
     if (startPending_) {
         startPending_ = false;
-        emit(START, id);
+        emit(START, keep);
         if (gen != generation_ || !playing_) return;
     }
     const auto& m = armature_->data_->movements[static_cast<std::size_t>(index_)];
@@ -136,18 +162,23 @@ void ArmatureAnimation::update(float dt) {
             armature_->showFrame(index_, frame_);
             playing_ = false;
             complete_ = true;
-            emit(COMPLETE, id);
+            armature_->runningChanged();
+            emit(COMPLETE, keep);
             return;
         }
     } else {
         while (elapsed_ + kSlack >= cycle && cycle > 0) {
             elapsed_ -= cycle;
             if (elapsed_ < 0) elapsed_ = 0;
-            emit(LOOP_COMPLETE, id);
+            emit(LOOP_COMPLETE, keep);
             if (gen != generation_ || !playing_) return;
         }
     }
-    frame_ = std::clamp(static_cast<int>(std::floor((elapsed_ + kSlack) * m.fps)), 0, count - 1);
+    // Truncation, clamped at 0, is the floor clamped at 0, without a call to floor every step.
+    const int frame = std::clamp(static_cast<int>((elapsed_ + kSlack) * m.fps), 0, count - 1);
+    // The display already shows frame_ of this movement (playByIndex showed its first).
+    if (frame == frame_) return;
+    frame_ = frame;
     armature_->showFrame(index_, frame_);
 }
 

@@ -37,8 +37,8 @@ public:
     void play(const std::string& name, int durationTo = -1, int durationTween = -1, int loop = -1,
               int tweenEasing = 0);
     void stop();
-    void pause() { paused_ = true; }
-    void resume() { paused_ = false; }
+    void pause();
+    void resume();
     void setSpeedScale(float scale) { speed_ = scale > 0 ? scale : 0; }
     float getSpeedScale() const { return speed_; }
 
@@ -56,7 +56,9 @@ public:
     void update(float dt);
 
 private:
-    void emit(int type, const std::string& id);
+    // Reports one event of the current movement. The first report of an update takes `keep`, so
+    // the armature outlives a callback that frees it until the update returns.
+    void emit(int type, RefPtr<Armature>& keep);
 
     Armature* armature_;
     MovementEventCallback callback_;
@@ -97,12 +99,16 @@ private:
     friend class ArmatureAnimation;
     // Frames of each movement, looked up once (missing names show the placeholder).
     void showFrame(int movement, int frame);
+    // Tells the scheduler whether the update has anything to do, so an armature that plays no
+    // movement is skipped by every frame until a movement starts.
+    void runningChanged();
 
     std::string name_;
     std::shared_ptr<const ArmatureData> data_; // shared with the registry; set by init
     std::vector<std::vector<RefPtr<SpriteFrame>>> frames_;
     RefPtr<Sprite> display_;
     std::unique_ptr<ArmatureAnimation> animation_;
+    bool idle_ = false; // what the scheduler was last told
 };
 
 } // namespace engine

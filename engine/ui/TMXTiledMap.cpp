@@ -6,6 +6,8 @@
 #include "engine/ui/Sprite.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -44,6 +46,20 @@ RefPtr<Texture> picture(const std::string& mapFile, const std::string& relative,
     return TextureCache::getInstance()->addImage(path, keyOf(colorKey));
 }
 
+// Maps read before, by file and text: a battle builds the same map every time it opens, and
+// parsing it cost more than the rest of its making. Only maps that read no other file are kept
+// (a tileset file could change beside an unchanged map), and only the last few.
+struct ParsedMap {
+    std::string file;
+    std::string xml;
+    std::shared_ptr<const TmxMap> map;
+};
+constexpr std::size_t kParsedMaps = 4;
+std::vector<ParsedMap>& parsedMaps() {
+    static std::vector<ParsedMap> maps;
+    return maps;
+}
+
 } // namespace
 
 RefPtr<TMXTiledMap> TMXTiledMap::create(const std::string& tmxFile) {
@@ -53,7 +69,16 @@ RefPtr<TMXTiledMap> TMXTiledMap::create(const std::string& tmxFile) {
 }
 
 RefPtr<TMXTiledMap> TMXTiledMap::createWithXML(const std::string& xml, const std::string& tmxFile) {
-    const TmxFileLoader load = [&tmxFile](const std::string& relative) -> std::optional<std::string> {
+    std::vector<ParsedMap>& parsed = parsedMaps();
+    for (const ParsedMap& p : parsed)
+        if (p.file == tmxFile && p.xml == xml) {
+            auto node = makeRef<TMXTiledMap>();
+            return node->initWithMap(*p.map, tmxFile) ? node : nullptr;
+        }
+    bool readOthers = false;
+    const TmxFileLoader load = [&tmxFile,
+                                &readOthers](const std::string& relative) -> std::optional<std::string> {
+        readOthers = true;
         const std::string name = contentPath(tmxFile, relative, "file");
         if (name.empty()) return std::nullopt;
         const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
@@ -63,10 +88,15 @@ RefPtr<TMXTiledMap> TMXTiledMap::createWithXML(const std::string& xml, const std
         }
         return readWholeFile(path, kMaxReferencedFileBytes);
     };
-    const auto map = parseTmx(xml, tmxFile.c_str(), load);
+    auto map = parseTmx(xml, tmxFile.c_str(), load);
     if (!map) return nullptr;
+    auto shared = std::make_shared<const TmxMap>(std::move(*map));
+    if (!readOthers) {
+        if (parsed.size() == kParsedMaps) parsed.erase(parsed.begin());
+        parsed.push_back({tmxFile, xml, shared});
+    }
     auto node = makeRef<TMXTiledMap>();
-    return node->initWithMap(*map, tmxFile) ? node : nullptr;
+    return node->initWithMap(*shared, tmxFile) ? node : nullptr;
 }
 
 bool TMXTiledMap::initWithMap(const TmxMap& map, const std::string& tmxFile) {

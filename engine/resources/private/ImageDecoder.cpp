@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -165,33 +166,51 @@ std::string decodePng(std::string_view bytes, DecodedImage& out) {
     if (!raw) return "PNG image data: " + error;
     auto* data = reinterpret_cast<std::uint8_t*>(raw->data());
     const int bpp = channels;
+    const std::size_t left = std::min(static_cast<std::size_t>(bpp), stride); // bytes with no left neighbour
     for (std::uint32_t y = 0; y < h.height; ++y) {
         std::uint8_t* line = data + y * (stride + 1);
         const int filter = line[0];
         std::uint8_t* row = line + 1;
         const std::uint8_t* prev = y > 0 ? data + (y - 1) * (stride + 1) + 1 : nullptr;
-        for (std::size_t i = 0; i < stride; ++i) {
-            const int a = i >= static_cast<std::size_t>(bpp) ? row[i - bpp] : 0;
-            const int b = prev ? prev[i] : 0;
-            const int c = prev && i >= static_cast<std::size_t>(bpp) ? prev[i - bpp] : 0;
-            switch (filter) {
-            case 0:
-                break;
-            case 1:
-                row[i] = static_cast<std::uint8_t>(row[i] + a);
-                break;
-            case 2:
-                row[i] = static_cast<std::uint8_t>(row[i] + b);
-                break;
-            case 3:
-                row[i] = static_cast<std::uint8_t>(row[i] + ((a + b) >> 1));
-                break;
-            case 4:
-                row[i] = static_cast<std::uint8_t>(row[i] + paeth(a, b, c));
-                break;
-            default:
-                return "PNG row " + std::to_string(y) + " has unknown filter " + std::to_string(filter);
+        // One loop per filter, each byte as the filter defines it; the bytes of the first pixel
+        // have no left neighbour (0) and the first row no row above (0).
+        switch (filter) {
+        case 0:
+            break;
+        case 1:
+            for (std::size_t i = left; i < stride; ++i)
+                row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
+            break;
+        case 2:
+            if (prev)
+                for (std::size_t i = 0; i < stride; ++i)
+                    row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+            break;
+        case 3:
+            for (std::size_t i = 0; i < left; ++i)
+                row[i] = static_cast<std::uint8_t>(row[i] + ((prev ? prev[i] : 0) >> 1));
+            if (prev)
+                for (std::size_t i = left; i < stride; ++i)
+                    row[i] = static_cast<std::uint8_t>(row[i] + ((row[i - bpp] + prev[i]) >> 1));
+            else
+                for (std::size_t i = left; i < stride; ++i)
+                    row[i] = static_cast<std::uint8_t>(row[i] + (row[i - bpp] >> 1));
+            break;
+        case 4:
+            // With no left neighbour the predictor is the byte above; with no row above, the left.
+            if (prev) {
+                for (std::size_t i = 0; i < left; ++i)
+                    row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+                for (std::size_t i = left; i < stride; ++i)
+                    row[i] = static_cast<std::uint8_t>(row[i] + paeth(row[i - bpp], prev[i], prev[i - bpp]));
+            } else {
+                for (std::size_t i = left; i < stride; ++i)
+                    row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
             }
+            break;
+        default:
+            if (stride > 0)
+                return "PNG row " + std::to_string(y) + " has unknown filter " + std::to_string(filter);
         }
     }
     out.width = static_cast<int>(h.width);
@@ -359,6 +378,11 @@ std::string checkPvrHeader(const unsigned char* p, PvrLayout& layout) {
 void expandPvrPixels(const unsigned char* src, const PvrLayout& layout, std::vector<std::uint8_t>& out) {
     const std::size_t count = std::size_t{layout.width} * layout.height;
     out.resize(count * 4);
+    // The game's own pages are straight RGBA8888 already: one copy, not a choice per pixel.
+    if (layout.pixels == PvrPixels::Rgba8888 && !layout.premultiplied) {
+        std::memcpy(out.data(), src, count * 4);
+        return;
+    }
     std::uint8_t* d = out.data();
     auto five = [](unsigned v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); };
     for (std::size_t i = 0; i < count; ++i, d += 4) {

@@ -128,6 +128,35 @@ TEST_F(Armatures, ANonLoopingMovementCompletesOnceAndHoldsItsLastFrame) {
     EXPECT_EQ(armature->getAnimation()->getCurrentMovementID(), "stand");
 }
 
+TEST_F(Armatures, AnArmatureAtRestIsCalledInItsOwnPlaceOnceItPlaysAgain) {
+    // A second armature, after the first in the scheduler's order.
+    RefPtr<Armature> second = Armature::create("zb01");
+    ASSERT_TRUE(second);
+    second->getAnimation()->setMovementEventCallFunc([this](Armature*, int type, const std::string& id) {
+        events.push_back({type, "second " + id});
+    });
+    scene->addChild(second);
+    armature->getAnimation()->playByIndex(2);
+    second->getAnimation()->playByIndex(2);
+    frames(30); // both complete and rest
+    events.clear();
+    // Started in the other order, they still report in the order they were scheduled.
+    second->getAnimation()->play("hit");
+    armature->getAnimation()->play("hit");
+    frames(1);
+    EXPECT_EQ(events, (std::vector<Event>{{0, "hit"}, {0, "second hit"}}));
+
+    // A paused movement holds its frame and goes on from it when resumed.
+    armature->getAnimation()->pause();
+    frames(30);
+    EXPECT_EQ(events.size(), 3u); // the second's complete only
+    EXPECT_EQ(armature->getDisplay()->getFrameName(), "run1.png");
+    armature->getAnimation()->resume();
+    frames(12);
+    EXPECT_EQ(events.back(), (Event{1, "hit"}));
+    EXPECT_EQ(armature->getDisplay()->getFrameName(), "run4.png");
+}
+
 TEST_F(Armatures, AnEffectMayRemoveItselfAtItsFirstLoop) {
     int cycles = 0;
     Armature* raw = armature.get();
