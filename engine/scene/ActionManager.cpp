@@ -59,6 +59,9 @@ ActionManager::ActionManager() {
     pending_.reserve(64);
     deadActions_.reserve(64);
     deadTargets_.reserve(64);
+    freeTargets_.reserve(64);
+    freeSlots_.reserve(64);
+    byTarget_.reserve(64);
     deadPrograms_.reserve(64);
 }
 
@@ -110,6 +113,8 @@ ActionManager::Program* ActionManager::newProgram() {
         return p;
     }
     programs_.push_back(std::make_unique<Program>());
+    // Room for a sequence of a few steps, so a recycled program seldom grows.
+    programs_.back()->steps.reserve(8);
     return programs_.back().get();
 }
 
@@ -406,11 +411,24 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         t->paused = paused;
     }
     if (!t) {
-        t = new Target;
+        if (freeTargets_.empty()) {
+            t = new Target;
+        } else {
+            t = freeTargets_.back().release();
+            freeTargets_.pop_back();
+        }
         t->node.reset(target);
         t->order = ++targetOrder_;
         t->paused = paused;
-        byTarget_.emplace(target, t);
+        if (freeSlots_.empty()) {
+            byTarget_.emplace(target, t);
+        } else {
+            TargetMap::node_type slot = std::move(freeSlots_.back());
+            freeSlots_.pop_back();
+            slot.key() = target;
+            slot.mapped() = t;
+            byTarget_.insert(std::move(slot));
+        }
     } else if (findEntry(t, [action](const Action& a) { return &a == action; })) {
         logWarning("an action that is already running on this node was run again; ignored");
         return;
@@ -597,7 +615,7 @@ void ActionManager::update(float dt) {
 void ActionManager::retireIfIdle(Target* t) {
     if (t->live > 0 || t->dropped) return;
     t->dropped = true;
-    byTarget_.erase(t->node.get());
+    freeSlots_.push_back(byTarget_.extract(t->node.get()));
     deadTargets_.push_back(t);
 }
 
@@ -631,8 +649,12 @@ void ActionManager::compact() {
         std::vector<Target*> targets;
         actions.swap(deadActions_);
         targets.swap(deadTargets_);
-        for (Target* t : targets)
-            delete t;
+        for (Target* t : targets) {
+            // The node goes first: its destructor may start actions, which take records anew.
+            t->node = nullptr;
+            *t = Target{};
+            freeTargets_.emplace_back(t);
+        }
         actions.clear();
         if (deadActions_.empty()) deadActions_.swap(actions);
         if (deadTargets_.empty()) {

@@ -170,9 +170,15 @@ private:
     std::vector<Entry> entries_;
     // Actions run during a pass; they join entries_ after it and are first stepped next frame.
     std::vector<Entry> pending_;
-    std::unordered_map<Node*, Target*> byTarget_;
+    using TargetMap = std::unordered_map<Node*, Target*>;
+    TargetMap byTarget_;
     std::vector<RefPtr<Action>> deadActions_; // released once the lists are consistent
     std::vector<Target*> deadTargets_;
+    // Records and map slots of targets whose actions all ended, kept for the next node that gets
+    // one, so a node running an action again (a slide, a rising label) allocates nothing once as
+    // many nodes as now have had actions at the same time.
+    std::vector<std::unique_ptr<Target>> freeTargets_;
+    std::vector<TargetMap::node_type> freeSlots_;
     std::vector<Program*> deadPrograms_;
     std::vector<std::unique_ptr<Program>> programs_; // every program made, running or free
     std::vector<Program*> freePrograms_;
