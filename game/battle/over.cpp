@@ -121,7 +121,29 @@ void over::setPlayer(PlayerClass* player) {
             engine::Spawn::create({engine::FadeIn::create(time), engine::ScaleTo::create(time, 1.f)}));
         addChild(star, 0, kStarTag + i);
     }
+    settle();
+    saveAll();
     onOpenGilf();
+    buildEndMenu();
+    buildStrip();
+}
+
+void over::settle() {
+    MPObject& sect = *player_->monphai;
+    giftKind_ =
+        fight::giftKind(player_->lastWin, player_->selectId, sect.lvplay, player_->playMode, randomUnit);
+    giftFrame_ = payGift();
+
+    // Bonuses come from the slot's files: the sums stay in the game's range.
+    sect.gold = amounts::add(sect.gold, std::int64_t{player_->battleGold} + player_->harvestBonus);
+    std::snprintf(goldText_, sizeof goldText_, "+%d(+%d)", player_->battleGold, player_->harvestBonus);
+    sect.exp = amounts::add(sect.exp, std::int64_t{player_->battleExp} + player_->expBonus);
+    GameplayLayerDelegate* control = delegate_;
+    fight::levelUp(sect.lv, sect.exp, [control](int lv) { return control->getExp(lv); });
+    std::snprintf(expText_, sizeof expText_, "+%d(+%d)", player_->battleExp, player_->expBonus);
+
+    for (const auto& hero : player_->heroList)
+        if (hero->status >= 1) fight::levelUpHero(*hero, [control](int lv) { return control->getExp(lv); });
 }
 
 // --- the gift ------------------------------------------------------------------------------------
@@ -137,10 +159,19 @@ void over::onOpenGilf() {
         box->setPosition(kBoxX[i], kBoxY);
         if (auto icon = getSprite(kBoxIconTag, "icon5.png", kIconCentre, kIconCentre))
             box->addChild(icon, 0, kBoxIconTag);
+        // The settled amount waits on every box for the one that is tapped.
+        std::snprintf(buffer_, sizeof buffer_, "+%d", giftAmount_);
+        if (auto amount = widgets::makeLabel(buffer_)) {
+            amount->setPosition(kIconCentre, -12.f);
+            amount->setVisible(false);
+            box->addChild(amount, kAmountZ, kBoxAmountTag);
+        }
         box->setScale(0.f);
         box->runAction(engine::ScaleTo::create(kBoxGrow[i], 1.f));
         menu->addItem(box, 0, i);
     }
+    giftSlide_ = engine::Sequence::create(
+        {engine::MoveTo::create(0.5f, {0.f, 55.f}), engine::CallFunc::create([this] { onGilfFinish(); })});
     addChild(menu, 0, kGiftMenuTag);
 }
 
@@ -189,22 +220,11 @@ void over::menuOpenGiftCallback(engine::MenuItemSprite* box) {
     giftOpened_ = true;
     if (delegate_ != nullptr) delegate_->openSound(kPowerUp);
 
-    giftKind_ = fight::giftKind(player_->lastWin, player_->selectId, player_->monphai->lvplay,
-                                player_->playMode, randomUnit);
-    const std::string icon = payGift();
-
-    box->removeChildByTag(kBoxIconTag, true);
-    if (auto picture = getSprite(kBoxIconTag, icon, kIconCentre, kIconCentre))
-        box->addChild(picture, 0, kBoxIconTag);
-    std::snprintf(buffer_, sizeof buffer_, "+%d", giftAmount_);
-    if (auto amount = widgets::makeLabel(buffer_)) {
-        amount->setPosition(kIconCentre, -12.f);
-        box->addChild(amount, kAmountZ, kBoxAmountTag);
-    }
+    if (auto* picture = box->getChildByTag<engine::Sprite>(kBoxIconTag)) picture->setSpriteFrame(giftFrame_);
+    if (auto* amount = box->getChildByTag(kBoxAmountTag)) amount->setVisible(true);
     if (auto* menu = getChildByTag<engine::Menu>(kGiftMenuTag)) {
         menu->setEnabled(false);
-        menu->runAction(engine::Sequence::create({engine::MoveTo::create(0.5f, {0.f, 55.f}),
-                                                  engine::CallFunc::create([this] { onGilfFinish(); })}));
+        menu->runAction(giftSlide_.get());
     }
 }
 
@@ -223,45 +243,23 @@ void over::addCell(engine::Node* strip, float x, const char* icon, const char* a
     strip->addChild(cell, 0, kCellTag);
 }
 
-void over::onGilfFinish() {
-    if (auto* menu = getChildByTag<engine::Menu>(kGiftMenuTag)) {
-        menu->setEnabled(false);
-        menu->stopAllActions();
-    }
-    MPObject& sect = *player_->monphai;
+void over::buildStrip() {
     engine::RefPtr<engine::Node> strip = engine::Node::create();
     strip->setPosition(0.f, 0.f);
-
-    // Bonuses come from the slot's files: the sums stay in the game's range.
-    sect.gold = amounts::add(sect.gold, std::int64_t{player_->battleGold} + player_->harvestBonus);
-    std::snprintf(buffer_, sizeof buffer_, "+%d(+%d)", player_->battleGold, player_->harvestBonus);
-    addCell(strip.get(), 200.f, "mvgold.png", buffer_);
-
-    sect.exp = amounts::add(sect.exp, std::int64_t{player_->battleExp} + player_->expBonus);
-    GameplayLayerDelegate* control = delegate_;
-    fight::levelUp(sect.lv, sect.exp, [control](int lv) { return control->getExp(lv); });
-    std::snprintf(buffer_, sizeof buffer_, "+%d(+%d)", player_->battleExp, player_->expBonus);
-    addCell(strip.get(), 400.f, "mvexpall.png", buffer_);
-
+    strip->setVisible(false);
+    addCell(strip.get(), 200.f, "mvgold.png", goldText_);
+    addCell(strip.get(), 400.f, "mvexpall.png", expText_);
     addCell(strip.get(), 600.f, "icon5.png", nullptr);
-    strip->runAction(engine::Sequence::create({engine::MoveTo::create(0.5f, {0.f, 170.f}),
-                                               engine::CallFunc::create([this] { menuBonusFinish(); })}));
+    stripSlide_ = engine::Sequence::create({engine::MoveTo::create(0.5f, {0.f, 170.f}),
+                                            engine::CallFunc::create([this] { menuBonusFinish(); })});
     addChild(strip, kStripZ, kStripTag);
 }
 
-void over::menuBonusFinish() {
-    GameplayLayerDelegate* control = delegate_;
-    for (const auto& hero : player_->heroList) {
-        if (hero->status < 1) continue;
-        hero->removeAllChildrenWithCleanup(true);
-        hero->overlaySprite = nullptr;
-        hero->armature = nullptr;
-        fight::levelUpHero(*hero, [control](int lv) { return control->getExp(lv); });
-    }
-    saveAll();
-
+void over::buildEndMenu() {
     engine::RefPtr<engine::Menu> menu = engine::Menu::create();
     menu->setPosition(0.f, 0.f);
+    menu->setVisible(false);
+    menu->setEnabled(false);
     auto button = [&](const char* picture, float x, float y, int text, int tag, void (over::*action)()) {
         auto item = engine::MenuItemSprite::create(frame(picture), nullptr,
                                                    [this, action](engine::Ref*) { (this->*action)(); });
@@ -280,6 +278,31 @@ void over::menuBonusFinish() {
     button("btnormal.png", 500.f, 55.f, rating::captionText(), kMoreItemTag, &over::menuMoreCallback);
     closeItem_ = button("close.png", 760.f, 440.f, -1, kCloseItemTag, &over::menuCloseCallback);
     addChild(menu, 0, kEndMenuTag);
+}
+
+void over::onGilfFinish() {
+    if (auto* menu = getChildByTag<engine::Menu>(kGiftMenuTag)) {
+        menu->setEnabled(false);
+        menu->stopAllActions();
+    }
+    if (auto* strip = getChildByTag(kStripTag)) {
+        strip->setVisible(true);
+        strip->runAction(stripSlide_.get());
+    }
+}
+
+void over::menuBonusFinish() {
+    // The line-up's records let go of what the battle hung on them.
+    for (const auto& hero : player_->heroList) {
+        if (hero->status < 1) continue;
+        hero->removeAllChildrenWithCleanup(true);
+        hero->overlaySprite = nullptr;
+        hero->armature = nullptr;
+    }
+    if (auto* menu = getChildByTag<engine::Menu>(kEndMenuTag)) {
+        menu->setVisible(true);
+        menu->setEnabled(true);
+    }
     setKeypadEnabled(true);
 }
 

@@ -7,9 +7,19 @@
 //
 // The steps follow each other through the end of their slides: setPlayer shows the boxes; a tap
 // opens one (menuOpenGiftCallback), the boxes slide away (onGilfFinish) and the rewards strip
-// slides in (menuBonusFinish), which saves and shows the end buttons.
+// slides in (menuBonusFinish), which shows the end buttons.
+//
+// The outcome is settled and saved when the screen is built, in setPlayer: the gift is drawn and
+// paid, the gold and experience paid and the line-up levelled up, then everything is saved, so a
+// crash at any moment of the result loses nothing. Which box is tapped never mattered to the
+// draw, and nothing else draws a random number before the tap, so the gift is the one the tap
+// would have drawn. The boxes, the strip and the end buttons only show what was settled: their
+// nodes and slides are made with the screen, and its frames take no memory.
+
+#include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/scene/Action.h"
 #include "game/shell/GameLayer.h"
 
 namespace engine {
@@ -44,15 +54,16 @@ public:
     // The state dump's "result": the outcome and the gift drawn from the box (kind 0 until one is opened).
     void describe(nlohmann::json& state) const override;
 
-    // Records the outcome and starts the presentation: card, banner, stars, the gift boxes.
+    // Records, settles and saves the outcome, builds every step's nodes and starts the
+    // presentation: card, banner, stars, the gift boxes.
     void setPlayer(PlayerClass* player) override;
     // The three closed gift boxes, growing in one after the other.
     void onOpenGilf();
-    // A box was tapped: its gift is drawn, paid and shown on it; the others stay closed.
+    // A box was tapped: the gift is shown on it; the others stay closed.
     void menuOpenGiftCallback(engine::MenuItemSprite* box);
-    // The boxes have slid up: the gold and experience of the battle are paid on the strip.
+    // The boxes have slid up: the strip shows the battle's gold and experience.
     void onGilfFinish();
-    // The strip is in: the line-up heroes level up, everything is saved, the end buttons come.
+    // The strip is in: the end buttons come.
     void menuBonusFinish();
 
     // Continue (also the close button and the back key): back to the city through the door.
@@ -67,25 +78,36 @@ public:
     void doorShut() override { menuOverBegin(); }
     void doorStep(int step) override { menuPlayLoad(step); }
 
-    // The gift drawn from the box (kind 0 until one is opened): kind 1..4, the number of its icon
+    // The gift shown on the box (kind 0 until one is opened): kind 1..4, the number of its icon
     // (the hero's id, the item's position; 0 for money and gold) and the amount.
-    int getGiftKind() const { return giftKind_; }
-    int getGiftIcon() const { return giftIcon_; }
-    int getGiftAmount() const { return giftAmount_; }
+    int getGiftKind() const { return giftOpened_ ? giftKind_ : 0; }
+    int getGiftIcon() const { return giftOpened_ ? giftIcon_ : 0; }
+    int getGiftAmount() const { return giftOpened_ ? giftAmount_ : 0; }
 
 private:
     friend class GameLayer;
     over() = default;
     void click();
     bool saveAll();
+    // The gift, the battle's gold and experience and the line-up's levels, paid in that order.
+    void settle();
     // The gift of kind giftKind_ is drawn and paid; returns the frame of its icon.
     std::string payGift();
+    // The rewards strip (hidden below the screen) and the end buttons (hidden), with their slides.
+    void buildStrip();
+    void buildEndMenu();
     // A cell of the strip: "mvitem.png" with an icon and, when `amount` is given, "+a(+b)".
     void addCell(engine::Node* strip, float x, const char* icon, const char* amount);
 
     int giftKind_ = 0;
     int giftIcon_ = 0;
     int giftAmount_ = 0;
+    std::string giftFrame_; // the gift's icon, shown on the tapped box
+    // The texts of the strip's cells, as settled.
+    char goldText_[32] = {};
+    char expText_[32] = {};
+    engine::RefPtr<engine::Action> giftSlide_;
+    engine::RefPtr<engine::Action> stripSlide_;
     // The end buttons, disabled once continue is pressed.
     engine::MenuItemSprite* againItem_ = nullptr;
     engine::MenuItemSprite* closeItem_ = nullptr;

@@ -176,24 +176,30 @@ TEST_F(OverTest, ABossFightLeavesTheLevelFileAsItWas) {
 }
 
 TEST_F(OverTest, OnlyTheFirstTappedBoxOpens) {
-    result(false, fight::kStage, 1, 1);
     const int gold = sect->gold;
+    result(false, fight::kStage, 1, 1);
+    EXPECT_EQ(screen_->getGiftKind(), 0) << "nothing is shown before a box is tapped";
+    EXPECT_FALSE(box(2)->getChildByTag(over::kBoxAmountTag)->isVisible());
     screen_->menuOpenGiftCallback(box(2));
     screen_->menuOpenGiftCallback(box(0));
     EXPECT_EQ(screen_->getGiftKind(), fight::kGiftGold);
-    EXPECT_EQ(sect->gold, gold + screen_->getGiftAmount());
+    EXPECT_EQ(sect->gold, gold + screen_->getGiftAmount() + player.battleGold);
     EXPECT_GE(screen_->getGiftAmount(), 15);
     EXPECT_LE(screen_->getGiftAmount(), 29);
     EXPECT_EQ(frameOf(box(2)->getChildByTag(over::kBoxIconTag)), "mvgold.png");
     auto* amount = box(2)->getChildByTag<engine::LabelBMFont>(over::kBoxAmountTag);
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amount->getString(), "+" + std::to_string(screen_->getGiftAmount()));
+    EXPECT_TRUE(amount->isVisible());
     EXPECT_EQ(frameOf(box(0)->getChildByTag(over::kBoxIconTag)), "icon5.png");
+    EXPECT_FALSE(box(0)->getChildByTag(over::kBoxAmountTag)->isVisible());
     EXPECT_FALSE(screen_->getChildByTag<engine::Menu>(over::kGiftMenuTag)->isEnabled());
     EXPECT_EQ(audio().count("playEffect", "sound/powerup.ogg"), 1u);
 }
 
-TEST_F(OverTest, TheStripPaysGoldAndExperienceWithTheBonusesAndTheLineUpLevelsUp) {
+// The whole outcome is paid and saved with the screen, so a crash during the result loses
+// nothing; the boxes, the strip and the buttons then only show it.
+TEST_F(OverTest, TheOutcomeIsPaidAndSavedWithTheScreenAndTheStripShowsIt) {
     player.harvestBonus = 5;
     player.expBonus = 70;
     HeroObject& hero = *player.heroList[0];
@@ -204,28 +210,12 @@ TEST_F(OverTest, TheStripPaysGoldAndExperienceWithTheBonusesAndTheLineUpLevelsUp
     HeroObject& bench = *player.heroList[1];
     bench.expGained = 500;
     const int benchLv = bench.lv;
+    const int goldBefore = sect->gold;
 
     result(false, fight::kStage, 1, 1);
-    screen_->menuOpenGiftCallback(box(0));
-    const int goldAfterGift = sect->gold;
-    advance(0.55);
-    // The strip: 40 gold and 5 more; 45 experience and 70 more, a level (100) and 15 over.
-    EXPECT_EQ(sect->gold, goldAfterGift + 45);
+    // 45 experience and 70 more: a level (100) and 15 over.
     EXPECT_EQ(sect->lv, 2);
     EXPECT_EQ(sect->exp, 15);
-    auto* strip = screen_->getChildByTag(over::kStripTag);
-    ASSERT_NE(strip, nullptr);
-    ASSERT_EQ(strip->getChildren().size(), 3u);
-    auto* gold = strip->getChildren()[0]->getChildByTag<engine::LabelBMFont>(over::kBoxAmountTag);
-    ASSERT_NE(gold, nullptr);
-    EXPECT_EQ(gold->getString(), "+40(+5)");
-    auto* exp = strip->getChildren()[1]->getChildByTag<engine::LabelBMFont>(over::kBoxAmountTag);
-    ASSERT_NE(exp, nullptr);
-    EXPECT_EQ(exp->getString(), "+45(+70)");
-    EXPECT_FALSE(overControl.called("saveHero"));
-
-    advance(0.55);
-    EXPECT_EQ(strip->getPositionY(), 170.f);
     EXPECT_EQ(hero.lv, 4); // 570 - 200 - 350
     EXPECT_EQ(hero.exp, 20);
     EXPECT_EQ(hero.upc1, upc1 + 4);
@@ -233,8 +223,44 @@ TEST_F(OverTest, TheStripPaysGoldAndExperienceWithTheBonusesAndTheLineUpLevelsUp
     EXPECT_EQ(bench.lv, benchLv); // not in the line-up
     for (const char* call : {"saveMonphai", "saveHero", "saveItem", "saveMap"})
         EXPECT_TRUE(overControl.called(call)) << call;
+    const int goldSettled = sect->gold;
+    {
+        const auto saved = GameFiles::readMonphai(saveDoc(GameFiles::kSectSave));
+        ASSERT_GE(saved.size(), 1u);
+        EXPECT_EQ(saved[0]->gold, goldSettled) << "the gift and the strip's gold are on the disk";
+        EXPECT_EQ(saved[0]->lv, 2);
+    }
+    auto* strip = screen_->getChildByTag(over::kStripTag);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FALSE(strip->isVisible());
     auto* menu = screen_->getChildByTag<engine::Menu>(over::kEndMenuTag);
     ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_FALSE(menu->isEnabled());
+    EXPECT_FALSE(screen_->isKeypadEnabled());
+
+    overControl.calls.clear();
+    screen_->menuOpenGiftCallback(box(0));
+    // The strip: 40 gold and 5 more, on top of the gift.
+    EXPECT_EQ(goldSettled, goldBefore + screen_->getGiftAmount() + 45);
+    advance(0.55);
+    EXPECT_TRUE(strip->isVisible());
+    ASSERT_EQ(strip->getChildren().size(), 3u);
+    auto* gold = strip->getChildren()[0]->getChildByTag<engine::LabelBMFont>(over::kBoxAmountTag);
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->getString(), "+40(+5)");
+    auto* exp = strip->getChildren()[1]->getChildByTag<engine::LabelBMFont>(over::kBoxAmountTag);
+    ASSERT_NE(exp, nullptr);
+    EXPECT_EQ(exp->getString(), "+45(+70)");
+    EXPECT_FALSE(menu->isVisible());
+
+    advance(0.55);
+    EXPECT_EQ(strip->getPositionY(), 170.f);
+    EXPECT_EQ(sect->gold, goldSettled) << "nothing is paid twice";
+    EXPECT_EQ(hero.lv, 4);
+    EXPECT_TRUE(overControl.calls.empty()) << "nothing is left to save";
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->isEnabled());
     auto* again = menu->getChildByTag<engine::MenuItemSprite>(over::kAgainItemTag);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getPosition(), engine::Vec2(300.f, 55.f));
