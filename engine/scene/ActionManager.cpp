@@ -60,6 +60,7 @@ ActionManager::ActionManager() {
     deadActions_.reserve(64);
     deadTargets_.reserve(64);
     freeTargets_.reserve(64);
+    freePrograms_.reserve(64);
     freeSlots_.reserve(64);
     byTarget_.reserve(64);
     deadPrograms_.reserve(64);

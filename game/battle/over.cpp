@@ -28,7 +28,8 @@
 namespace {
 
 constexpr const char* kClick = "sound/click.ogg";
-constexpr const char* kPowerUp = "sound/powerup.ogg";
+// Longer than a short string: made once, not at the tap.
+const std::string kPowerUp = "sound/powerup.ogg";
 constexpr int kContText = 29;
 
 constexpr float kBoxY = 220.f;
