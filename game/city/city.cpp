@@ -163,6 +163,7 @@ void city::setPlayer(PlayerClass* player) {
 
     for (const auto& record : player_->heroList)
         if (record && record->count >= 0) addHero(record.get());
+    prepareRaid();
 
     buildPlots();
     buildBuildings();

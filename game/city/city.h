@@ -23,6 +23,7 @@ class LabelBMFont;
 class Menu;
 class MenuItemSprite;
 class Node;
+class Sprite;
 class Touch;
 } // namespace engine
 
@@ -184,6 +185,20 @@ private:
     void tapTomb(engine::Vec2 p);
     // The armature, bar and element sign of a living copy; its body becomes dynamic.
     void dressLiving(HeroObject* copy);
+    // A resident's pieces, alive and fallen, made once when it arrives and put on and taken off
+    // it as it falls and stands up again, so a raid's falls and revivals make no nodes.
+    struct Dress {
+        HeroObject* copy = nullptr;
+        engine::RefPtr<engine::Armature> armature;
+        engine::RefPtr<engine::Sprite> barFrame, bar, element; // alive
+        engine::RefPtr<engine::Sprite> stone, goldSign;        // fallen; the sign when no life is left
+        engine::RefPtr<engine::LabelBMFont> countdown;         // fallen with lives left
+    };
+    void buildDress(HeroObject* copy);
+    Dress* dressOf(const HeroObject* copy);
+    // The raiders of a wave of every kind and the hit effects of a raid, made with the city.
+    void prepareRaid();
+    engine::RefPtr<engine::Armature> makeEffect(const char* name);
     // A unit's health bar in its frame at height y (heroes and raiders alike); the bar, or null.
     engine::RefPtr<engine::Sprite> addHealthBar(engine::Node* unit, const char* barFrame, float y);
     // One frame of a living hero with no raider on the map.
@@ -232,6 +247,7 @@ private:
     std::vector<engine::RefPtr<engine::Armature>> idleEffects_;
     // Raiders that fell, kept off the map (without a body) to come back in a later wave.
     std::vector<engine::RefPtr<MonterObject>> idleRaiders_;
+    std::vector<Dress> dresses_;
     // The rising reward labels (child, tag 80), made once with the screen.
     widgets::FloatingGain* gains_ = nullptr;
     // What the counters showed last (-1 before the first drawing), and what rewards shown on the

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/ui/Armature.h"
@@ -100,7 +101,8 @@ void city::raidSecond() {
     if (!run_->monsterUnits.empty()) return;
     auto* label = getChildByTag<engine::LabelBMFont>(kRaidTag);
     if (run_->timeLeft < 1) {
-        if (label != nullptr) label->setString(getText(kUnderAttackText));
+        // The text table's own string, not a copy.
+        if (label != nullptr) label->setString(player_->getText(kUnderAttackText));
         addMonter(raid::waveSize(player_->stars));
         return;
     }
@@ -168,11 +170,24 @@ void city::addMonter(int wave) {
     }
 }
 
+void city::prepareRaid() {
+    // A wave brings at most kWaveMax raiders, all of one kind at worst, and comes only once the
+    // map is clear; effects of each type, as many as a wave's arrivals.
+    for (int kind = 1; kind <= 4; ++kind)
+        for (int i = 0; i < raid::kWaveMax; ++i)
+            idleRaiders_.push_back(dressRaider(kind));
+    for (int type = 0; type <= 5; ++type)
+        for (int i = 0; i < raid::kWaveMax; ++i)
+            if (auto effect = makeEffect(raid::effectArmature(type)))
+                idleEffects_.push_back(std::move(effect));
+}
+
 engine::RefPtr<MonterObject> city::idleRaider(int kind) {
-    for (auto it = idleRaiders_.begin(); it != idleRaiders_.end(); ++it)
+    // The last to fall comes back first.
+    for (auto it = idleRaiders_.rbegin(); it != idleRaiders_.rend(); ++it)
         if ((*it)->kind == kind) {
             engine::RefPtr<MonterObject> raider = std::move(*it);
-            idleRaiders_.erase(it);
+            idleRaiders_.erase(std::next(it).base());
             return raider;
         }
     return nullptr;
@@ -324,21 +339,20 @@ void city::heroFalls(HeroObject* copy) {
     copy->removeAllChildrenWithCleanup(true);
     copy->armature = nullptr;
     copy->overlaySprite = nullptr;
-    if (auto stone = getSprite(-1, "mapgo3.png", 55.f, 100.f)) {
-        copy->addChild(stone, 20, -1);
-        copy->overlaySprite = stone;
+    // The tomb's pieces were made with the resident.
+    Dress* dress = dressOf(copy);
+    if (dress != nullptr && dress->stone) {
+        copy->addChild(dress->stone, 20, -1);
+        copy->overlaySprite = dress->stone;
     }
     if (copy->count < 1) {
-        if (auto sign = getSprite(kBarFrameTag, "mvgold.png", 55.f, 140.f)) {
-            sign->setScale(0.7f);
-            copy->addChild(sign, 25, kBarFrameTag);
-        }
+        if (dress != nullptr && dress->goldSign) copy->addChild(dress->goldSign, 25, kBarFrameTag);
     } else {
         copy->moveTimer = kReviveSeconds;
         std::snprintf(buffer_, sizeof buffer_, "%d", kReviveSeconds);
-        if (auto label = engine::LabelBMFont::create(buffer_, "font_20_stroke.fnt")) {
-            label->setPosition(55.f, 143.f);
-            copy->addChild(label, 25, kBarFrameTag);
+        if (dress != nullptr && dress->countdown) {
+            dress->countdown->setString(buffer_);
+            copy->addChild(dress->countdown, 25, kBarFrameTag);
         }
     }
     run_->deadHeroes.push_back(keep);
@@ -413,25 +427,30 @@ void city::addskill(int kind, engine::Vec2 point) {
     if (!map_ || !map_->background) return;
     const char* name = raid::effectArmature(kind);
     engine::RefPtr<engine::Armature> effect;
-    for (auto it = idleEffects_.begin(); it != idleEffects_.end(); ++it)
+    // The last to finish plays first.
+    for (auto it = idleEffects_.rbegin(); it != idleEffects_.rend(); ++it)
         if ((*it)->getName() == name) {
             effect = std::move(*it);
-            idleEffects_.erase(it);
+            idleEffects_.erase(std::next(it).base());
             break;
         }
-    if (!effect) {
-        effect = engine::Armature::create(name);
-        if (!effect) return;
-        effect->setScale(kEffectScale);
-        engine::Armature* self = effect.get();
-        effect->getAnimation()->setMovementEventCallFunc(
-            [this, self](engine::Armature*, int eventType, const std::string&) {
-                onMovementEvent3(self, eventType);
-            });
-    }
+    if (!effect) effect = makeEffect(name);
+    if (!effect) return;
     effect->setPosition(point);
     map_->background->addChild(effect, MapClass::groundZOrder(point.y) + 10, -1);
     effect->getAnimation()->playByIndex(0);
+}
+
+engine::RefPtr<engine::Armature> city::makeEffect(const char* name) {
+    auto effect = engine::Armature::create(name);
+    if (!effect) return nullptr;
+    effect->setScale(kEffectScale);
+    engine::Armature* self = effect.get();
+    effect->getAnimation()->setMovementEventCallFunc(
+        [this, self](engine::Armature*, int eventType, const std::string&) {
+            onMovementEvent3(self, eventType);
+        });
+    return effect;
 }
 
 void city::onMovementEvent3(engine::Armature* effect, int eventType) {

@@ -81,16 +81,15 @@ void city::addHero(HeroObject* record) {
     copy->setContentSize({110.f, 80.f});
     copy->setPosition(x, y);
 
+    buildDress(copy.get());
     const bool tomb = record->count < 1;
     if (tomb) {
-        if (auto stone = getSprite(-1, "mapgo3.png", 55, 100)) {
-            copy->addChild(stone, 20, -1);
-            copy->overlaySprite = stone;
+        Dress* dress = dressOf(copy.get());
+        if (dress != nullptr && dress->stone) {
+            copy->addChild(dress->stone, 20, -1);
+            copy->overlaySprite = dress->stone;
         }
-        if (auto sign = getSprite(kBarFrameTag, "mvgold.png", 55, 140)) {
-            sign->setScale(0.7f);
-            copy->addChild(sign, 25, kBarFrameTag);
-        }
+        if (dress != nullptr && dress->goldSign) copy->addChild(dress->goldSign, 25, kBarFrameTag);
         copy->hp = 0;
         copy->count = 0;
         run_->deadHeroes.push_back(copy);
@@ -118,7 +117,9 @@ engine::RefPtr<engine::Sprite> city::addHealthBar(engine::Node* unit, const char
     return bar;
 }
 
-void city::dressLiving(HeroObject* copy) {
+void city::buildDress(HeroObject* copy) {
+    Dress dress;
+    dress.copy = copy;
     float armatureHeight = 0.f;
     if (auto armature = engine::Armature::create(copy->aname)) {
         armature->setScale(kHeroScale);
@@ -127,18 +128,50 @@ void city::dressLiving(HeroObject* copy) {
             [this, copy](engine::Armature*, int eventType, const std::string&) {
                 onMovementEvent(copy, eventType);
             });
-        armature->getAnimation()->playByIndex(0);
         armatureHeight = armature->getContentSize().height;
-        copy->addChild(armature, 10, kArmatureTag);
-        copy->armature = armature;
+        dress.armature = armature;
     }
     const float y = armatureHeight * kHeroScale + 55.f;
-    copy->overlaySprite = addHealthBar(copy, "mvherohp.png", y);
+    dress.barFrame = getSprite(kBarFrameTag, "mvherohpct.png", 55.f, y);
+    dress.bar = getSprite(kBarTag, "mvherohp.png", 25.f, y);
+    if (dress.bar) dress.bar->setAnchorPoint({0.f, 0.5f});
     std::snprintf(buffer_, sizeof buffer_, "mvnh_%d.png", copy->type);
-    if (auto sign = getSprite(kElementTag, buffer_, 10, y)) {
-        sign->setScale(0.6f);
-        copy->addChild(sign, 20, kElementTag);
+    dress.element = getSprite(kElementTag, buffer_, 10, y);
+    if (dress.element) dress.element->setScale(0.6f);
+    dress.stone = getSprite(-1, "mapgo3.png", 55.f, 100.f);
+    dress.goldSign = getSprite(kBarFrameTag, "mvgold.png", 55.f, 140.f);
+    if (dress.goldSign) dress.goldSign->setScale(0.7f);
+    // Laid out for the longest countdown, so counting down takes no memory.
+    std::snprintf(buffer_, sizeof buffer_, "%d", kReviveSeconds);
+    dress.countdown = engine::LabelBMFont::create(buffer_, "font_20_stroke.fnt");
+    if (dress.countdown) dress.countdown->setPosition(55.f, 143.f);
+    dresses_.push_back(std::move(dress));
+}
+
+city::Dress* city::dressOf(const HeroObject* copy) {
+    for (Dress& dress : dresses_)
+        if (dress.copy == copy) return &dress;
+    return nullptr;
+}
+
+void city::dressLiving(HeroObject* copy) {
+    Dress* dress = dressOf(copy);
+    if (dress == nullptr) return;
+    if (dress->armature) {
+        // As it was made: facing right, standing.
+        dress->armature->setScale(kHeroScale);
+        dress->armature->getAnimation()->playByIndex(0);
+        copy->addChild(dress->armature, 10, kArmatureTag);
+        copy->armature = dress->armature;
     }
+    if (dress->barFrame) copy->addChild(dress->barFrame, 20, kBarFrameTag);
+    copy->overlaySprite = nullptr;
+    if (dress->bar) {
+        dress->bar->setScaleX(1.f);
+        copy->addChild(dress->bar, 25, kBarTag);
+        copy->overlaySprite = dress->bar;
+    }
+    if (dress->element) copy->addChild(dress->element, 20, kElementTag);
     if (copy->body != nullptr) copy->body->SetType(b2_dynamicBody);
 }
 

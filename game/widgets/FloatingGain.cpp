@@ -23,6 +23,10 @@ bool FloatingGain::init() {
         label->setVisible(false);
         addChild(label, 0, i);
         labels_[i] = label.get();
+        rises_[i] = engine::Sequence::create(
+            {engine::Spawn::create({engine::MoveBy::create(kSeconds, engine::Vec2{0.f, kRise}),
+                                    engine::FadeOut::create(kSeconds)}),
+             engine::Hide::create()});
     }
     return true;
 }
@@ -30,6 +34,7 @@ bool FloatingGain::init() {
 engine::LabelBMFont* FloatingGain::show(int amount, engine::Vec2 at, engine::Color3B color) {
     if (amount == 0) return nullptr;
     engine::LabelBMFont* label = labels_[next_];
+    engine::Action* rise = rises_[next_].get();
     if (label == nullptr) return nullptr;
     last_ = next_;
     next_ = (next_ + 1) % kPoolSize;
@@ -41,10 +46,7 @@ engine::LabelBMFont* FloatingGain::show(int amount, engine::Vec2 at, engine::Col
     label->setOpacity(255);
     label->setPosition(at);
     label->setVisible(true);
-    label->runAction(engine::Sequence::create(
-        {engine::Spawn::create(
-             {engine::MoveBy::create(kSeconds, engine::Vec2{0.f, kRise}), engine::FadeOut::create(kSeconds)}),
-         engine::Hide::create()}));
+    label->runAction(rise);
     return label;
 }
 

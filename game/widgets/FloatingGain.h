@@ -8,6 +8,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -36,6 +37,8 @@ public:
 
 private:
     std::array<engine::LabelBMFont*, kPoolSize> labels_ = {};
+    // Each label's rise, made with it and run again at every gain.
+    std::array<engine::RefPtr<engine::Action>, kPoolSize> rises_ = {};
     int next_ = 0;
     int last_ = -1;
 };
