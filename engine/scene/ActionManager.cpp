@@ -63,6 +63,12 @@ ActionManager::ActionManager() {
     freePrograms_.reserve(64);
     freeSlots_.reserve(64);
     byTarget_.reserve(64);
+    // Records and map slots for the first nodes with actions, made now rather than in a frame.
+    for (std::size_t i = 0; i < kSpareTargets; ++i) {
+        freeTargets_.push_back(std::make_unique<Target>());
+        auto placed = byTarget_.emplace(reinterpret_cast<Node*>(i + 1), nullptr);
+        freeSlots_.push_back(byTarget_.extract(placed.first));
+    }
     deadPrograms_.reserve(64);
 }
 

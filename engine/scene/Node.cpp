@@ -220,6 +220,9 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     }
     for (auto& c : old)
         letGo(std::move(c));
+    // The list keeps its room for the next children, unless exits added some meanwhile.
+    old.clear();
+    if (children_.empty()) children_.swap(old);
 }
 
 void Node::reorderChild(Node* child, int z) {
