@@ -16,6 +16,8 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     const Vec2& getEndPosition() const { return end_; }
+    // Another end for the next time the action is run (not the run under way).
+    void setEndPosition(const Vec2& position) { end_ = position; }
 
 protected:
     Vec2 start_, end_, delta_;

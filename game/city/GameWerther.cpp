@@ -24,6 +24,29 @@ void driftLeft(engine::Node* cloud, float seconds) {
          engine::CallFuncN::create([](engine::Node* n) { GameWerther::movefinish(n); })}));
 }
 
+// A cloud's fade and drift for its later crossings, made with the cloud and run again at each
+// start, so the weather takes no memory once the city is built.
+class CloudMoves : public engine::Ref {
+public:
+    engine::RefPtr<engine::Action> fade;
+    engine::RefPtr<engine::Action> drift;
+    engine::MoveTo* move = nullptr;
+};
+
+engine::RefPtr<CloudMoves> makeMoves() {
+    auto moves = engine::makeRef<CloudMoves>();
+    auto fade = engine::Sequence::create(
+        {engine::FadeTo::create(4.f, 255),
+         engine::CallFuncN::create([](engine::Node* n) { GameWerther::putfinish(n); })});
+    fade->setTag(GameWerther::kFadeTag);
+    moves->fade = fade;
+    auto move = engine::MoveTo::create(50.f, {kOffLeft, 0.f});
+    moves->move = move.get();
+    moves->drift = engine::Sequence::create(
+        {move, engine::CallFuncN::create([](engine::Node* n) { GameWerther::movefinish(n); })});
+    return moves;
+}
+
 } // namespace
 
 void GameWerther::setBg(engine::Node* node) {
@@ -40,6 +63,7 @@ void GameWerther::setBg(engine::Node* node) {
         node->addChild(cloud, kCloudZ, kCloudTag);
         fadeIn(cloud.get(), static_cast<float>(i + 2));
         driftLeft(cloud.get(), static_cast<float>(8 * i + 30));
+        cloud->setUserObject(makeMoves());
     }
 }
 
@@ -50,6 +74,12 @@ void GameWerther::movefinish(engine::Node* cloud) {
     const float r = randomUnit();
     const float r2 = randomUnit();
     cloud->setPosition(2000.f + 1000.f * r, 150.f + 800.f * r2);
+    if (auto* moves = dynamic_cast<CloudMoves*>(cloud->getUserObject())) {
+        moves->move->setEndPosition({kOffLeft, cloud->getPositionY()});
+        cloud->runAction(moves->fade.get());
+        cloud->runAction(moves->drift.get());
+        return;
+    }
     fadeIn(cloud, 4.f);
     driftLeft(cloud, 50.f);
 }

@@ -163,7 +163,6 @@ void city::setPlayer(PlayerClass* player) {
 
     for (const auto& record : player_->heroList)
         if (record && record->count >= 0) addHero(record.get());
-    prepareRaid();
 
     buildPlots();
     buildBuildings();
@@ -173,6 +172,7 @@ void city::setPlayer(PlayerClass* player) {
     }
     buildTopBar();
     buildMenu();
+    prepareRaid();
 
     MPObject* sect = player_->monphai;
     now_ = unixNow();
@@ -269,13 +269,15 @@ void city::buildTopBar() {
     add("mvexpct.png", 120, 450, 0, -1);
     if (engine::Sprite* bar = add("mvexp.png", 49, 450, 0, kExpBarTag)) bar->setAnchorPoint({0.f, 0.5f});
     add("mvlevel.png", 50, 450, 0, -1);
-    addLabel("", 50, 453, 100, kLevelTag);
+    // The counters are laid out for ten digits first, so a longer number later takes no memory.
+    constexpr const char* kWidest = "0000000000";
+    addLabel(kWidest, 50, 453, 100, kLevelTag);
     add("mvexpct.png", 360, 450, 0, -1);
     add("mvmoney.png", 300, 450, 0, -1);
-    addLabel("", kMoneyLeft, 453, 100, kMoneyTag);
+    addLabel(kWidest, kMoneyLeft, 453, 100, kMoneyTag);
     add("mvexpct.png", 560, 450, 0, -1);
     add("mvgold.png", 500, 450, 0, -1);
-    addLabel("", kGoldLeft, 453, 100, kGoldTag);
+    addLabel(kWidest, kGoldLeft, 453, 100, kGoldTag);
     showLevel();
     showMoney();
 }

@@ -172,7 +172,14 @@ void city::addMonter(int wave) {
 
 void city::prepareRaid() {
     // A wave brings at most kWaveMax raiders, all of one kind at worst, and comes only once the
-    // map is clear; effects of each type, as many as a wave's arrivals.
+    // map is clear; effects of each type, as many as a wave's arrivals. The lists of raiders and
+    // of the fallen have room for all of them.
+    run_->monsterUnits.reserve(raid::kCrowded);
+    run_->deadHeroes.reserve(player_->heroList.size());
+    // The map holds every raider and effect made here at most, besides what it holds now.
+    if (map_ && map_->background)
+        map_->background->reserveChildren(map_->background->getChildrenCount() + 4 * raid::kWaveMax +
+                                          6 * raid::kWaveMax);
     for (int kind = 1; kind <= 4; ++kind)
         for (int i = 0; i < raid::kWaveMax; ++i)
             idleRaiders_.push_back(dressRaider(kind));

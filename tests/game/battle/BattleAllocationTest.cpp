@@ -2,7 +2,8 @@
 // counters are made with the screen, so from the second frame to the request for the result
 // screen no frame takes memory, whatever the size of the fight or the monsters' rolled kinds.
 // The result screen likewise from the frame after the one that builds (and saves) it, through a
-// box opened, both slides and the end buttons.
+// box opened, both slides and the end buttons; and the city through raid waves of every kind, a
+// resident's fall and revival and the clouds' crossings.
 // The count is the replaced global operator new's (engine/base/AllocationCounter.h), as
 // bench_battle counts it; this is the one file of game_tests that includes it.
 #include <gtest/gtest.h>
@@ -15,6 +16,10 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleRun.h"
 #include "game/battle/over.h"
+#include "game/city/city.h"
+#include "game/data/MPObject.h"
+#include "game/data/MapPObject.h"
+#include "game/data/MonterObject.h"
 #include "game/shell/ScreenIds.h"
 
 #include "game/battle/play.h"
@@ -99,5 +104,72 @@ INSTANTIATE_TEST_SUITE_P(
                            : info.param.name == std::string("11 v 5") ? "ElevenAgainstFive"
                                                                       : info.param.name);
     });
+
+// The city with raids: from its fourth second (the first ones start its timers) through waves
+// until raiders of all four kinds have come, a resident has fallen and stood up again, the waves
+// were cleared and the clouds have started a second crossing, no frame allocates.
+class CityAllocationTest : public FieldFixture {
+protected:
+    // The controller without the null sound device, whose call log takes memory as it records.
+    class Silent : public StubControl {
+    public:
+        using StubControl::StubControl;
+        void openSound(const std::string&) override {}
+    };
+    Silent silent{player};
+};
+
+TEST_F(CityAllocationTest, RaidWavesOfEveryKindAndAFallAllocateNothing) {
+    loadTextsAndSects();
+    MPObject* sect = player.monphaiList.at(0).get();
+    player.monphai = sect;
+    sect->iscreate = true;
+    player.stars = 4; // waves of five
+    for (std::size_t i = 0; i < player.heroList.size(); ++i)
+        player.heroList[i]->count = i < 4 ? 3 : -1;
+    for (int i = 1; i <= 30; ++i) {
+        auto plot = MapPObject::create();
+        plot->id = i;
+        player.mapList.push_back(plot);
+    }
+    engine::RefPtr<city> screen = city::create();
+    screen->setTag(screen::kCity);
+    screen->setDelegate(&silent);
+    screen->setPlayer(&player);
+    scene_->addChild(screen, 0, screen::kCity);
+    engine::Director* director = engine::Director::getInstance();
+    const float frame = static_cast<float>(engine::Director::kFixedStep);
+    for (int i = 0; i < 180; ++i)
+        director->stepFrame(frame);
+    GameClass& run = *screen->getRun();
+    HeroObject* fragile = run.heroUnits.at(0).get();
+
+    const long long before = g_allocations.load();
+    bool kinds[5] = {};
+    bool fell = false, revived = false;
+    int waves = 0, frames = 0;
+    for (; frames < 60 * 600; ++frames) {
+        // The clock is cut short, the first resident falls to the first strike and raiders to one hit.
+        if (run.monsterUnits.empty() && run.timeLeft > 1) run.timeLeft = 1;
+        if (!fell && fragile->hp > 1) fragile->hp = 1;
+        for (const auto& raider : run.monsterUnits) {
+            if (raider->kind >= 1 && raider->kind <= 4) kinds[raider->kind] = true;
+            raider->hp = std::min(raider->hp, 1);
+        }
+        const bool raiding = !run.monsterUnits.empty();
+        director->stepFrame(frame);
+        if (raiding && run.monsterUnits.empty()) ++waves;
+        if (fragile->hp == 0) fell = true;
+        if (fell && fragile->hp > 0) revived = true;
+        const bool everyKind = kinds[1] && kinds[2] && kinds[3] && kinds[4];
+        // A minute: the first cloud (30 s) starts again.
+        if (everyKind && revived && run.monsterUnits.empty() && waves >= 3 && frames >= 60 * 60) break;
+    }
+    EXPECT_TRUE(kinds[1] && kinds[2] && kinds[3] && kinds[4]) << "raiders of every kind came";
+    EXPECT_TRUE(fell);
+    EXPECT_TRUE(revived);
+    EXPECT_EQ(g_allocations.load() - before, 0) << waves << " waves over " << frames << " frames";
+    screen->removeFromParentAndCleanup(true);
+}
 
 } // namespace
