@@ -59,11 +59,17 @@ ActionManager::ActionManager() {
     pending_.reserve(64);
     deadActions_.reserve(64);
     deadTargets_.reserve(64);
-    freeTargets_.reserve(64);
-    freePrograms_.reserve(64);
-    freeSlots_.reserve(64);
-    byTarget_.reserve(64);
-    // Records and map slots for the first nodes with actions, made now rather than in a frame.
+    freeTargets_.reserve(2 * kSpareTargets);
+    freePrograms_.reserve(2 * kSpareTargets);
+    freeSlots_.reserve(2 * kSpareTargets);
+    byTarget_.reserve(2 * kSpareTargets);
+    // Records, map slots and programs for the first nodes with actions, made now rather than in
+    // a frame.
+    for (std::size_t i = 0; i < kSpareTargets; ++i) {
+        programs_.push_back(std::make_unique<Program>());
+        programs_.back()->steps.reserve(8);
+        freePrograms_.push_back(programs_.back().get());
+    }
     for (std::size_t i = 0; i < kSpareTargets; ++i) {
         freeTargets_.push_back(std::make_unique<Target>());
         auto placed = byTarget_.emplace(reinterpret_cast<Node*>(i + 1), nullptr);

@@ -177,7 +177,7 @@ private:
     // Records and map slots of targets whose actions all ended, kept for the next node that gets
     // one, so a node running an action again (a slide, a rising label) allocates nothing once as
     // many nodes as now have had actions at the same time.
-    static constexpr std::size_t kSpareTargets = 32;
+    static constexpr std::size_t kSpareTargets = 64;
     std::vector<std::unique_ptr<Target>> freeTargets_;
     std::vector<TargetMap::node_type> freeSlots_;
     std::vector<Program*> deadPrograms_;
