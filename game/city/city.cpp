@@ -165,6 +165,7 @@ void city::setPlayer(PlayerClass* player) {
         if (record && record->count >= 0) addHero(record.get());
 
     buildPlots();
+    buildRipeMarkers();
     buildBuildings();
     if (auto gains = widgets::FloatingGain::create()) {
         gains_ = gains.get();

@@ -14,6 +14,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Action.h"
 #include "game/shell/ActionDelegate.h"
 #include "game/shell/GameLayer.h"
 
@@ -33,6 +34,7 @@ class HeroObject;
 class MonterObject;
 class ListHero;
 class MapClass;
+class MapPObject;
 namespace widgets {
 class FloatingGain;
 } // namespace widgets
@@ -220,6 +222,15 @@ private:
     engine::RefPtr<MonterObject> idleRaider(int kind);  // a fallen raider of that kind, or null
     engine::RefPtr<MonterObject> dressRaider(int kind); // a new raider with its armature and bars
     // Farming (cityFarming.cpp).
+    // A tree's ripe marker (the tip with a gold coin) and its growth, made with the city for every
+    // record and shown again each time the tree ripens.
+    struct RipeMarker {
+        MapPObject* record = nullptr;
+        engine::RefPtr<engine::Sprite> marker;
+        engine::RefPtr<engine::Action> grow;
+    };
+    void buildRipeMarkers();
+    void showRipe(MapPObject* record);
     void openPlot(int index); // a tapped tree plot
     void plantTree();         // refresh::kPlantTree: the tree chosen on the farming screen
     void growTrees();         // the plots' growth, every second
@@ -248,6 +259,7 @@ private:
     // Raiders that fell, kept off the map (without a body) to come back in a later wave.
     std::vector<engine::RefPtr<MonterObject>> idleRaiders_;
     std::vector<Dress> dresses_;
+    std::vector<RipeMarker> ripeMarkers_;
     // The rising reward labels (child, tag 80), made once with the screen.
     widgets::FloatingGain* gains_ = nullptr;
     // What the counters showed last (-1 before the first drawing), and what rewards shown on the

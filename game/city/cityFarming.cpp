@@ -65,6 +65,44 @@ void removeTip(MapPObject* record) {
 
 } // namespace
 
+void city::buildRipeMarkers() {
+    ripeMarkers_.reserve(player_->mapList.size());
+    for (const auto& entry : player_->mapList) {
+        if (!entry) continue;
+        RipeMarker ripe;
+        ripe.record = entry.get();
+        // The record's one child is its tip or marker: its list has that room from now on.
+        entry->reserveChildren(1);
+        ripe.marker = engine::Sprite::createWithSpriteFrameName(kTipFrame);
+        if (!ripe.marker) continue;
+        ripe.marker->setAnchorPoint(engine::Vec2{0.5f, 0.f});
+        if (auto gold = engine::Sprite::createWithSpriteFrameName("mvgold.png")) {
+            gold->setPosition(ripe.marker->getContentSize().width / 2.f, 32.f);
+            gold->setScale(0.7f);
+            ripe.marker->addChild(gold, 10, 0);
+        }
+        ripe.grow = engine::Sequence::create(
+            {engine::ScaleTo::create(kTipGrow, 1.f),
+             engine::CallFuncN::create([](engine::Node* node) { node->stopAllActions(); })});
+        ripeMarkers_.push_back(std::move(ripe));
+    }
+}
+
+// As addTip puts a tip up: over the tree as it stands now, growing from nothing.
+void city::showRipe(MapPObject* record) {
+    for (RipeMarker& ripe : ripeMarkers_) {
+        if (ripe.record != record) continue;
+        engine::Sprite* marker = ripe.marker.get();
+        if (marker->getParent() != nullptr) marker->removeFromParentAndCleanup(true);
+        const engine::Size size = record->getContentSize();
+        marker->setPosition(size.width / 2.f, size.height - 20.f);
+        marker->setScale(0.f);
+        marker->runAction(ripe.grow.get());
+        record->addChild(ripe.marker, 10, 0);
+        return;
+    }
+}
+
 void city::openPlot(int index) {
     if (map_ == nullptr || delegate_ == nullptr) return;
     HeroObject* plot = map_->lastPlot.get();
@@ -162,12 +200,7 @@ void city::growTrees() {
             }
             if (record->tipTimer == 0) {
                 record->tipTimer = -1;
-                if (engine::Sprite* marker = addTip(record))
-                    if (auto gold = engine::Sprite::createWithSpriteFrameName("mvgold.png")) {
-                        gold->setPosition(marker->getContentSize().width / 2.f, 32.f);
-                        gold->setScale(0.7f);
-                        marker->addChild(gold, 10, 0);
-                    }
+                showRipe(record);
             }
         } else if (record->tipTimer >= 1) {
             record->tipTimer -= 1;

@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The city with raids: from its fourth second (the first ones start its timers) through waves
 // until raiders of all four kinds have come, a resident has fallen and stood up again, the waves
-// were cleared and the clouds have started a second crossing, no frame allocates.
+// were cleared, trees have ripened and the clouds have started a second crossing, no frame
+// allocates.
 class CityAllocationTest : public FieldFixture {
 protected:
     // The controller without the null sound device, whose call log takes memory as it records.
@@ -143,6 +144,14 @@ TEST_F(CityAllocationTest, RaidWavesOfEveryKindAndAFallAllocateNothing) {
         director->stepFrame(frame);
     GameClass& run = *screen->getRun();
     HeroObject* fragile = run.heroUnits.at(0).get();
+    // Six trees a step from ripe, ripening in the counted time: their markers come up.
+    for (int i = 0; i < 6; ++i) {
+        MapPObject& tree = *player.mapList[static_cast<std::size_t>(i)];
+        tree.hero = 1;
+        tree.step = 3;
+        tree.count = 2;
+        tree.time = screen->getNow() + 5;
+    }
 
     const long long before = g_allocations.load();
     bool kinds[5] = {};
@@ -168,6 +177,8 @@ TEST_F(CityAllocationTest, RaidWavesOfEveryKindAndAFallAllocateNothing) {
     EXPECT_TRUE(kinds[1] && kinds[2] && kinds[3] && kinds[4]) << "raiders of every kind came";
     EXPECT_TRUE(fell);
     EXPECT_TRUE(revived);
+    EXPECT_EQ(player.mapList[0]->step, 4);
+    EXPECT_NE(player.mapList[0]->getChildByTag(0), nullptr) << "the ripe marker";
     EXPECT_EQ(g_allocations.load() - before, 0) << waves << " waves over " << frames << " frames";
     screen->removeFromParentAndCleanup(true);
 }
