@@ -145,7 +145,7 @@ void FrameProfile::print(std::FILE* out) const {
     for (const Frame& f : frames_)
         if (std::find(order.begin(), order.end(), f.screen) == order.end()) order.push_back(f.screen);
     for (int id : order) {
-        std::size_t count = 0, worstDraws = 0;
+        std::size_t count = 0, worstDraws = 0, allocating = 0;
         long long allocationsMax = 0;
         bool seen = false;
         for (std::size_t i = 0; i < frames_.size(); ++i) {
@@ -154,10 +154,13 @@ void FrameProfile::print(std::FILE* out) const {
             if (!seen || frames_[i].drawCalls > frames_[worstDraws].drawCalls) worstDraws = i;
             seen = true;
             allocationsMax = std::max(allocationsMax, frames_[i].allocations);
+            if (frames_[i].allocations > 0) ++allocating;
         }
+        // Frames that allocated at all: a screen's construction is one; play should add none.
         std::fprintf(out,
-                     "profile: screen %d: %zu frames, draw calls max %d (frame %zu), allocations max %lld\n",
-                     id, count, frames_[worstDraws].drawCalls, worstDraws + 1, allocationsMax);
+                     "profile: screen %d: %zu frames, draw calls max %d (frame %zu), allocations max %lld "
+                     "(%zu frames allocating)\n",
+                     id, count, frames_[worstDraws].drawCalls, worstDraws + 1, allocationsMax, allocating);
     }
     // What launching costs. The loading screen and its door take a paced 2.3 s by design, and
     // every frame drawn in that wait costs CPU however fast the loading is: the first line is
