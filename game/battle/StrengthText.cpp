@@ -14,6 +14,9 @@ constexpr int kTooStrongText = 96;
 
 const engine::Color3B kFairColor{0, 140, 60};
 const engine::Color3B kTooStrongColor{230, 0, 0};
+// The figure of an empty line-up: a dark brown that reads on the parchment and says nothing of
+// who would win.
+const engine::Color3B kNeutralColor{110, 80, 50};
 
 } // namespace
 
@@ -26,6 +29,7 @@ std::string opponentsText(const PlayerClass& player, const battle::StrengthLine&
 }
 
 engine::Color3B opponentsColor(const battle::StrengthLine& line) {
+    if (line.expected) return kNeutralColor;
     return line.outmatched ? kTooStrongColor : kFairColor;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // How the line-up and the stage map's panel write the strength line: "Lực chiến: <power>" and
 // beside it "Đối thủ: N" in green, or "Quá mạnh: N" in red when the team is clearly weaker (N the
-// opponents' strength in the units of the combat power). One wording and one colour rule for both.
+// opponents' strength in the units of the combat power); an empty line-up shows the figure of the
+// team it expects in a neutral brown. One wording and one colour rule for both.
 
 #include <string>
 

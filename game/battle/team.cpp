@@ -247,7 +247,8 @@ battle::StrengthLine team::strengthLine() const {
     std::vector<HeroObject*> lineUp;
     for (const auto& hero : player_->heroList)
         if (hero && hero->count >= 0 && hero->status >= 1) lineUp.push_back(hero.get());
-    return battle::strengthLine(lineUp, player_->monphai->lc, player_->playMode, player_->selectId);
+    return battle::lineUpStrengthLine(lineUp, player_->heroList, player_->itemList, player_->monphai->lv,
+                                      player_->monphai->lc, player_->playMode, player_->selectId);
 }
 
 void team::showPower() {
@@ -454,6 +455,7 @@ void team::describe(nlohmann::json& state) const {
         {"strength", line.team},
         {"opponents", line.opponents},
         {"outmatched", line.outmatched},
+        {"expected", line.expected},
         {"enabled", isEnable()},
         {"shownHero", getShownHero() ? nlohmann::json(getShownHero()->id) : nlohmann::json()}};
     nlohmann::json slots = nlohmann::json::array();

@@ -116,8 +116,8 @@ private:
     // label shown again.
     void changePower(int delta);
     // The sect's combat power, and beside it the opponents' strength the battle will bring against
-    // the heroes in the slots (battle::strengthLine), red with a warning when the line-up is
-    // clearly weaker.
+    // the heroes in the slots (battle::lineUpStrengthLine), red with a warning when the line-up is
+    // clearly weaker; with the slots empty, the stage map's figure in a neutral colour.
     void showPower();
     battle::StrengthLine strengthLine() const;
     void setButtonsEnabled(bool on);

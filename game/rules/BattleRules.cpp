@@ -134,6 +134,18 @@ ExpectedTeam expectedTeam(const std::vector<engine::RefPtr<HeroObject>>& heroes,
     return expected;
 }
 
+StrengthLine lineUpStrengthLine(const std::vector<HeroObject*>& standing,
+                                const std::vector<engine::RefPtr<HeroObject>>& heroes,
+                                const std::vector<engine::RefPtr<ItemObject>>& items, int sectLevel,
+                                int power, int playMode, int selectId) {
+    if (!standing.empty()) return strengthLine(standing, power, playMode, selectId);
+    const ExpectedTeam team = expectedTeam(heroes, items, sectLevel, power);
+    StrengthLine line = strengthLine(team.heroes, team.power, playMode, selectId);
+    line.outmatched = false;
+    line.expected = true;
+    return line;
+}
+
 void stampCooldown(MPObject& sect, int playMode, unsigned now) {
     if (playMode == 1) sect.timetop = now + kFightCooldown;
     if (playMode == 2) sect.timeboss = now + kFightCooldown;

@@ -77,6 +77,7 @@ struct StrengthLine {
     int opponents = 0;       // the monsters' fight::opponentStrength
     int shown = 0;           // the opponents' in the units of the combat power: the figure on the line
     bool outmatched = false; // fight::clearlyWeaker
+    bool expected = false;   // worked on the expected team, with no verdict (an empty line-up)
 };
 StrengthLine strengthLine(const std::vector<HeroObject*>& team, int power, int playMode, int selectId);
 
@@ -90,6 +91,14 @@ struct ExpectedTeam {
 };
 ExpectedTeam expectedTeam(const std::vector<engine::RefPtr<HeroObject>>& heroes,
                           const std::vector<engine::RefPtr<ItemObject>>& items, int sectLevel, int power);
+
+// The line the line-up shows for the heroes standing in it (`standing`). With nobody in it yet it
+// shows the stage map's figure for the same battle, worked on the expected team, and no verdict:
+// the player has not chosen whom to weigh, and an empty line-up is not weaker than anyone.
+StrengthLine lineUpStrengthLine(const std::vector<HeroObject*>& standing,
+                                const std::vector<engine::RefPtr<HeroObject>>& heroes,
+                                const std::vector<engine::RefPtr<ItemObject>>& items, int sectLevel,
+                                int power, int playMode, int selectId);
 
 // The clock's full time and its text, "mm:ss".
 int battleClock(int bonusTime);

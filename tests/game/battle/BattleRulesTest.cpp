@@ -278,3 +278,35 @@ TEST(BattleRulesTest, TheStrengthLineIsTheFightsOwnArithmetic) {
     EXPECT_EQ(alone.shown, alone.opponents);
     EXPECT_TRUE(alone.outmatched);
 }
+
+TEST(BattleRulesTest, AnEmptyLineUpShowsTheMapsFigureWithNoVerdict) {
+    const std::vector<engine::RefPtr<ItemObject>> items;
+    auto heroes = roster({{15, 612, 0}, {13, 504, 0}, {40, 1500, 0}});
+    const std::vector<HeroObject*> one = {heroes[0].get()};
+    struct Case {
+        int playMode, selectId;
+        bool mapOutmatched; // the map's verdict on the expected team
+    };
+    for (const Case c :
+         {Case{fight::kStage, 1, false}, Case{fight::kBoss, 40, true}, Case{fight::kRanking, 63, true}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.playMode << " battle " << c.selectId);
+        // Somebody standing: that line-up's own line, verdict and all.
+        const battle::StrengthLine own =
+            battle::lineUpStrengthLine(one, heroes, items, 1, 110, c.playMode, c.selectId);
+        const battle::StrengthLine mine = battle::strengthLine(one, 110, c.playMode, c.selectId);
+        EXPECT_EQ(own.shown, mine.shown);
+        EXPECT_EQ(own.outmatched, mine.outmatched);
+        EXPECT_FALSE(own.expected);
+        // Nobody: the stage map's figure for the team it expects, never "too strong".
+        const battle::ExpectedTeam team = battle::expectedTeam(heroes, items, 1, 0);
+        const battle::StrengthLine map =
+            battle::strengthLine(team.heroes, team.power, c.playMode, c.selectId);
+        EXPECT_EQ(map.outmatched, c.mapOutmatched);
+        const battle::StrengthLine empty =
+            battle::lineUpStrengthLine({}, heroes, items, 1, 0, c.playMode, c.selectId);
+        EXPECT_EQ(empty.team, map.team);
+        EXPECT_EQ(empty.shown, map.shown);
+        EXPECT_FALSE(empty.outmatched);
+        EXPECT_TRUE(empty.expected);
+    }
+}

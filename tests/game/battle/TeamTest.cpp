@@ -4,6 +4,7 @@
 
 #include "game/battle/team.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "game/data/ItemObject.h"
 #include "game/rules/BattleRules.h"
 #include "game/rules/FightRules.h"
+#include "game/rules/HeroRules.h"
 #include "game/widgets/ListHero.h"
 
 class TeamTest : public BattleFixture {
@@ -250,5 +252,72 @@ TEST_F(TeamTest, ClosingGivesTheCityBackWithItsHeroStrip) {
         HeroObject* hero = strip->rowAt(i);
         ASSERT_NE(hero->getParent(), nullptr) << i;
         EXPECT_NE(hero->getChildByTag(ListHero::kIconTag), nullptr) << i;
+    }
+}
+
+// The same opponents read alike whoever stands against them: over the shipped heroes and items the
+// line-up's figure for the starting pair, Tiêu Phong's pair, one hero alone, heroes wearing gear and
+// the empty line-up stays within 3 % of one another, and the empty line-up shows the stage map's own
+// figure (the expected team's), never as too strong.
+TEST_F(TeamTest, TheOpponentsReadAlikeWhicheverTeamStands) {
+    auto heroById = [this](int id) { return p->heroList[static_cast<std::size_t>(id) - 1].get(); };
+    heroById(2)->count = 0; // Tiêu Phong recruited beside the starting pair (1 and 4)
+    ASSERT_EQ(heroById(2)->name, "Tiêu Phong");
+    auto shown = [this](int* figure) {
+        auto* label = screenUp()->getPanel()->getChildByTag<engine::LabelBMFont>(team::kOpponentsTag);
+        ASSERT_NE(label, nullptr);
+        const std::string text = label->getString();
+        const std::size_t colon = text.rfind(": ");
+        ASSERT_NE(colon, std::string::npos) << text;
+        *figure = std::stoi(text.substr(colon + 2));
+    };
+    struct Battle {
+        const char* what;
+        int playMode, selectId;
+    };
+    const Battle battles[] = {{"sub-level 1", fight::kStage, 1},
+                              {"sub-level 12", fight::kStage, 12},
+                              {"the boss", fight::kBoss, 15}};
+    const std::vector<std::vector<int>> teams = {{1, 4}, {1, 2}, {1}, {4}, {2}, {2, 4}};
+    for (const bool geared : {false, true}) {
+        if (geared) {
+            // Chu Vũ with the first sword, Tiêu Phong in the last armour.
+            for (auto [wearer, item] : {std::pair{1, 1}, std::pair{2, 16}}) {
+                ItemObject& worn = *p->itemList[static_cast<std::size_t>(item) - 1];
+                worn.count = 1;
+                ASSERT_TRUE(roster::equip(*heroById(wearer), *sect, p->itemList, worn));
+            }
+        }
+        for (const Battle& b : battles) {
+            SCOPED_TRACE(testing::Message() << b.what << (geared ? ", geared" : ""));
+            p->playMode = b.playMode;
+            p->selectId = b.selectId;
+            for (HeroObject* h : owned())
+                h->status = 0;
+            sect->lc = 0; // a new sect's
+            const battle::ExpectedTeam expected = battle::expectedTeam(p->heroList, p->itemList, sect->lv, 0);
+            const int map =
+                battle::strengthLine(expected.heroes, expected.power, b.playMode, b.selectId).shown;
+            int empty = 0;
+            for (const std::vector<int>& ids : teams) {
+                SCOPED_TRACE(testing::Message() << "team of " << ids.size() << " from hero " << ids[0]);
+                for (HeroObject* h : owned())
+                    h->status = 0;
+                sect->lc = 0;
+                ASSERT_NE(openTeam(), nullptr);
+                ASSERT_NO_FATAL_FAILURE(shown(&empty));
+                EXPECT_EQ(empty, map);
+                auto* label = screenUp()->getPanel()->getChildByTag<engine::LabelBMFont>(team::kOpponentsTag);
+                EXPECT_EQ(label->getString().rfind(p->getText(95) + ": ", 0), 0u) << label->getString();
+                for (int id : ids)
+                    tapOut(heroById(id));
+                int figure = 0;
+                ASSERT_NO_FATAL_FAILURE(shown(&figure));
+                EXPECT_LE(std::abs(figure - map), 0.03 * map) << figure << " against the map's " << map;
+                screenUp()->menuCloseCallback();
+                advance(1.0);
+                ASSERT_EQ(screenUp(), nullptr);
+            }
+        }
     }
 }
