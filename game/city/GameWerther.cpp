@@ -9,19 +9,19 @@ namespace {
 constexpr const char* kCloudFrame = "cloud1.png";
 constexpr float kOffLeft = -200.f;
 
-// Fades the cloud in within `seconds`; the fade carries its own tag so the drift is left alone.
-void fadeIn(engine::Node* cloud, float seconds) {
+// A cloud's fade in within `seconds`; it carries its own tag so the drift is left alone.
+engine::RefPtr<engine::Action> fade(float seconds) {
     auto fade = engine::Sequence::create(
         {engine::FadeTo::create(seconds, 255),
          engine::CallFuncN::create([](engine::Node* n) { GameWerther::putfinish(n); })});
     fade->setTag(GameWerther::kFadeTag);
-    cloud->runAction(fade);
+    return fade;
 }
 
-void driftLeft(engine::Node* cloud, float seconds) {
-    cloud->runAction(engine::Sequence::create(
-        {engine::MoveTo::create(seconds, {kOffLeft, cloud->getPositionY()}),
-         engine::CallFuncN::create([](engine::Node* n) { GameWerther::movefinish(n); })}));
+// A cloud's drift off the left edge along `move`, which ends the crossing.
+engine::RefPtr<engine::Action> drift(const engine::RefPtr<engine::MoveTo>& move) {
+    return engine::Sequence::create(
+        {move, engine::CallFuncN::create([](engine::Node* n) { GameWerther::movefinish(n); })});
 }
 
 // A cloud's fade and drift for its later crossings, made with the cloud and run again at each
@@ -35,15 +35,10 @@ public:
 
 engine::RefPtr<CloudMoves> makeMoves() {
     auto moves = engine::makeRef<CloudMoves>();
-    auto fade = engine::Sequence::create(
-        {engine::FadeTo::create(4.f, 255),
-         engine::CallFuncN::create([](engine::Node* n) { GameWerther::putfinish(n); })});
-    fade->setTag(GameWerther::kFadeTag);
-    moves->fade = fade;
+    moves->fade = fade(4.f);
     auto move = engine::MoveTo::create(50.f, {kOffLeft, 0.f});
     moves->move = move.get();
-    moves->drift = engine::Sequence::create(
-        {move, engine::CallFuncN::create([](engine::Node* n) { GameWerther::movefinish(n); })});
+    moves->drift = drift(move);
     return moves;
 }
 
@@ -61,8 +56,9 @@ void GameWerther::setBg(engine::Node* node) {
         cloud->setPosition(1500.f + 600.f * static_cast<float>(i) + 700.f * r, 150.f + 800.f * r2);
         cloud->setOpacity(0);
         node->addChild(cloud, kCloudZ, kCloudTag);
-        fadeIn(cloud.get(), static_cast<float>(i + 2));
-        driftLeft(cloud.get(), static_cast<float>(8 * i + 30));
+        cloud->runAction(fade(static_cast<float>(i + 2)));
+        cloud->runAction(
+            drift(engine::MoveTo::create(static_cast<float>(8 * i + 30), {kOffLeft, cloud->getPositionY()})));
         cloud->setUserObject(makeMoves());
     }
 }
@@ -80,8 +76,8 @@ void GameWerther::movefinish(engine::Node* cloud) {
         cloud->runAction(moves->drift.get());
         return;
     }
-    fadeIn(cloud, 4.f);
-    driftLeft(cloud, 50.f);
+    cloud->runAction(fade(4.f));
+    cloud->runAction(drift(engine::MoveTo::create(50.f, {kOffLeft, cloud->getPositionY()})));
 }
 
 void GameWerther::putfinish(engine::Node* cloud) {

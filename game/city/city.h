@@ -198,6 +198,9 @@ private:
     };
     void buildDress(HeroObject* copy);
     Dress* dressOf(const HeroObject* copy);
+    // The stone over a fallen copy (its overlay from now on), and the gold sign when it has no
+    // life left or else the revival's countdown, started.
+    void dressFallen(HeroObject* copy);
     // The raiders of a wave of every kind and the hit effects of a raid, made with the city.
     void prepareRaid();
     engine::RefPtr<engine::Armature> makeEffect(const char* name);

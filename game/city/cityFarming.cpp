@@ -41,18 +41,27 @@ unsigned stageEnd(unsigned now, int kind, int growTimeCut) {
     return now + static_cast<unsigned>(std::max(seconds, 0));
 }
 
-// A tip or the ripe marker over the record, growing from nothing in 0.3 s.
+// What a tip or the ripe marker runs as it goes up: it grows from nothing in 0.3 s, then rests.
+engine::RefPtr<engine::Action> tipGrowth() {
+    return engine::Sequence::create(
+        {engine::ScaleTo::create(kTipGrow, 1.f),
+         engine::CallFuncN::create([](engine::Node* node) { node->stopAllActions(); })});
+}
+
+// Puts a tip or the ripe marker over the record as it stands now and starts `growth` on it.
+void putUp(MapPObject* record, engine::Sprite* tip, engine::Action* growth) {
+    const engine::Size size = record->getContentSize();
+    tip->setPosition(size.width / 2.f, size.height - 20.f);
+    tip->setScale(0.f);
+    tip->runAction(growth);
+    record->addChild(tip, 10, 0);
+}
+
 engine::Sprite* addTip(MapPObject* record) {
     engine::RefPtr<engine::Sprite> tip = engine::Sprite::createWithSpriteFrameName(kTipFrame);
     if (!tip) return nullptr;
-    const engine::Size size = record->getContentSize();
     tip->setAnchorPoint(engine::Vec2{0.5f, 0.f});
-    tip->setPosition(size.width / 2.f, size.height - 20.f);
-    tip->setScale(0.f);
-    tip->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(kTipGrow, 1.f),
-         engine::CallFuncN::create([](engine::Node* node) { node->stopAllActions(); })}));
-    record->addChild(tip, 10, 0);
+    putUp(record, tip.get(), tipGrowth().get());
     return tip.get();
 }
 
@@ -81,24 +90,18 @@ void city::buildRipeMarkers() {
             gold->setScale(0.7f);
             ripe.marker->addChild(gold, 10, 0);
         }
-        ripe.grow = engine::Sequence::create(
-            {engine::ScaleTo::create(kTipGrow, 1.f),
-             engine::CallFuncN::create([](engine::Node* node) { node->stopAllActions(); })});
+        ripe.grow = tipGrowth();
         ripeMarkers_.push_back(std::move(ripe));
     }
 }
 
-// As addTip puts a tip up: over the tree as it stands now, growing from nothing.
+// As addTip puts a tip up, with the marker and its growth made with the city.
 void city::showRipe(MapPObject* record) {
     for (RipeMarker& ripe : ripeMarkers_) {
         if (ripe.record != record) continue;
         engine::Sprite* marker = ripe.marker.get();
         if (marker->getParent() != nullptr) marker->removeFromParentAndCleanup(true);
-        const engine::Size size = record->getContentSize();
-        marker->setPosition(size.width / 2.f, size.height - 20.f);
-        marker->setScale(0.f);
-        marker->runAction(ripe.grow.get());
-        record->addChild(ripe.marker, 10, 0);
+        putUp(record, marker, ripe.grow.get());
         return;
     }
 }

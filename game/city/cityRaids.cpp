@@ -347,21 +347,7 @@ void city::heroFalls(HeroObject* copy) {
     copy->armature = nullptr;
     copy->overlaySprite = nullptr;
     // The tomb's pieces were made with the resident.
-    Dress* dress = dressOf(copy);
-    if (dress != nullptr && dress->stone) {
-        copy->addChild(dress->stone, 20, -1);
-        copy->overlaySprite = dress->stone;
-    }
-    if (copy->count < 1) {
-        if (dress != nullptr && dress->goldSign) copy->addChild(dress->goldSign, 25, kBarFrameTag);
-    } else {
-        copy->moveTimer = kReviveSeconds;
-        std::snprintf(buffer_, sizeof buffer_, "%d", kReviveSeconds);
-        if (dress != nullptr && dress->countdown) {
-            dress->countdown->setString(buffer_);
-            copy->addChild(dress->countdown, 25, kBarFrameTag);
-        }
-    }
+    dressFallen(copy);
     run_->deadHeroes.push_back(keep);
     if (delegate_ != nullptr) delegate_->openSound(kDieSound);
 }

@@ -84,12 +84,7 @@ void city::addHero(HeroObject* record) {
     buildDress(copy.get());
     const bool tomb = record->count < 1;
     if (tomb) {
-        Dress* dress = dressOf(copy.get());
-        if (dress != nullptr && dress->stone) {
-            copy->addChild(dress->stone, 20, -1);
-            copy->overlaySprite = dress->stone;
-        }
-        if (dress != nullptr && dress->goldSign) copy->addChild(dress->goldSign, 25, kBarFrameTag);
+        dressFallen(copy.get());
         copy->hp = 0;
         copy->count = 0;
         run_->deadHeroes.push_back(copy);
@@ -152,6 +147,24 @@ city::Dress* city::dressOf(const HeroObject* copy) {
     for (Dress& dress : dresses_)
         if (dress.copy == copy) return &dress;
     return nullptr;
+}
+
+void city::dressFallen(HeroObject* copy) {
+    Dress* dress = dressOf(copy);
+    if (dress != nullptr && dress->stone) {
+        copy->addChild(dress->stone, 20, -1);
+        copy->overlaySprite = dress->stone;
+    }
+    if (copy->count < 1) {
+        if (dress != nullptr && dress->goldSign) copy->addChild(dress->goldSign, 25, kBarFrameTag);
+        return;
+    }
+    copy->moveTimer = kReviveSeconds;
+    if (dress != nullptr && dress->countdown) {
+        std::snprintf(buffer_, sizeof buffer_, "%d", kReviveSeconds);
+        dress->countdown->setString(buffer_);
+        copy->addChild(dress->countdown, 25, kBarFrameTag);
+    }
 }
 
 void city::dressLiving(HeroObject* copy) {
