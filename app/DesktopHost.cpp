@@ -165,7 +165,9 @@ public:
             if (profile_) profile_->beginFrame();
             input_.step(dt);
             game.draw(nullptr);
-            if (profile_) profile_->endFrame(renderer_.lastFrameStats().drawCalls, game.screen());
+            if (profile_)
+                profile_->endFrame(renderer_.lastFrameStats().drawCalls, game.screen(),
+                                   renderer_.uploadCpuMs());
             if (host_.isInBackground())
                 SDL_Delay(50);
             else

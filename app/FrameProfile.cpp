@@ -170,7 +170,8 @@ void FrameProfile::print(std::FILE* out) const {
         std::fprintf(out, "profile: launch to menu: %.1f ms of CPU in all, %zu frames before the menu\n",
                      menuCpuMs_, menuFrame_);
         // The pictures of the screens after the menu are decoded on workers in the wait, so that
-        // no later frame stalls; the main thread's part is what the menu itself waits for.
+        // no later frame stalls (in a window the graphics driver's threads count there too); the main
+        // thread's part is what the menu itself waits for.
         const double paced = pacedCpuMs();
         const double work = menuCpuMs_ - paced;
         const double main = menuMainCpuMs_ - paced;
@@ -179,11 +180,10 @@ void FrameProfile::print(std::FILE* out) const {
         // are the renderer's (the offscreen one clears and copies every page in memory; a window's
         // sends them to the GPU); the rest is the game's own launch.
         const double own = main - menuUploadCpuMs_;
-        std::fprintf(
-            out,
-            "profile: launch to ready menu less the paced frames: %.1f ms of CPU (main thread "
-            "%.1f ms, of which %.1f ms handing pictures to the renderer; decoding workers %.1f ms)\n",
-            work, main, menuUploadCpuMs_, work - main);
+        std::fprintf(out,
+                     "profile: launch to ready menu less the paced frames: %.1f ms of CPU (main thread "
+                     "%.1f ms, of which %.1f ms handing pictures to the renderer; other threads %.1f ms)\n",
+                     work, main, menuUploadCpuMs_, work - main);
         if (version > 0)
             std::fprintf(out,
                          "profile: sect --version %.1f ms of CPU; ratios: all %.2f, main thread %.2f, "
