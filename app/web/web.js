@@ -20,6 +20,7 @@ var sectStorage = {
   scheduled: false,
   done: 0,
   failed: 0,
+  warned: false, // the player was told the last write-back failed
   kept: 0, // write-backs also kept in localStorage
   copyRefused: false, // localStorage refused a copy (told once)
   putBack: 0, // 1 when this start found a folder IndexedDB had not taken and put it back
@@ -111,6 +112,12 @@ function sectPersistNow() {
     // Tried again with the next change, or when the page is hidden.
     sectStorage.changed = true;
     console.error('sect: the saves could not be written to this browser\'s storage (' + err + ')');
+    // Told once while the failures last: every later change tries again, and the next success
+    // takes the line away.
+    if (!sectStorage.warned && Module.sectWarn) {
+      sectStorage.warned = true;
+      Module.sectWarn('The game could not be saved in this browser\'s storage; it tries again with each change.');
+    }
   };
   try {
     var transaction = sectStorage.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
@@ -137,6 +144,10 @@ function sectPersistNow() {
   transaction.oncomplete = function () {
     settle();
     sectStorage.done++;
+    if (sectStorage.warned && Module.sectWarn) {
+      sectStorage.warned = false;
+      Module.sectWarn('');
+    }
     // The last write-back begun is in IndexedDB: its copy is no longer needed.
     if (serial === sectStorage.serial) {
       sectDropCopy();
@@ -273,6 +284,10 @@ function sectReadDataFolder() {
       // Reading opened the database, and IDBFS keeps it open: the writes go through it.
       sectStorage.db = IDBFS.dbs['/data'];
       sectStorage.loaded = !!sectStorage.db;
+      if (!sectStorage.loaded) {
+        console.error('sect: the browser\'s storage opened no database for the saves');
+        if (Module.sectWarn) Module.sectWarn('The saves kept in this browser could not be read; nothing will be saved.');
+      }
       Object.keys(sectFolderSnapshot()).forEach(function (path) {
         sectStorage.stored[path] = true;
       });
