@@ -236,10 +236,19 @@ int reopensAtSize(const char* sect, const char* assets, const std::string& data,
     }
     XWindowAttributes attributes{};
     if (w) {
-        // As at the first start: the game is running before its window is closed.
+        // As at the first start: the game is running before its window is closed. SDL may have
+        // made the window again meanwhile (a GL renderer wants a window of its own visual), so
+        // the one found first can be gone: it is looked up again by name before it is read.
         std::this_thread::sleep_for(2s);
-        XGetWindowAttributes(display, w, &attributes);
-        closeWindow(display, w);
+        w = 0;
+        for (int i = 0; i < 50 && !w; ++i) {
+            const Window found = findWindow(display, DefaultRootWindow(display));
+            if (found && XGetWindowAttributes(display, found, &attributes))
+                w = found;
+            else
+                std::this_thread::sleep_for(100ms);
+        }
+        if (w) closeWindow(display, w);
     }
     if (display) XCloseDisplay(display);
     // A child is reaped once: the first exited() that sees it is the only one.
@@ -261,9 +270,16 @@ int reopensAtSize(const char* sect, const char* assets, const std::string& data,
     return 0;
 }
 
+// A window that goes between finding it and asking about it is an answer to handle, not the end
+// of the test (Xlib's own handler exits the process on any error).
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    XSetErrorHandler(ignoreXError);
     if (argc != 3) return fail("usage: window_smoke SECT ASSETS_DIR");
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("sect_window_smoke_" + std::to_string(getpid()));
