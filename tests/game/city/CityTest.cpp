@@ -38,6 +38,13 @@ void frame(const std::string& name, float w, float h) {
         engine::SpriteFrame::create(nullptr, engine::Rect(0.f, 0.f, w, h)), name);
 }
 
+// The city's building of `kind` (2 is the shop), or null.
+MapObject* buildingOf(const city& hub, int kind) {
+    for (const auto& object : hub.getMap()->staticObjects)
+        if (object->kind == kind) return object.get();
+    return nullptr;
+}
+
 engine::RefPtr<HeroObject> hero(int id, int count, int upc3 = 60, int upc4 = 110) {
     auto h = HeroObject::create();
     h->id = id;
@@ -105,11 +112,7 @@ protected:
         auto* menu = screen_->getChildByTag<engine::Menu>(city::kMenuTag);
         return menu ? menu->getChildByTag<engine::MenuItemSprite>(tag) : nullptr;
     }
-    MapObject* building(int kind) const {
-        for (const auto& object : screen_->getMap()->staticObjects)
-            if (object->kind == kind) return object.get();
-        return nullptr;
-    }
+    MapObject* building(int kind) const { return buildingOf(*screen_, kind); }
     // Where a map point shows on the design screen right now.
     engine::Vec2 onScreen(engine::Vec2 at) const {
         const auto& bg = screen_->getMap()->background;
@@ -759,9 +762,7 @@ TEST_F(CityFlow, ABuildingsNamePlateOpensTheBuilding) {
     GameControl* control = enterCity();
     auto* hub = control->getScreen<city>(screen::kCity);
     ASSERT_NE(hub, nullptr);
-    MapObject* shop = nullptr;
-    for (const auto& object : hub->getMap()->staticObjects)
-        if (object->kind == 2) shop = object.get();
+    MapObject* shop = buildingOf(*hub, 2);
     ASSERT_NE(shop, nullptr);
     for (int tag : {city::kPlateTag, city::kNameTag}) {
         SCOPED_TRACE(tag == city::kPlateTag ? "the plate" : "the name");
@@ -791,9 +792,7 @@ TEST_F(CityFlow, TouchesOnABiggerWindowAreReadInDesignPoints) {
     GameControl* control = enterCity();
     auto* hub = control->getScreen<city>(screen::kCity);
     ASSERT_NE(hub, nullptr);
-    MapObject* shop = nullptr;
-    for (const auto& object : hub->getMap()->staticObjects)
-        if (object->kind == 2) shop = object.get();
+    MapObject* shop = buildingOf(*hub, 2);
     ASSERT_NE(shop, nullptr);
     const auto& bg = hub->getMap()->background;
     const engine::Rect box = shop->boundingBox();
