@@ -61,7 +61,7 @@ struct Gear {
 
 class Player {
 public:
-    explicit Player(long seed) : seed_(seed) {
+    Player(long seed, std::ostream* trace) : seed_(seed), trace_(trace) {
         seedRandom(seed);
         heroes_ = GameFiles::readHeroes(GameFiles::loadContent(GameFiles::kHeroFile));
         items_ = GameFiles::readItems(GameFiles::loadContent(GameFiles::kItemFile));
@@ -292,10 +292,58 @@ private:
             break;
         }
         if (bought) {
+            if (trace_ != nullptr) tracePurchase(best);
             sellSpare(stage);
             ++purchases_[best.kind];
         }
         return bought;
+    }
+
+    void tracePurchase(const Offer& o) const {
+        *trace_ << "  " << fixedText(clock_) << " s  buys ";
+        switch (o.kind) {
+        case Offer::Item:
+            *trace_ << "item " << items_[o.item]->id;
+            break;
+        case Offer::Summon:
+            *trace_ << "hero " << o.hero->id;
+            break;
+        case Offer::Gem:
+            *trace_ << "gem " << o.gemSlot << " of hero " << o.hero->id << " to level "
+                    << roster::gemLevel(*o.hero, o.gemSlot);
+            break;
+        }
+        *trace_ << " for " << o.cost << (o.inMoney ? " money" : " gold") << "\n";
+    }
+
+    // One line a battle: when, what, the line-up as "hero:level[item+item+item]", the team's and
+    // the opponents' strength as the line-up screen weighs them, and how it went.
+    void traceBattle(int mode, int selectId, const BattleSetup& setup, const Gear& g, bool won,
+                     double seconds) const {
+        static const char* const kKinds[] = {"stage", "ranking", "boss"};
+        std::vector<fight::Fighter> team;
+        *trace_ << fixedText(clock_) << " s  " << (mode >= 0 && mode <= 2 ? kKinds[mode] : "?") << " "
+                << selectId << "  ";
+        for (std::size_t i = 0; i < g.lineUp.size(); ++i) {
+            const HeroObject& copy = *setup.roster[static_cast<std::size_t>(g.lineUp[i]->id - 1)];
+            team.push_back(fight::heroFighter(copy));
+            *trace_ << (i > 0 ? " " : "") << copy.id << ":" << copy.lv << "[";
+            for (std::size_t k = 0; k < g.worn[i].size(); ++k)
+                *trace_ << (k > 0 ? "+" : "") << g.worn[i][k];
+            *trace_ << "]";
+        }
+        const int strength = fight::sideStrength(team.data(), team.size());
+        const int opponents =
+            fight::opponentStrength(selectId, battle::monsterCount(mode, selectId), mode == fight::kBoss);
+        *trace_ << "  strength " << strength << " against " << opponents << "  " << (won ? "won" : "lost")
+                << " in " << fixedText(seconds) << " s  gold " << sect_->gold << " money " << sect_->money
+                << "\n";
+    }
+
+    static std::string fixedText(double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f", value);
+        return text;
     }
 
     // --- the city between battles ----------------------------------------------------------------
@@ -375,6 +423,7 @@ private:
         const double seconds = static_cast<double>(out.frames) / kFps;
         clock_ += seconds + ProgressionSim::kScreenSeconds;
         const bool won = out.ended && out.won;
+        if (trace_ != nullptr) traceBattle(mode, setup.selectId, setup, g, won, seconds);
 
         // The result screen's rules, in its order.
         const int selectId = out.selectId;
@@ -440,12 +489,16 @@ private:
     }
 
     long seed_;
+    std::ostream* trace_;
     std::vector<engine::RefPtr<HeroObject>> heroes_;
     std::vector<engine::RefPtr<ItemObject>> items_;
     std::vector<engine::RefPtr<AppObject>> achievements_;
     engine::RefPtr<MPObject> sect_;
     std::array<Plot, kPlots> plots_{};
-    double clock_ = 0, nextBoss_ = 0, nextRanking_ = 0, giftReadyAt_ = 0;
+    // A new sect's boss gate and ranking open their first fights once it has played ten minutes,
+    // as a new player takes the first stage before them.
+    double clock_ = 0, nextBoss_ = battle::kFightCooldown, nextRanking_ = battle::kFightCooldown,
+           giftReadyAt_ = 0;
     int battles_ = 0;
     std::map<int, int> purchases_;
 };
@@ -490,8 +543,9 @@ bool ProgressionSim::prepare(const std::string& assetsDir, std::ostream& err) {
     return true;
 }
 
-ProgressionRun ProgressionSim::play(long seed, int lastStage) {
-    return Player(seed).play(lastStage);
+ProgressionRun ProgressionSim::play(long seed, int lastStage, std::ostream* trace) {
+    if (trace != nullptr) *trace << "seed " << seed << "\n";
+    return Player(seed, trace).play(lastStage);
 }
 
 void ProgressionSim::printRun(const ProgressionRun& run, std::ostream& out) {
@@ -590,6 +644,8 @@ int ProgressionSim::main(const std::vector<std::string>& args, std::ostream& out
     app.add_option("--seed", o.seed, "The first run's seed")->default_val(1);
     app.add_option("--stages", o.lastStage, "Play up to this stage (1..16)")->default_val(16);
     app.add_flag("--each", o.perRun, "Print every run's own table too");
+    app.add_flag("--trace", o.trace,
+                 "Print every battle (line-up, gear, strengths, outcome) and purchase of every run");
     app.add_option("--assets", o.assetsDir, "The game's assets folder (default: beside the executable)");
     bool quiet = false;
     app.add_flag("--quiet", quiet, "Accepted for the other simulate modes' sake; there is no progress bar");
@@ -608,7 +664,7 @@ int ProgressionSim::main(const std::vector<std::string>& args, std::ostream& out
     }
     std::vector<ProgressionRun> runs;
     for (int i = 0; i < o.runs; ++i) {
-        runs.push_back(play(o.seed + i, o.lastStage));
+        runs.push_back(play(o.seed + i, o.lastStage, o.trace ? &out : nullptr));
         if (o.perRun) printRun(runs.back(), out);
     }
     printSummary(runs, out);

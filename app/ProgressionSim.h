@@ -8,7 +8,7 @@
 // The player's path, in game time:
 // - it fights the frontier sub-level (the sect's progress) each time, a boss fight whenever the
 //   boss gate's ten minutes have passed and a ranking fight against its own row whenever the
-//   ranking's have;
+//   ranking's have, the first of each after ten minutes of play;
 // - between battles it collects the city's gift when ready, harvests every ripe tree and plants
 //   the best kind its level allows on every empty plot, and claims every achievement met;
 // - it spends gold on whatever adds the most team power per gold (a hero on offer, an item, a
@@ -28,6 +28,7 @@ struct ProgressionOptions {
     int runs = 5;        // seeds seed, seed + 1, ...
     int lastStage = 16;  // the run ends once this stage's last sub-level is won
     bool perRun = false; // a table for every run, not only the summary
+    bool trace = false;  // every battle and purchase of every run, as it happens
 };
 
 // One stage (four sub-levels) of one run.
@@ -65,7 +66,8 @@ public:
     static int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
     // One run from a seed. The assets' search path must be set and the battle assets loaded.
-    static ProgressionRun play(long seed, int lastStage);
+    // `trace`, when given, receives a line for every battle and purchase.
+    static ProgressionRun play(long seed, int lastStage, std::ostream* trace = nullptr);
     // Sets the assets up for play; false (and `err` says why) when they are not found.
     static bool prepare(const std::string& assetsDir, std::ostream& err);
 

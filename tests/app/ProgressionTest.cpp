@@ -1,17 +1,14 @@
 // The chapter as the scripted player of `sect simulate --progression` plays it, on the content as
 // it stands, over ten seeds (a second or two in all): nothing is a wall, the median run takes an
-// hour to two, the median fight of every stage lasts 20-45 s, no stage is won by its line-up less
-// than half the time, and every stage but two is won 70-95 % of the time. Stage 1 is won every
-// time: the path comes to it after the boss and ranking fights have raised the pair a level or
-// two, and a pair weak enough to lose there loses a new sect's first fight most of the time.
-// Stage 12 is won every time: the achievements of the tenth sect level and the fiftieth win pay
-// about 3,500 gold just before it.
+// hour to two, the median fight of every stage lasts 20-45 s, and the line-up the path fields wins
+// every stage 70-95 % of the time and never less than half.
 #include "app/ProgressionSim.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -60,10 +57,8 @@ TEST_F(ProgressionTest, EachStageIsWonMostOfTheTimeInFightsLongEnoughToWatch) {
         EXPECT_GE(2 * won, fought) << "stage " << s + 1 << ": " << won << " of " << fought << " won";
         // The band as the report prints it, in whole percent.
         const long percent = std::lround(100.0 * won / fought);
-        if (s + 1 != 1 && s + 1 != 12) {
-            EXPECT_GE(percent, 70) << "stage " << s + 1 << ": " << won << " of " << fought << " won";
-            EXPECT_LE(percent, 95) << "stage " << s + 1 << ": " << won << " of " << fought << " won";
-        }
+        EXPECT_GE(percent, 70) << "stage " << s + 1 << ": " << won << " of " << fought << " won";
+        EXPECT_LE(percent, 95) << "stage " << s + 1 << ": " << won << " of " << fought << " won";
         const double median = ProgressionSim::median(fights);
         EXPECT_GE(median, 20.0) << "stage " << s + 1;
         EXPECT_LE(median, 45.0) << "stage " << s + 1;
@@ -80,6 +75,28 @@ TEST_F(ProgressionTest, ASeedReplaysItsRun) {
         EXPECT_EQ(again.stages[s].fight, first.stages[s].fight);
         EXPECT_EQ(again.stages[s].killGold, first.stages[s].killGold);
     }
+}
+
+// The trace tells a battle and a purchase apart and accounts for every battle the report counts.
+TEST_F(ProgressionTest, TheTraceHasALineForEveryBattleTheReportCounts) {
+    std::ostringstream out, err;
+    ASSERT_EQ(ProgressionSim::main({"--runs", "1", "--stages", "2", "--trace", "--assets", SECT_TEST_ASSETS_DIR},
+                                   out, err),
+              0)
+        << err.str();
+    const ProgressionRun& first = runs().front();
+    int stageLines = 0, won = 0, purchases = 0;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" s  stage ") != std::string::npos) {
+            ++stageLines;
+            won += line.find("  won in ") != std::string::npos ? 1 : 0;
+        }
+        purchases += line.find(" s  buys ") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(stageLines, first.stages[0].fought + first.stages[1].fought);
+    EXPECT_EQ(won, first.stages[0].won + first.stages[1].won);
+    EXPECT_GT(purchases, 0);
 }
 
 } // namespace
