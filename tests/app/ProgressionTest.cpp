@@ -80,8 +80,8 @@ TEST_F(ProgressionTest, ASeedReplaysItsRun) {
 // The trace tells a battle and a purchase apart and accounts for every battle the report counts.
 TEST_F(ProgressionTest, TheTraceHasALineForEveryBattleTheReportCounts) {
     std::ostringstream out, err;
-    ASSERT_EQ(ProgressionSim::main({"--runs", "1", "--stages", "2", "--trace", "--assets", SECT_TEST_ASSETS_DIR},
-                                   out, err),
+    ASSERT_EQ(ProgressionSim::main(
+                  {"--runs", "1", "--stages", "2", "--trace", "--assets", SECT_TEST_ASSETS_DIR}, out, err),
               0)
         << err.str();
     const ProgressionRun& first = runs().front();
