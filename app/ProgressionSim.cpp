@@ -316,8 +316,9 @@ private:
         *trace_ << " for " << o.cost << (o.inMoney ? " money" : " gold") << "\n";
     }
 
-    // One line a battle: when, what, the line-up as "hero:level[item+item+item]", the team's and
-    // the opponents' strength as the line-up screen weighs them, and how it went.
+    // One line a battle: when it ended (game seconds), what, the line-up as
+    // "hero:level[item+item+item]", the team's and the opponents' strength as the line-up screen
+    // weighs them, and how it went.
     void traceBattle(int mode, int selectId, const BattleSetup& setup, const Gear& g, bool won,
                      double seconds) const {
         static const char* const kKinds[] = {"stage", "ranking", "boss"};
